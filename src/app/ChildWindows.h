@@ -1,0 +1,30 @@
+// The windows the main window opens, each shown modally with the given owner.
+// A window's own module fills its slot; a test may put a stand-in there.
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+struct ChildWindows {
+    using Show = std::function<void(QWidget* owner)>;
+    static Show EnterPool;
+    static Show EnterDual;
+    static Show EnterFinal4;
+    static Show EditRosters;
+    static Show FindMissing;
+    static Show PrintScoresheets;
+    static Show PrintSchedule;
+    static Show ShowResults;
+    static Show ConfirmInd;
+    static Show Utilities;
+
+    // Fills the slots with the program's windows.
+    static void installDefaults();
+};
+
+// The result-entry loop: shows the entry window for CurRound and repeats while a hand-over is pending.
+void RunEntryLoop(QWidget* owner);
+
+// The hand-over of an entry window to the window of another kind of round: the caller then closes.
+void HandOverToRound(int round);

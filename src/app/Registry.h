@@ -1,0 +1,27 @@
+// Workstation settings: the registry key of the original program, kept in QSettings.
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+namespace registry {
+constexpr int REG_SZ = 1;
+constexpr int REG_DWORD = 4;
+}
+
+// The key "Software\Marovane\ZEVA" of the current user.
+QSettings* OpenZevaKey();
+
+// Writes one value; type 1 text, 4 a 32-bit number, anything else writes nothing. 0 = success.
+qint32 SetRegistryValue(QSettings& key, const QString& name, qint32 type, const QVariant& value);
+
+// Reads one value into value; a missing or unreadable value leaves it unchanged. 0 = success.
+qint32 QueryRegistryValue(QSettings& key, const QString& name, QString& value);
+qint32 QueryRegistryValue(QSettings& key, const QString& name, qint32& value);
+
+// The start-up reading of every workstation setting into the championship context.
+void ReadWorkstationSettings();
+
+// One writer's pattern: open the key, write once, close.
+void WriteRegistryValue(const QString& name, qint32 type, const QVariant& value);

@@ -1,0 +1,14 @@
+// The structure and starting rows of a championship database.
+#pragma once
+
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+// The schema version this program writes and accepts: "5.0".
+QString SchemaVersion();
+
+// Creates the nineteen tables, their indexes and relations, the nine views and the seed rows.
+void CreateChampionshipSchema(db::Connection& conn);

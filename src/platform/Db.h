@@ -1,0 +1,135 @@
+// Thin RAII layer over the SQLite C API: the championship file's only way in.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+// Raised for every statement the engine refuses; what() carries the engine's message.
+class Error : public std::runtime_error {
+public:
+    Error(const QString& message, int code = 0);
+    int code() const { return m_code; }
+    QString message() const { return QString::fromUtf8(what()); }
+
+private:
+    int m_code;
+};
+
+// Yes/No columns keep the old engine's values: true is -1, false 0.
+constexpr int YesValue = -1;
+constexpr int NoValue = 0;
+inline QVariant yesNo(bool b) { return QVariant(b ? YesValue : NoValue); }
+
+using Params = std::vector<QVariant>;
+
+class Connection;
+
+// A prepared statement and its forward-only rows.
+class Statement {
+public:
+    Statement() = default;
+    Statement(Statement&&) noexcept;
+    Statement& operator=(Statement&&) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    // Binds 1-based positional parameters. A bool is refused: Yes/No goes through yesNo().
+    Statement& bind(int index, const QVariant& value);
+    Statement& bindAll(const Params& values);
+
+    // Steps to the next row; false at the end. Statements without rows run to completion.
+    bool next();
+    // Runs a statement that returns no rows; returns the number of rows it changed.
+    int exec();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int i) const;
+    int columnIndex(const QString& name) const; // case-insensitive, -1 when missing
+
+    bool isNull(int i) const;
+    bool isNull(const QString& name) const { return isNull(requireColumn(name)); }
+    int integer(int i, int ifNull = 0) const;
+    int integer(const QString& name, int ifNull = 0) const { return integer(requireColumn(name), ifNull); }
+    qint64 int64(int i, qint64 ifNull = 0) const;
+    qint64 int64(const QString& name, qint64 ifNull = 0) const { return int64(requireColumn(name), ifNull); }
+    double real(int i, double ifNull = 0) const;
+    double real(const QString& name, double ifNull = 0) const { return real(requireColumn(name), ifNull); }
+    QString text(int i) const; // empty for NULL
+    QString text(const QString& name) const { return text(requireColumn(name)); }
+    // A Yes/No column: true for any non-zero value; an empty value reads as false.
+    bool yesNo(int i) const { return !isNull(i) && integer(i) != 0; }
+    bool yesNo(const QString& name) const { return yesNo(requireColumn(name)); }
+    QVariant value(int i) const;
+    QVariant value(const QString& name) const { return value(requireColumn(name)); }
+
+private:
+    friend class Connection;
+    Statement(sqlite3* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {}
+    int requireColumn(const QString& name) const;
+    void check(int rc) const;
+
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+    bool m_done = false;
+};
+
+class Connection {
+public:
+    enum class OpenMode { ExistingOnly, CreateNew };
+
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection();
+
+    // Opens the file as a plain path (never as a URI). ExistingOnly never creates a file.
+    void open(const QString& path, OpenMode mode = OpenMode::ExistingOnly);
+    void close() noexcept;
+    bool isOpen() const { return m_db != nullptr; }
+    QString path() const { return m_path; }
+
+    Statement prepare(const QString& sql);
+    // Runs one statement with bound values and returns the number of rows it changed.
+    int exec(const QString& sql, const Params& params = {});
+    // Runs several statements without parameters (schema scripts).
+    void execScript(const QString& sql);
+    // Prepares, binds and returns the statement ready for next().
+    Statement query(const QString& sql, const Params& params = {});
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const Params& params = {});
+
+    bool inTransaction() const;
+    sqlite3* handle() const { return m_db; }
+
+private:
+    sqlite3* m_db = nullptr;
+    QString m_path;
+};
+
+// Begins on construction; rolls back on destruction unless commit() succeeded.
+class Transaction {
+public:
+    explicit Transaction(Connection& conn);
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    ~Transaction();
+    void commit();
+
+private:
+    Connection& m_conn;
+    bool m_open = false;
+};
+
+} // namespace db

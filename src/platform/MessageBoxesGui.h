@@ -1,0 +1,6 @@
+#pragma once
+
+namespace MessageBoxes {
+// Makes MsgBox show real Qt message boxes.
+void installWidgetHandler();
+}

@@ -1,0 +1,67 @@
+#include "TestSupport.h"
+
+#include "app/ZEVAMain.h"
+#include "database/ChampionshipFile.h"
+#include "platform/MessageBoxes.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace testing_support {
+
+namespace {
+QTemporaryDir& settingsDir() {
+    static QTemporaryDir dir;
+    return dir;
+}
+} // namespace
+
+void initTestEnvironment() {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir().path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir().path());
+    MessageBoxes::setTestMode(true);
+    resetState();
+}
+
+std::unique_ptr<QTemporaryDir> makeTempDir() {
+    auto dir = std::make_unique<QTemporaryDir>();
+    if (!dir->isValid()) qFatal("cannot make a temporary folder");
+    return dir;
+}
+
+void resetState() {
+    {
+        QSettings s("Marovane", "ZEVA");
+        s.clear();
+        s.sync();
+    }
+    MessageBoxes::clear();
+    auto& c = Ctx();
+    c.DbConn.close();
+    static_cast<ContextValues&>(c) = ContextValues{};
+    Main();
+    for (int w = 0; w < 6; ++w) c.WeaponColor[w] = c.DefaultWeaponColor[w];
+}
+
+void createAndOpen(const QString& path) {
+    CreateChampionshipFile(path);
+    if (!OpenChampionshipFile(path)) qFatal("the new database did not open");
+}
+
+void seedDrawnWeapon(int weapon, int schools) {
+    auto& c = Ctx();
+    db::Transaction t(c.DbConn);
+    for (int f = 0; f < 24; ++f) {
+        c.DbConn.exec("INSERT INTO Roster (Weapon, FencerNumber, Team, LName, FName, HTMLName, AddlText, "
+                      "ScoresheetText, \"Group\", Subgroup) VALUES (?, ?, ?, ?, ?, ?, '', '', ?, ?)",
+                      {weapon, f, f % schools, QStringLiteral("Last%1").arg(f), QStringLiteral("First%1").arg(f),
+                       QStringLiteral("Last%1, First%1").arg(f), f / 3, f % 3});
+    }
+    t.commit();
+}
+
+} // namespace testing_support

@@ -1,0 +1,29 @@
+// Fixtures shared by the tests: settings in a temporary folder, message boxes answered by the test,
+// and small championship databases.
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace testing_support {
+
+// Call from initTestCase(): settings never touch the user's own, no message box is ever shown.
+void initTestEnvironment();
+
+// A fresh temporary folder for one test.
+std::unique_ptr<QTemporaryDir> makeTempDir();
+
+// Clears the stored settings and the recorded message boxes, and runs Main() again.
+void resetState();
+
+// Creates a new championship database at path and opens it as the current one (DbConn).
+void createAndOpen(const QString& path);
+
+// Enters 24 fencers of a weapon, fencer f from school f (or f % schools), drawn onto place f:
+// group f / 3, subgroup f % 3. Names are "Last<f>" and "First<f>".
+void seedDrawnWeapon(int weapon, int schools = 24);
+
+
+} // namespace testing_support
