@@ -12,6 +12,7 @@ ChildWindows::Show ChildWindows::PrintSchedule;
 ChildWindows::Show ChildWindows::ShowResults;
 ChildWindows::Show ChildWindows::ConfirmInd;
 ChildWindows::Show ChildWindows::Utilities;
+std::function<void()> ChildWindows::LoadResultsUnseen;
 
 void ChildWindows::installDefaults() {
     // Each window module assigns its slot here as it is added.
@@ -34,4 +35,13 @@ void HandOverToRound(int round) {
     auto& c = Ctx();
     c.CurRound = qint16(round);
     c.KeepEntering = true;
+}
+
+void RunAutomaticExport() {
+    Ctx().DownloadOnLoad = true;
+    if (!ChildWindows::LoadResultsUnseen) return;
+    try {
+        ChildWindows::LoadResultsUnseen();
+    } catch (...) {
+    }
 }

@@ -18,6 +18,8 @@ struct ChildWindows {
     static Show ShowResults;
     static Show ConfirmInd;
     static Show Utilities;
+    // Loads the results window without showing it: with DownloadOnLoad set it exports and unloads.
+    static std::function<void()> LoadResultsUnseen;
 
     // Fills the slots with the program's windows.
     static void installDefaults();
@@ -28,3 +30,7 @@ void RunEntryLoop(QWidget* owner);
 
 // The hand-over of an entry window to the window of another kind of round: the caller then closes.
 void HandOverToRound(int round);
+
+// After a save of results with the automatic export on: sets DownloadOnLoad and runs the unseen
+// results window. Any failure of the export is ignored; the saved results stay saved.
+void RunAutomaticExport();

@@ -69,3 +69,8 @@ void WriteRegistryValue(const QString& name, qint32 type, const QVariant& value)
     std::unique_ptr<QSettings> key(OpenZevaKey());
     SetRegistryValue(*key, name, type, value);
 }
+
+void SetAutoDownload(bool on) {
+    Ctx().AutoDownload = on;
+    WriteRegistryValue("AutoDownload", registry::REG_SZ, on ? "1" : "0");
+}

@@ -25,3 +25,6 @@ void ReadWorkstationSettings();
 
 // One writer's pattern: open the key, write once, close.
 void WriteRegistryValue(const QString& name, qint32 type, const QVariant& value);
+
+// The "&Auto Download" switch of the entry windows: the context and the setting "AutoDownload".
+void SetAutoDownload(bool on);

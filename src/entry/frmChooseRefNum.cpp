@@ -1,0 +1,83 @@
+#include "frmChooseRefNum.h"
+
+#include "../app/ZEVAMain.h"
+#include "../platform/MessageBoxes.h"
+#include "RefNum.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// A barcode begins with "/": the key never reaches the text.
+class RefNumEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->text() == QLatin1String("/")) return;
+        QLineEdit::keyPressEvent(e);
+    }
+};
+} // namespace
+
+frmChooseRefNum::frmChooseRefNum(QWidget* owner) : QDialog(owner) {
+    setObjectName("frmChooseRefNum");
+    setWindowTitle("Go To Reference Number");
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    lNowPrinting = new QLabel("Reference Number:", this);
+    tRefNum = new RefNumEdit(this);
+    tRefNum->setObjectName("tRefNum");
+    row->addWidget(lNowPrinting);
+    row->addWidget(tRefNum);
+    layout->addLayout(row);
+    auto* buttons = new QHBoxLayout;
+    bGo = new QPushButton("Go", this);
+    bGo->setObjectName("bGo");
+    bGo->setDefault(true);
+    bGo->setAutoDefault(true);
+    bCancel = new QPushButton("Cancel", this);
+    bCancel->setObjectName("bCancel");
+    bCancel->setAutoDefault(false);
+    buttons->addStretch();
+    buttons->addWidget(bGo);
+    buttons->addWidget(bCancel);
+    layout->addLayout(buttons);
+    connect(bGo, &QPushButton::clicked, this, &frmChooseRefNum::bGo_Click);
+    connect(bCancel, &QPushButton::clicked, this, &frmChooseRefNum::bCancel_Click);
+    // Enter in the text box presses Go even when the scanner is faster than the window.
+    connect(tRefNum, &QLineEdit::returnPressed, this, &frmChooseRefNum::bGo_Click);
+    tRefNum->setFocus();
+    Ctx().ChosenRefNum = 0; // every way of closing but a valid Go answers "cancelled"
+}
+
+int frmChooseRefNum::Choose(QWidget* owner) {
+    frmChooseRefNum dlg(owner);
+    dlg.exec();
+    return Ctx().ChosenRefNum;
+}
+
+bool frmChooseRefNum::ValidateRefNum(qint64 n) {
+    if (!ValidRefNum(n, Ctx().MaxRound, Ctx().MaxStripset)) return false;
+    Ctx().ChosenRefNum = qint32(n);
+    return true;
+}
+
+void frmChooseRefNum::bGo_Click() {
+    const auto n = ReadRefNumText(tRefNum->text());
+    if (n && ValidateRefNum(*n)) {
+        accept();
+        return;
+    }
+    MsgBox("Error", MessageBoxes::OKOnly);
+}
+
+void frmChooseRefNum::bCancel_Click() {
+    Ctx().ChosenRefNum = 0;
+    reject();
+}

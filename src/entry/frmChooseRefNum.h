@@ -1,0 +1,28 @@
+// Go To by scoresheet reference number: typed, or read by a barcode scanner.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmChooseRefNum : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmChooseRefNum(QWidget* owner);
+
+    // Shows the chooser modally and returns ChosenRefNum: 0 when cancelled.
+    static int Choose(QWidget* owner);
+
+    void bGo_Click();
+    void bCancel_Click();
+
+    QLabel* lNowPrinting;
+    QLineEdit* tRefNum;
+    QPushButton* bGo;
+    QPushButton* bCancel;
+
+private:
+    bool ValidateRefNum(qint64 n);
+};
