@@ -178,11 +178,11 @@ void Connection::open(const QString& path, OpenMode mode) {
     try {
         // Relations hold only with foreign keys on; one file must be one whole championship.
         execScript("PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL;");
-        // Reading the journal mode also proves the file is a database at all.
         scalar("PRAGMA journal_mode = DELETE");
-    } catch (...) {
-        close();
-        throw;
+    } catch (const Error& e) {
+        // Not a database at all (a text file, an old Access file): the connection stays open so the
+        // caller's first read reports it, but no statement runs without the relations in force.
+        m_openError = e.message();
     }
 }
 
@@ -192,10 +192,12 @@ void Connection::close() noexcept {
         m_db = nullptr;
     }
     m_path.clear();
+    m_openError.clear();
 }
 
 Statement Connection::prepare(const QString& sql) {
     if (!m_db) throw Error("no database is open");
+    if (!m_openError.isEmpty()) throw Error(m_openError);
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), utf8.size(), &stmt, nullptr);
@@ -214,6 +216,7 @@ int Connection::exec(const QString& sql, const Params& params) {
 
 void Connection::execScript(const QString& sql) {
     if (!m_db) throw Error("no database is open");
+    if (!m_openError.isEmpty()) throw Error(m_openError);
     char* err = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {

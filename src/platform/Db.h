@@ -116,6 +116,7 @@ public:
 private:
     sqlite3* m_db = nullptr;
     QString m_path;
+    QString m_openError; // set when the file turned out not to be a database
 };
 
 // Begins on construction; rolls back on destruction unless commit() succeeded.
