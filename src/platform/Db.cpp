@@ -165,7 +165,8 @@ void Connection::open(const QString& path, OpenMode mode) {
     if (mode == OpenMode::ExistingOnly && (path.isEmpty() || !QFileInfo(path).isFile()))
         throw Error(QString("the file %1 does not exist").arg(path), SQLITE_CANTOPEN);
     sqlite3* handle = nullptr;
-    const QByteArray utf8 = path.toUtf8();
+    // An absolute path can never be taken for a "file:" URI, whatever the library's defaults.
+    const QByteArray utf8 = QFileInfo(path).absoluteFilePath().toUtf8();
     const int rc = sqlite3_open_v2(utf8.constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = engineMessage(handle, rc);
