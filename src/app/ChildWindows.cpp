@@ -14,10 +14,6 @@ ChildWindows::Show ChildWindows::ConfirmInd;
 ChildWindows::Show ChildWindows::Utilities;
 std::function<void()> ChildWindows::LoadResultsUnseen;
 
-void ChildWindows::installDefaults() {
-    // Each window module assigns its slot here as it is added.
-}
-
 void RunEntryLoop(QWidget* owner) {
     auto& c = Ctx();
     c.KeepEntering = false;

@@ -1,0 +1,5 @@
+// The program's windows in the slots of ChildWindows; kept with the windows, not the core.
+#include "ChildWindows.h"
+
+void ChildWindows::installDefaults() {
+}
