@@ -3,7 +3,6 @@
 
 #include <QRandomGenerator>
 #include <QTest>
-
 #include <algorithm>
 #include <map>
 #include <set>
@@ -13,16 +12,20 @@ namespace {
 std::vector<int> roster(const std::vector<int>& counts, quint32 seed) {
     std::vector<int> teams;
     for (size_t s = 0; s < counts.size(); ++s)
-        for (int i = 0; i < counts[s]; ++i) teams.push_back(int(s) * 3 + 1);
+        for (int i = 0; i < counts[s]; ++i)
+            teams.push_back(int(s) * 3 + 1);
     QRandomGenerator g(seed);
-    for (size_t i = teams.size(); i > 1; --i) std::swap(teams[i - 1], teams[g.bounded(quint32(i))]);
+    for (size_t i = teams.size(); i > 1; --i)
+        std::swap(teams[i - 1], teams[g.bounded(quint32(i))]);
     return teams;
 }
 int teamOf(const std::vector<int>& teams, const std::array<int, 24>& drawn, int k) {
     return teams[size_t(drawn[size_t(k)])];
 }
 // The place of a slot in the draw's order: spots 1 and 2 of A to H, then spot 3 of H to A.
-int drawPosition(int k) { return k % 3 < 2 ? (k / 3) * 2 + k % 3 : 16 + (7 - k / 3); }
+int drawPosition(int k) {
+    return k % 3 < 2 ? (k / 3) * 2 + k % 3 : 16 + (7 - k / 3);
+}
 bool isPermutation(const std::array<int, 24>& drawn) {
     std::set<int> rows(drawn.begin(), drawn.end());
     return rows.size() == 24 && *rows.begin() == 0 && *rows.rbegin() == 23;
@@ -32,7 +35,8 @@ RandomSource constant(double v) {
 }
 void addSeeds() {
     QTest::addColumn<quint32>("seed");
-    for (quint32 s : {1u, 2u, 3u, 17u, 99u, 1234u, 65535u, 4000000000u}) QTest::newRow(qPrintable(QString::number(s))) << s;
+    for (quint32 s : {1u, 2u, 3u, 17u, 99u, 1234u, 65535u, 4000000000u})
+        QTest::newRow(qPrintable(QString::number(s))) << s;
 }
 } // namespace
 
@@ -49,7 +53,8 @@ private slots:
         QVERIFY(drawn);
         QVERIFY(isPermutation(*drawn));
         std::map<int, int> size;
-        for (int t : teams) ++size[t];
+        for (int t : teams)
+            ++size[t];
         std::set<int> pairSeen;
         for (int g = 0; g < 8; ++g) {
             const int a = teamOf(teams, *drawn, g * 3), b = teamOf(teams, *drawn, g * 3 + 1);
@@ -73,7 +78,8 @@ private slots:
         const auto teams = roster(counts, 5);
         const auto drawn = DrawGroups(teams, constant(value));
         QVERIFY(drawn);
-        for (int g = 0; g < 8; ++g) QCOMPARE(teamOf(teams, *drawn, g * 3), teamOf(teams, *drawn, g * 3 + 1));
+        for (int g = 0; g < 8; ++g)
+            QCOMPARE(teamOf(teams, *drawn, g * 3), teamOf(teams, *drawn, g * 3 + 1));
     }
 
     void twelvePairs_data() { addSeeds(); }
@@ -83,12 +89,14 @@ private slots:
         const auto drawn = DrawGroups(teams, SeededRandom(seed));
         QVERIFY(drawn);
         QVERIFY(isPermutation(*drawn));
-        for (int g = 0; g < 8; ++g) QCOMPARE(teamOf(teams, *drawn, g * 3), teamOf(teams, *drawn, g * 3 + 1));
+        for (int g = 0; g < 8; ++g)
+            QCOMPARE(teamOf(teams, *drawn, g * 3), teamOf(teams, *drawn, g * 3 + 1));
         // The four later pairs take spot 3 of partner groups: H and G, F and E, D and C, B and A.
         for (int g = 0; g < 8; g += 2)
             QCOMPARE(teamOf(teams, *drawn, g * 3 + 2), teamOf(teams, *drawn, (g + 1) * 3 + 2));
         std::set<int> teamsSeen;
-        for (int k = 0; k < 24; ++k) teamsSeen.insert(teamOf(teams, *drawn, k));
+        for (int k = 0; k < 24; ++k)
+            teamsSeen.insert(teamOf(teams, *drawn, k));
         QCOMPARE(int(teamsSeen.size()), 12);
     }
 

@@ -4,11 +4,12 @@
 #include "setup/Roster.h"
 
 #include <QTest>
-
 #include <set>
 
 namespace {
-int count(const QString& sql) { return Ctx().DbConn.scalar(sql).toInt(); }
+int count(const QString& sql) {
+    return Ctx().DbConn.scalar(sql).toInt();
+}
 RosterRow newRow(int fencer, int team, const QString& last, const QString& first) {
     RosterRow r;
     r.FencerNumber = fencer;
@@ -38,12 +39,18 @@ private slots:
         QTest::addColumn<QString>("flags"); // Excluded, ExcludedButCount, Injury
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("reloadedExclusion");
-        QTest::newRow("No/None") << int(ExclNo) << 0 << "0,0,0" << "" << int(ExclNo);
-        QTest::newRow("In Pool/Yellow") << int(ExclInPool) << 1 << "-1,0,0" << "SPECTATOR YELLOW" << int(ExclInPool);
-        QTest::newRow("Final 4/Red") << int(ExclFinal4) << 2 << "0,-1,0" << "GROUP III RED CARD" << int(ExclFinal4);
-        QTest::newRow("Drug reloads as Final 4") << int(ExclDrug) << 0 << "0,-1,0" << "" << int(ExclFinal4);
-        QTest::newRow("Injury") << int(ExclInjury) << 1 << "0,0,-1" << "SPECTATOR YELLOW" << int(ExclInjury);
-        QTest::newRow("no choice") << -1 << -1 << "0,0,0" << "" << int(ExclNo);
+        QTest::newRow("No/None") << int(ExclNo) << 0 << "0,0,0"
+                                 << "" << int(ExclNo);
+        QTest::newRow("In Pool/Yellow") << int(ExclInPool) << 1 << "-1,0,0"
+                                        << "SPECTATOR YELLOW" << int(ExclInPool);
+        QTest::newRow("Final 4/Red") << int(ExclFinal4) << 2 << "0,-1,0"
+                                     << "GROUP III RED CARD" << int(ExclFinal4);
+        QTest::newRow("Drug reloads as Final 4") << int(ExclDrug) << 0 << "0,-1,0"
+                                                 << "" << int(ExclFinal4);
+        QTest::newRow("Injury") << int(ExclInjury) << 1 << "0,0,-1"
+                                << "SPECTATOR YELLOW" << int(ExclInjury);
+        QTest::newRow("no choice") << -1 << -1 << "0,0,0"
+                                   << "" << int(ExclNo);
     }
     void choicesRoundTrip() {
         QFETCH(int, exclusion);
@@ -56,8 +63,9 @@ private slots:
         r.Exclusion = exclusion;
         r.Warning = warning;
         SaveRosterRows(1, {r});
-        auto q = Ctx().DbConn.query("SELECT Excluded || ',' || ExcludedButCount || ',' || Injury AS f, ScoresheetText "
-                                    "FROM Roster WHERE Weapon = 1 AND FencerNumber = 3");
+        auto q = Ctx().DbConn.query(
+            "SELECT Excluded || ',' || ExcludedButCount || ',' || Injury AS f, ScoresheetText "
+            "FROM Roster WHERE Weapon = 1 AND FencerNumber = 3");
         QVERIFY(q.next());
         QCOMPARE(q.text("f"), flags);
         QCOMPARE(q.text("ScoresheetText"), text);
@@ -76,13 +84,16 @@ private slots:
     void loadOrder() {
         const QStringList last{"Zeta", "alpha", "Mu", "Beta", "beta", "Omega", "Nu", "Kappa", "Iota", "Eta"};
         std::vector<RosterRow> rows;
-        for (int i = 0; i < 10; ++i) rows.push_back(newRow(i * 2, i, last[i], i == 4 ? "A" : "B"));
+        for (int i = 0; i < 10; ++i)
+            rows.push_back(newRow(i * 2, i, last[i], i == 4 ? "A" : "B"));
         SaveRosterRows(0, rows);
         const auto loaded = LoadRoster(0);
         QCOMPARE(int(loaded.size()), 24);
         QStringList names;
-        for (int i = 0; i < 10; ++i) names << loaded[size_t(i)].LName;
-        QCOMPARE(names, (QStringList{"alpha", "beta", "Beta", "Eta", "Iota", "Kappa", "Mu", "Nu", "Omega", "Zeta"}));
+        for (int i = 0; i < 10; ++i)
+            names << loaded[size_t(i)].LName;
+        QCOMPARE(names,
+                 (QStringList{"alpha", "beta", "Beta", "Eta", "Iota", "Kappa", "Mu", "Nu", "Omega", "Zeta"}));
         std::set<int> numbers;
         for (int i = 0; i < 24; ++i) {
             numbers.insert(loaded[size_t(i)].FencerNumber);
@@ -108,8 +119,8 @@ private slots:
         RosterRow r = newRow(7, 3, "New", "Name");
         r.HTMLName = "New, Name";
         SaveRosterRows(2, {r});
-        auto q = Ctx().DbConn.query(
-            "SELECT [Group], Subgroup, Advanced, LName, Team FROM Roster WHERE Weapon = 2 AND FencerNumber = 7");
+        auto q = Ctx().DbConn.query("SELECT [Group], Subgroup, Advanced, LName, Team FROM Roster WHERE "
+                                    "Weapon = 2 AND FencerNumber = 7");
         QVERIFY(q.next());
         QCOMPARE(q.integer("Group"), 2);
         QCOMPARE(q.integer("Subgroup"), 1);
@@ -140,10 +151,15 @@ private slots:
         QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("addl");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no school") << -1 << "Lee" << "" << "Row 2 has no school";
-        QTest::newRow("long last name") << 1 << QString(51, 'x') << "" << "Row 2: the last name is longer than 50";
-        QTest::newRow("long text") << 1 << "Lee" << QString(31, 'x') << "Row 2: the additional text is longer than 30";
-        QTest::newRow("unknown school") << 200 << "Lee" << "" << QString();
+        QTest::newRow("no school") << -1 << "Lee"
+                                   << ""
+                                   << "Row 2 has no school";
+        QTest::newRow("long last name") << 1 << QString(51, 'x') << ""
+                                        << "Row 2: the last name is longer than 50";
+        QTest::newRow("long text") << 1 << "Lee" << QString(31, 'x')
+                                   << "Row 2: the additional text is longer than 30";
+        QTest::newRow("unknown school") << 200 << "Lee"
+                                        << "" << QString();
     }
     void refusedSaveWritesNothing() {
         QFETCH(int, team);

@@ -322,7 +322,7 @@ void frmEditRosters::updateSaveEnabled() {
     mSave->setEnabled(on);
 }
 
-bool frmEditRosters::resolveUnsaved(bool bothViews) {
+bool frmEditRosters::resolveUnsaved(bool bothViews, bool keepRosterOnNo) {
     const bool pending = bothViews ? (m_rosterChanged || m_groupsChanged) : bSave->isEnabled();
     if (!pending) return true;
     const int a =
@@ -336,7 +336,7 @@ bool frmEditRosters::resolveUnsaved(bool bothViews) {
         }
         return m_groupView ? saveGroups() : saveRoster();
     }
-    if (bothViews || !m_groupView) m_rosterChanged = false;
+    if (bothViews || (!m_groupView && !keepRosterOnNo)) m_rosterChanged = false;
     if (bothViews || m_groupView) m_groupsChanged = false;
     updateSaveEnabled();
     return true;
@@ -583,7 +583,8 @@ void frmEditRosters::bExpand_Click() {
 }
 
 void frmEditRosters::bMakeGroups_Click() {
-    if (!resolveUnsaved(false)) return;
+    // The roster rows stay in the grid unsaved; the draw asks for them to be saved.
+    if (!resolveUnsaved(false, true)) return;
     if (m_groupView) m_groupsChanged = false; // the slots on screen are left behind
     m_groupView = !m_groupView;
     for (int k = 0; k < 24; ++k)

@@ -99,8 +99,9 @@ private:
     bool saveRoster();
     bool saveGroups();
     bool ensureRosterSaved();
-    // Asks the "Save Changes" question; false when the operator cancels or a save fails.
-    bool resolveUnsaved(bool bothViews);
+    // Asks the "Save Changes" question; false when the operator cancels or a save fails. No drops
+    // the changes asked about, but keepRosterOnNo leaves the roster rows pending.
+    bool resolveUnsaved(bool bothViews, bool keepRosterOnNo = false);
     void updateSaveEnabled();
     void clearSlot(int k);
     void setSlot(int k, const QString& caption, int fencer, quint32 regionColor);
