@@ -318,8 +318,11 @@ private slots:
     void weaponChangeAsks() {
         frmEditRosters w(nullptr);
         w.fpRoster->item(0, frmEditRosters::colFName)->setText("Ann");
-        w.mWeapon_Click(0);
+        w.mWeapon[0]->trigger();
+        releaseKey(w.fpRoster, Qt::Key_1, Qt::ControlModifier);
         QCOMPARE(MessageBoxes::count(), 0);
+        QVERIFY(w.mWeapon[0]->isChecked());
+        QCOMPARE(w.fpRoster->item(0, frmEditRosters::colFName)->text(), QString("Ann"));
         MessageBoxes::answerNext(MessageBoxes::Cancel);
         w.mWeapon[2]->trigger();
         QCOMPARE(MessageBoxes::lastText(), QString("Changes have not been saved. Do you want to save now?"));

@@ -344,8 +344,8 @@ bool frmEditRosters::resolveUnsaved(bool bothViews, bool keepRosterOnNo) {
 
 void frmEditRosters::mWeapon_Click(int Index) {
     if (Index < 0 || Index > 5) return;
-    if (mWeapon[Index]->isChecked() && lWeaponName->property("Tag").isValid() && weapon() == Index) {
-        mWeapon[Index]->setChecked(true);
+    if (lWeaponName->property("Tag").isValid() && weapon() == Index) {
+        mWeapon[Index]->setChecked(true); // a click on the ticked item unticks it
         return;
     }
     if (!resolveUnsaved(true)) {
