@@ -1,0 +1,59 @@
+// Timings of the preparation of a weapon: the bout-order rebuild and a full roster save.
+#include "TestSupport.h"
+#include "app/ZEVAMain.h"
+#include "setup/BoutOrder.h"
+#include "setup/Roster.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+std::unique_ptr<QTemporaryDir> g_dir;
+
+void openChampionship() {
+    if (g_dir) return;
+    testing_support::initTestEnvironment();
+    g_dir = testing_support::makeTempDir();
+    testing_support::createAndOpen(g_dir->filePath("ZEVA2025.mdb"));
+    testing_support::seedDrawnWeapon(0, 16);
+}
+
+void BM_BuildBoutOrder(benchmark::State& state) {
+    openChampionship();
+    const PoolTypes types{StandardOrder, TeammateSiblingOrder, StandardOrder, TeammateSiblingOrder};
+    for (auto _ : state)
+        BuildBoutOrder(0, types);
+}
+BENCHMARK(BM_BuildBoutOrder)->Unit(benchmark::kMillisecond);
+
+void BM_SaveRoster24(benchmark::State& state) {
+    openChampionship();
+    std::vector<RosterRow> rows(24);
+    for (int f = 0; f < 24; ++f) {
+        RosterRow& r = rows[size_t(f)];
+        r.FencerNumber = f;
+        r.Team = f % 16;
+        r.LName = QStringLiteral("Last%1").arg(f);
+        r.FName = QStringLiteral("First%1").arg(f);
+        r.HTMLName = QStringLiteral("Last%1, First%1").arg(f);
+        r.Exclusion = f % 5;
+        r.Warning = f % 3;
+        r.Changed = true;
+    }
+    int n = 0;
+    for (auto _ : state) {
+        rows[0].AddlText = QString::number(++n % 1000);
+        SaveRosterRows(1, rows); // the first run inserts, the rest update
+    }
+}
+BENCHMARK(BM_SaveRoster24)->Unit(benchmark::kMillisecond);
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_dir.reset();
+    return 0;
+}

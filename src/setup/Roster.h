@@ -1,0 +1,61 @@
+// A weapon's roster: the rows of the roster grid, their mapping onto Roster rows, and the save.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+#include <vector>
+
+// The longest texts the Roster columns hold.
+constexpr int FNameWidth = 50;
+constexpr int LNameWidth = 50;
+constexpr int HTMLNameWidth = 150;
+constexpr int AddlTextWidth = 30;
+
+// The choices of the "Excluded" column, by index.
+enum ExclusionChoice { ExclNo = 0, ExclInPool = 1, ExclFinal4 = 2, ExclDrug = 3, ExclInjury = 4 };
+const QStringList& ExclusionTexts();
+// The choices of the "Warnings" column, by index.
+const QStringList& WarningTexts();
+
+struct RosterFlags {
+    bool Excluded = false;
+    bool ExcludedButCount = false;
+    bool Injury = false;
+};
+RosterFlags FlagsOfExclusion(int choice); // no choice (-1) counts as "No"
+int ExclusionOfFlags(const RosterFlags& flags);
+QString ScoresheetTextOfWarning(int choice); // no choice (-1) counts as "None"
+int WarningOfScoresheetText(const QString& text);
+
+// One row of the roster grid.
+struct RosterRow {
+    QString FName;
+    QString LName;
+    QString HTMLName;
+    QString AddlText;
+    int Team = -1; // the school code, -1 for a row without a fencer
+    int Exclusion = ExclNo;
+    int Warning = 0;
+    int FencerNumber = 0;
+    bool Changed = false;
+};
+
+// The 24 rows of a weapon: its fencers by last and first name, then the free fencer numbers.
+std::vector<RosterRow> LoadRoster(int weapon);
+
+// The HTML name that "Reset HTML" gives a row: names trimmed, order kept, accents as entities.
+QString ResetHtmlName(const QString& lastName, const QString& firstName);
+
+// A roster that cannot be stored as it stands; the message names the row.
+class RosterError : public std::runtime_error {
+public:
+    explicit RosterError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+// Writes the changed rows (rows are numbered from 1 in messages) in one transaction: every marked
+// row is checked first (RosterError), and any refusal of the database (db::Error) writes nothing.
+// Group, Subgroup and Advanced of existing rows keep their values. A marked row without a school
+// whose cells are all empty has nothing to store and is skipped.
+void SaveRosterRows(int weapon, const std::vector<RosterRow>& rows);
