@@ -1,5 +1,6 @@
 #include "ChildWindows.h"
 
+#include "../entry/EnterDual.h"
 #include "ZEVAMain.h"
 
 ChildWindows::Show ChildWindows::EnterPool;
@@ -16,6 +17,7 @@ std::function<void()> ChildWindows::LoadResultsUnseen;
 
 void ChildWindows::installDefaults() {
     // Each window module assigns its slot here as it is added.
+    EnterDual = ShowEnterDual;
 }
 
 void RunEntryLoop(QWidget* owner) {

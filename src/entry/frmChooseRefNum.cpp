@@ -4,6 +4,7 @@
 #include "../platform/MessageBoxes.h"
 #include "RefNum.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -57,7 +58,14 @@ frmChooseRefNum::frmChooseRefNum(QWidget* owner) : QDialog(owner) {
 }
 
 int frmChooseRefNum::Choose(QWidget* owner) {
+    return Choose(owner, {});
+}
+
+int frmChooseRefNum::Choose(QWidget* owner, std::vector<std::unique_ptr<QKeyEvent>> typedAhead) {
     frmChooseRefNum dlg(owner);
+    // Posted, so they arrive in order once the chooser runs, as if typed into it.
+    for (auto& e : typedAhead)
+        QCoreApplication::postEvent(dlg.tRefNum, e.release());
     dlg.exec();
     return Ctx().ChosenRefNum;
 }
