@@ -51,8 +51,7 @@ frmChooseRefNum::frmChooseRefNum(QWidget* owner) : QDialog(owner) {
     layout->addLayout(buttons);
     connect(bGo, &QPushButton::clicked, this, &frmChooseRefNum::bGo_Click);
     connect(bCancel, &QPushButton::clicked, this, &frmChooseRefNum::bCancel_Click);
-    // Enter in the text box presses Go even when the scanner is faster than the window.
-    connect(tRefNum, &QLineEdit::returnPressed, this, &frmChooseRefNum::bGo_Click);
+    // Enter reaches Go as the default button only: a second handler would report one error twice.
     tRefNum->setFocus();
     Ctx().ChosenRefNum = 0; // every way of closing but a valid Go answers "cancelled"
 }

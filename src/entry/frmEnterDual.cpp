@@ -649,6 +649,11 @@ void frmEnterDual::mGoto_Click() {
 
 void frmEnterDual::saveAndGoTo() {
     m_capturing = true;
+    // A box typed in and not yet left counts as a change of this save.
+    if (!m_watch->checkCurrent()) {
+        endCapture();
+        return;
+    }
     if (unsaved()) {
         AutoDownloadThisSave = false;
         if (!bSave_Click()) {
@@ -700,7 +705,7 @@ bool frmEnterDual::Form_KeyUp(const QKeyEvent* e) {
         return true;
     }
     if (key == Qt::Key_Plus && (e->modifiers() & Qt::KeypadModifier)) {
-        if (unsaved()) bSave_Click();
+        if (m_watch->checkCurrent() && unsaved()) bSave_Click();
         QCoreApplication::processEvents();
         return true;
     }
