@@ -12,21 +12,21 @@ struct Row {
 };
 QList<Row> resultRows(int weapon) {
     QList<Row> rows;
-    auto q = Ctx().DbConn.query("SELECT FencerNumber, Opponent, Victory, Touches FROM Results WHERE Weapon = ? "
-                                "ORDER BY FencerNumber, Opponent",
-                                {weapon});
-    while (q.next()) rows.append({q.integer(0), q.integer(1), q.integer(2), q.integer(3)});
+    auto q =
+        Ctx().DbConn.query("SELECT FencerNumber, Opponent, Victory, Touches FROM Results WHERE Weapon = ? "
+                           "ORDER BY FencerNumber, Opponent",
+                           {weapon});
+    while (q.next())
+        rows.append({q.integer(0), q.integer(1), q.integer(2), q.integer(3)});
     return rows;
 }
 void insertResult(int weapon, int f, int o, bool v, int t) {
-    Ctx().DbConn.exec("INSERT INTO Results (Weapon, FencerNumber, Opponent, Victory, Touches) VALUES (?,?,?,?,?)",
-                      {weapon, f, o, db::yesNo(v), t});
+    Ctx().DbConn.exec(
+        "INSERT INTO Results (Weapon, FencerNumber, Opponent, Victory, Touches) VALUES (?,?,?,?,?)",
+        {weapon, f, o, db::yesNo(v), t});
 }
 } // namespace
 
-char* toString(const Row& r) {
-    return qstrdup(QStringLiteral("(%1,%2,%3,%4)").arg(r.fencer).arg(r.opponent).arg(r.victory).arg(r.touches).toUtf8());
-}
 
 class tst_dual_save : public QObject {
     Q_OBJECT
@@ -47,7 +47,8 @@ private slots:
     void positionTableOfTheStandardOrder() {
         const int expected[6][3] = {{0, 1, 2}, {2, 2, 1}, {1, 0, 0}, {3, 3, 4}, {4, 5, 5}, {5, 4, 3}};
         for (int p = 0; p < 6; ++p)
-            for (int j = 0; j < 3; ++j) QCOMPARE(m_pos.slot[j][p], expected[p][j]);
+            for (int j = 0; j < 3; ++j)
+                QCOMPARE(m_pos.slot[j][p], expected[p][j]);
     }
 
     // Round 1, strip set 0 is group A (fencers 0-2) against group E (fencers 12-14).
@@ -59,8 +60,9 @@ private slots:
         insertResult(0, 1, 14, false, 3); // won at equal touches by the right fencer
         insertResult(0, 14, 1, true, 3);
         const DualMatchupView v = ReadDualMatchup(Ctx().DbConn, 0, 1, 0, m_pos);
-        QCOMPARE(v.places[0][0].caption, QString("First0 Last0 (") + Ctx().DbConn.scalar(
-                                              "SELECT Abbreviation FROM Teams WHERE Team = 0").toString() + ")");
+        QCOMPARE(v.places[0][0].caption,
+                 QString("First0 Last0 (") +
+                     Ctx().DbConn.scalar("SELECT Abbreviation FROM Teams WHERE Team = 0").toString() + ")");
         QCOMPARE(v.places[0][0].fencer, 0);
         QCOMPARE(v.places[0][3].fencer, 12);
         QCOMPARE(v.places[0][1].fencer, 2);
@@ -73,14 +75,16 @@ private slots:
         QVERIFY(!v.boxes[1].markLeft && !v.boxes[1].markRight);
         QCOMPARE(v.boxes[2].text, QString("3-3"));
         QVERIFY(!v.boxes[2].markLeft && v.boxes[2].markRight);
-        for (int i = 0; i < 9; ++i) QVERIFY(v.boxes[i].enabled);
+        for (int i = 0; i < 9; ++i)
+            QVERIFY(v.boxes[i].enabled);
     }
 
     void excludedFencerDisablesHisBouts() {
         Ctx().DbConn.exec("UPDATE Roster SET Excluded = -1 WHERE Weapon = 0 AND FencerNumber = 13");
         const DualMatchupView v = ReadDualMatchup(Ctx().DbConn, 0, 1, 0, m_pos);
         // Fencer 13 (place 4) fences boxes 1, 5 and 8.
-        for (int i = 0; i < 9; ++i) QCOMPARE(v.boxes[i].enabled, i != 1 && i != 5 && i != 8);
+        for (int i = 0; i < 9; ++i)
+            QCOMPARE(v.boxes[i].enabled, i != 1 && i != 5 && i != 8);
         QCOMPARE(v.places[0][4].caption, QString("EXCLUDED"));
         QVERIFY(v.places[0][4].excluded);
         QCOMPARE(v.places[0][4].fencer, -1);
@@ -88,7 +92,8 @@ private slots:
 
     void noFencersDisablesEveryBox() {
         const DualMatchupView v = ReadDualMatchup(Ctx().DbConn, 1, 1, 0, m_pos);
-        for (const DualBox& b : v.boxes) QVERIFY(!b.enabled);
+        for (const DualBox& b : v.boxes)
+            QVERIFY(!b.enabled);
     }
 
     void saveWritesExactlyTheDecidedBouts() {
@@ -102,7 +107,8 @@ private slots:
         insertResult(1, 0, 12, true, 5);
         insertResult(1, 12, 0, false, 2);
         DualMatchupSave s;
-        for (auto& b : s) b.enabled = false;
+        for (auto& b : s)
+            b.enabled = false;
         s[0] = {true, 0, 12, 5, 3, true, false};  // 5-3
         s[1] = {true, 2, 13, 0, 0, false, false}; // cleared
         s[2] = {true, 1, 14, 3, 3, true, false};  // V3
@@ -133,8 +139,9 @@ private slots:
         insertResult(0, 13, 2, false, 0);
         const QList<Row> before = resultRows(0);
         // The fifth statement of the save (the first insert of bout 1) is refused.
-        Ctx().DbConn.execScript("CREATE TEMP TRIGGER refuse BEFORE INSERT ON Results WHEN NEW.FencerNumber = 2 "
-                                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        Ctx().DbConn.execScript(
+            "CREATE TEMP TRIGGER refuse BEFORE INSERT ON Results WHEN NEW.FencerNumber = 2 "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
         DualMatchupSave s;
         s[0] = {true, 0, 12, 5, 3, true, false};
         s[1] = {true, 2, 13, 4, 2, true, false};
@@ -151,7 +158,8 @@ private slots:
     void refereeDisplay() {
         auto& conn = Ctx().DbConn;
         QCOMPARE(ReadMatchupRefereesTag(conn, 0, 0, 4), QString());
-        conn.exec("INSERT INTO Referees (RefNum, LName, FName) VALUES (3, 'Ward <b>', 'Ann'), (7, 'Okoro', 'Ben')");
+        conn.exec(
+            "INSERT INTO Referees (RefNum, LName, FName) VALUES (3, 'Ward <b>', 'Ann'), (7, 'Okoro', 'Ben')");
         conn.exec("INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1, Ref2) VALUES (0, 0, 4, 255, 7)");
         QCOMPARE(ReadMatchupRefereesTag(conn, 0, 0, 4), QString("7,255"));
         conn.exec("UPDATE RefAssign SET Ref1 = 3");

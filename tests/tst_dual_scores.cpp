@@ -68,14 +68,22 @@ private slots:
         QTest::addColumn<QString>("onFocus");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("sets");
-        QTest::newRow("5 3 over 5-3") << "5-3" << "5 3" << false;
-        QTest::newRow("53 over 5-3") << "5-3" << "53" << false;
-        QTest::newRow("V3 over 3-3") << "3-3" << "V3" << true;
-        QTest::newRow("3V over 3-3") << "3-3" << "3V" << true;
-        QTest::newRow("53 over empty") << "" << "53" << true;
-        QTest::newRow("35 over 5-3") << "5-3" << "35" << true;
-        QTest::newRow("cleared") << "4-2" << "" << true;
-        QTest::newRow("refused") << "4-2" << "55" << false;
+        QTest::newRow("5 3 over 5-3") << "5-3"
+                                      << "5 3" << false;
+        QTest::newRow("53 over 5-3") << "5-3"
+                                     << "53" << false;
+        QTest::newRow("V3 over 3-3") << "3-3"
+                                     << "V3" << true;
+        QTest::newRow("3V over 3-3") << "3-3"
+                                     << "3V" << true;
+        QTest::newRow("53 over empty") << ""
+                                       << "53" << true;
+        QTest::newRow("35 over 5-3") << "5-3"
+                                     << "35" << true;
+        QTest::newRow("cleared") << "4-2"
+                                 << "" << true;
+        QTest::newRow("refused") << "4-2"
+                                 << "55" << false;
     }
     void unsavedFlag() {
         QFETCH(QString, onFocus);

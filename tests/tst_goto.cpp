@@ -117,7 +117,8 @@ private slots:
             for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
                 // Delivered as the window system delivers them: to the window that had the focus.
                 QMetaObject::invokeMethod(
-                    qApp, [=] { qt_handleKeyEvent(target, t, k.key, Qt::NoModifier, QString::fromLatin1(k.text)); },
+                    qApp,
+                    [=] { qt_handleKeyEvent(target, t, k.key, Qt::NoModifier, QString::fromLatin1(k.text)); },
                     Qt::QueuedConnection);
             }
         }
@@ -127,7 +128,8 @@ private slots:
         QCOMPARE(Ctx().CurStripset, qint16(2));
         QCOMPARE(MessageBoxes::count(), 0);
         QVERIFY(w.isVisible());
-        for (QLineEdit* box : w.Score) QCOMPARE(box->text(), QString());
+        for (QLineEdit* box : w.Score)
+            QCOMPARE(box->text(), QString());
         QVERIFY(!w.bSave->isEnabled());
     }
 
@@ -152,7 +154,8 @@ private slots:
                                                   : Qt::Key(Qt::Key_0 + (text[0] - '0'));
             for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
                 QMetaObject::invokeMethod(
-                    qApp, [=] { qt_handleKeyEvent(target, t, key, Qt::NoModifier, QString::fromLatin1(text)); },
+                    qApp,
+                    [=] { qt_handleKeyEvent(target, t, key, Qt::NoModifier, QString::fromLatin1(text)); },
                     Qt::QueuedConnection);
         }
         QTRY_COMPARE(w.lRefNum->text(), QString("Ref #212"));

@@ -24,19 +24,42 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 // A score box: Enter moves on like Tab, and "+" and "/" are the window's keys, never text.
 class ScoreBox : public QLineEdit {
 public:
-    using QLineEdit::QLineEdit;
+    ScoreBox(QWidget* parent, std::function<bool()> check) : QLineEdit(parent), m_check(std::move(check)) {}
 
 protected:
+    bool event(QEvent* e) override {
+        // Tab and Enter check the box before the focus moves, so a refused text keeps it here.
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            const bool plain = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            const int key = k->key();
+            if (plain && (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return ||
+                          key == Qt::Key_Enter)) {
+                if (!m_check()) {
+                    e->accept();
+                    return true;
+                }
+                if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                    QLineEdit::event(&tab);
+                    e->accept();
+                    return true;
+                }
+            }
+        }
+        return QLineEdit::event(e);
+    }
     void keyPressEvent(QKeyEvent* e) override {
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-            QCoreApplication::sendEvent(this, &tab);
+        // Ctrl with a digit chooses a weapon; it types nothing.
+        if ((e->modifiers() & Qt::ControlModifier) && e->key() >= Qt::Key_0 && e->key() <= Qt::Key_9) {
             e->accept();
             return;
         }
@@ -46,6 +69,9 @@ protected:
         }
         QLineEdit::keyPressEvent(e);
     }
+
+private:
+    std::function<bool()> m_check;
 };
 
 const QColor InactiveBorderGrey(0xB4, 0xB4, 0xB4);
@@ -153,7 +179,8 @@ frmEnterDual::frmEnterDual(QWidget* owner) : QDialog(owner) {
         for (int k = 0; k < 3; ++k) {
             const int i = 3 * j + k;
             const int row = 4 * j + k;
-            Score[i] = new ScoreBox(this);
+            Score[i] =
+                new ScoreBox(this, [this, i] { return m_watch->current() != i || m_watch->checkCurrent(); });
             Score[i]->setObjectName(QStringLiteral("Score%1").arg(i));
             Score[i]->setAlignment(Qt::AlignHCenter);
             Score[i]->setFixedWidth(Score[i]->fontMetrics().horizontalAdvance("00000000"));
@@ -477,8 +504,18 @@ bool frmEnterDual::Score_LostFocus(int index) {
     }
     MsgBox("Invalid Score", MessageBoxes::OKOnly | MessageBoxes::Exclamation, "ERROR");
     box->setText(c.ScoreTextOnFocus);
-    box->setFocus(Qt::OtherFocusReason);
-    box->selectAll();
+    if (box->hasFocus()) {
+        box->selectAll();
+    } else {
+        // Left by the mouse: the focus comes back once the focus change under way is over, and
+        // until then no save or move runs.
+        m_refocusPending = true;
+        QTimer::singleShot(0, this, [this, index] {
+            m_refocusPending = false;
+            Score[index]->setFocus(Qt::OtherFocusReason);
+            Score[index]->selectAll();
+        });
+    }
     return false;
 }
 
@@ -501,6 +538,7 @@ void frmEnterDual::Score_KeyUp(int index, int key, Qt::KeyboardModifiers mods) {
     default:
         return;
     }
+    if (!m_watch->checkCurrent()) return;
     for (int i = index + step; i >= 0 && i <= 8; i += step) {
         if (Score[i]->isEnabled()) {
             Score[i]->setFocus(Qt::OtherFocusReason);
@@ -512,7 +550,7 @@ void frmEnterDual::Score_KeyUp(int index, int key, Qt::KeyboardModifiers mods) {
 bool frmEnterDual::bSave_Click() {
     auto& c = Ctx();
     // A keyboard save leaves the focus in the box: its text is checked first, as leaving it would.
-    if (!m_watch->checkCurrent()) return false;
+    if (m_refocusPending || !m_watch->checkCurrent()) return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setUnsaved(false);
     DualMatchupSave rows;
@@ -548,7 +586,7 @@ bool frmEnterDual::bSave_Click() {
 }
 
 bool frmEnterDual::settleChanges() {
-    if (!m_watch->checkCurrent()) return false;
+    if (m_refocusPending || !m_watch->checkCurrent()) return false;
     const int answer = AskSaveChanges(unsaved());
     if (answer == MessageBoxes::Cancel) return false;
     if (answer == MessageBoxes::Yes) return bSave_Click();

@@ -116,6 +116,7 @@ private:
     int m_stripsWeapon = -1;
     int m_stripsRound = -1;
     bool m_closing = false;
+    bool m_refocusPending = false;
     // Keys of a scanned reference number that arrive before the chooser is open.
     bool m_capturing = false;
     std::vector<std::unique_ptr<QKeyEvent>> m_captured;
