@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 
-int ScoresheetRef(int round, int weapon, int stripset) { return (round + 1) * 100 + (weapon + 1) * 10 + stripset + 1; }
+int ScoresheetRef(int round, int weapon, int stripset) {
+    return (round + 1) * 100 + (weapon + 1) * 10 + stripset + 1;
+}
 
 std::optional<qint64> ReadRefNumText(const QString& text) {
     // Blanks are ignored anywhere; reading stops at the first character that cannot continue a number.
@@ -12,7 +14,8 @@ std::optional<qint64> ReadRefNumText(const QString& text) {
         if (ch != QLatin1Char(' ') && ch != QLatin1Char('\t')) compact += ch;
     qsizetype i = 0;
     QString number;
-    if (i < compact.size() && (compact[i] == QLatin1Char('-') || compact[i] == QLatin1Char('+'))) number += compact[i++];
+    if (i < compact.size() && (compact[i] == QLatin1Char('-') || compact[i] == QLatin1Char('+')))
+        number += compact[i++];
     bool digits = false;
     while (i < compact.size() && compact[i].unicode() < 128 && compact[i].isDigit()) {
         number += compact[i++];
@@ -30,7 +33,8 @@ std::optional<qint64> ReadRefNumText(const QString& text) {
     const double value = number.toDouble(&ok);
     if (!ok || !std::isfinite(value)) return std::nullopt;
     const double rounded = std::nearbyint(value); // the default rounding mode: half to even
-    if (rounded < double(std::numeric_limits<qint32>::min()) || rounded > double(std::numeric_limits<qint32>::max()))
+    if (rounded < double(std::numeric_limits<qint32>::min()) ||
+        rounded > double(std::numeric_limits<qint32>::max()))
         return std::nullopt;
     return qint64(rounded);
 }
@@ -43,4 +47,6 @@ bool ValidRefNum(qint64 n, int maxRound, int maxStripset) {
            weapon <= 6;
 }
 
-DecodedRef DecodeRefNum(int n) { return {n / 100 - 1, (n / 10) % 10 - 1, n % 10 - 1}; }
+DecodedRef DecodeRefNum(int n) {
+    return {n / 100 - 1, (n / 10) % 10 - 1, n % 10 - 1};
+}

@@ -4,6 +4,7 @@
 #include "../platform/MessageBoxes.h"
 #include "RefNum.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -50,14 +51,20 @@ frmChooseRefNum::frmChooseRefNum(QWidget* owner) : QDialog(owner) {
     layout->addLayout(buttons);
     connect(bGo, &QPushButton::clicked, this, &frmChooseRefNum::bGo_Click);
     connect(bCancel, &QPushButton::clicked, this, &frmChooseRefNum::bCancel_Click);
-    // Enter in the text box presses Go even when the scanner is faster than the window.
-    connect(tRefNum, &QLineEdit::returnPressed, this, &frmChooseRefNum::bGo_Click);
+    // Enter reaches Go as the default button only: a second handler would report one error twice.
     tRefNum->setFocus();
     Ctx().ChosenRefNum = 0; // every way of closing but a valid Go answers "cancelled"
 }
 
 int frmChooseRefNum::Choose(QWidget* owner) {
+    return Choose(owner, {});
+}
+
+int frmChooseRefNum::Choose(QWidget* owner, std::vector<std::unique_ptr<QKeyEvent>> typedAhead) {
     frmChooseRefNum dlg(owner);
+    // Posted, so they arrive in order once the chooser runs, as if typed into it.
+    for (auto& e : typedAhead)
+        QCoreApplication::postEvent(dlg.tRefNum, e.release());
     dlg.exec();
     return Ctx().ChosenRefNum;
 }

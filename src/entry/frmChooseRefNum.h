@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
+#include <vector>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -14,6 +17,9 @@ public:
 
     // Shows the chooser modally and returns ChosenRefNum: 0 when cancelled.
     static int Choose(QWidget* owner);
+    // The same, with the keys of a scan that reached the owner before the chooser opened:
+    // they are typed into the text box first.
+    static int Choose(QWidget* owner, std::vector<std::unique_ptr<QKeyEvent>> typedAhead);
 
     void bGo_Click();
     void bCancel_Click();
