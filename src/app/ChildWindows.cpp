@@ -2,6 +2,11 @@
 
 #include "ZEVAMain.h"
 
+class QWidget;
+// Defined with the windows they show.
+void ShowEnterFinal4(QWidget* owner);
+void ShowFindMissing(QWidget* owner);
+
 ChildWindows::Show ChildWindows::EnterPool;
 ChildWindows::Show ChildWindows::EnterDual;
 ChildWindows::Show ChildWindows::EnterFinal4;
@@ -16,6 +21,8 @@ std::function<void()> ChildWindows::LoadResultsUnseen;
 
 void ChildWindows::installDefaults() {
     // Each window module assigns its slot here as it is added.
+    EnterFinal4 = ShowEnterFinal4;
+    FindMissing = ShowFindMissing;
 }
 
 void RunEntryLoop(QWidget* owner) {
