@@ -48,6 +48,8 @@ void CFullDrop::resizeList() {
     const QRect comboRect(m_combo->mapToGlobal(QPoint(0, 0)), m_combo->size());
     QScreen* screen = m_combo->screen();
     const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1 << 20, 1 << 20);
-    m_container->setGeometry(
-        ListGeometry(m_container->geometry(), comboRect, itemHeight, count, frame, screenRect));
+    // The list is as wide as its combo box, so the record numbers at the end of long items stay out of view.
+    QRect listRect = m_container->geometry();
+    listRect.setWidth(m_combo->width());
+    m_container->setGeometry(ListGeometry(listRect, comboRect, itemHeight, count, frame, screenRect));
 }
