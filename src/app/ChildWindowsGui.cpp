@@ -4,7 +4,14 @@
 #include "../entry/EnterDual.h"
 #include "../setup/EditRosters.h"
 
+class QWidget;
+// Defined with the windows they show.
+void ShowEnterFinal4(QWidget* owner);
+void ShowFindMissing(QWidget* owner);
+
 void ChildWindows::installDefaults() {
     EditRosters = ShowEditRosters;
     EnterDual = ShowEnterDual;
+    EnterFinal4 = ShowEnterFinal4;
+    FindMissing = ShowFindMissing;
 }
