@@ -2,6 +2,7 @@
 #include "app/ZEVAMain.h"
 #include "entry/DualMatchup.h"
 #include "entry/DualSave.h"
+#include "entry/Referees.h"
 
 #include <QTest>
 
@@ -26,7 +27,6 @@ void insertResult(int weapon, int f, int o, bool v, int t) {
         {weapon, f, o, db::yesNo(v), t});
 }
 } // namespace
-
 
 class tst_dual_save : public QObject {
     Q_OBJECT
@@ -157,16 +157,16 @@ private slots:
 
     void refereeDisplay() {
         auto& conn = Ctx().DbConn;
-        QCOMPARE(ReadMatchupRefereesTag(conn, 0, 0, 4), QString());
+        QCOMPARE(referees::LoadMatchupTag(conn, 0, 0, 4), QString());
         conn.exec(
             "INSERT INTO Referees (RefNum, LName, FName) VALUES (3, 'Ward <b>', 'Ann'), (7, 'Okoro', 'Ben')");
         conn.exec("INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1, Ref2) VALUES (0, 0, 4, 255, 7)");
-        QCOMPARE(ReadMatchupRefereesTag(conn, 0, 0, 4), QString("7,255"));
+        QCOMPARE(referees::LoadMatchupTag(conn, 0, 0, 4), QString("7,255"));
         conn.exec("UPDATE RefAssign SET Ref1 = 3");
-        QCOMPARE(ReadMatchupRefereesTag(conn, 0, 0, 4), QString("3,7"));
-        QCOMPARE(RefereeNamesCaption(conn, "3,7"), QString("Ward <b>, Ann\nOkoro, Ben\n"));
-        QCOMPARE(RefereeNamesCaption(conn, "255,255"), QString("<none>"));
-        QCOMPARE(RefereeNamesCaption(conn, "42,255"), QString("<none>"));
+        QCOMPARE(referees::LoadMatchupTag(conn, 0, 0, 4), QString("3,7"));
+        QCOMPARE(referees::RefereeNames(conn, "3,7"), QString("Ward <b>, Ann\nOkoro, Ben\n"));
+        QCOMPARE(referees::RefereeNames(conn, "255,255"), QString("<none>"));
+        QCOMPARE(referees::RefereeNames(conn, "42,255"), QString("<none>"));
         const auto g = ReadMatchupGroups(conn, 1, 0);
         QVERIFY(g);
         QCOMPARE(g->name1 + " vs. " + g->name2, QString("Group A vs. Group E"));

@@ -1,10 +1,13 @@
 #include "TestSupport.h"
 #include "app/ChildWindows.h"
 #include "app/ZEVAMain.h"
+#include "entry/frmChooseReferee.h"
 #include "entry/frmEnterDual.h"
 #include "platform/MessageBoxes.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,6 +105,32 @@ private slots:
         Ctx().DbConn.close();
     }
 
+    void refereesOfTheMatchup() {
+        Ctx().DbConn.exec(
+            "INSERT INTO Referees (RefNum, LName, FName, Weapon) VALUES (4, 'Okoro', 'Ben', 0)");
+        frmEnterDual& w = open();
+        QTimer::singleShot(0, [] {
+            auto* dlg = qobject_cast<frmChooseReferee*>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            for (int i = 0; i < dlg->cReferee[0]->count(); ++i)
+                if (dlg->cReferee[0]->itemText(i).startsWith("Okoro")) dlg->cReferee[0]->setCurrentIndex(i);
+            dlg->bSave->click();
+        });
+        w.bRefs->click();
+        // Group A meets group E: the row is keyed by the smaller group first.
+        QCOMPARE(Ctx()
+                     .DbConn
+                     .scalar("SELECT Ref1 || ',' || Ref2 FROM RefAssign WHERE Weapon = 0 AND "
+                             "Group1 = 0 AND Group2 = 4")
+                     .toString(),
+                 QString("4,255"));
+        QCOMPARE(w.lblReferees->text(), QString("Okoro, Ben"));
+        // A strip set without a matchup disables the button, so no row can be stored for it.
+        Ctx().DbConn.exec("DELETE FROM Schedule WHERE Round = 1 AND Stripset = 1");
+        w.bNext->click();
+        QVERIFY(!w.bRefs->isEnabled());
+    }
+
     void showsTheMatchup() {
         Ctx().DbConn.exec("UPDATE Roster SET FName = '<b>Ann</b>' WHERE Weapon = 0 AND FencerNumber = 0");
         exclude(13);
@@ -113,7 +142,7 @@ private slots:
         QCOMPARE(w.lPool->text(), QString("Pool 1"));
         QCOMPARE(w.lRefNum->text(), QString("Ref #211"));
         QCOMPARE(w.lblReferees->text(), QString("<none>"));
-        QVERIFY(!w.bRefs->isEnabled());
+        QVERIFY(w.bRefs->isEnabled());
         QVERIFY(w.lName[0]->text().startsWith("<b>Ann</b> Last0 ("));
         QCOMPARE(w.lName[0]->textFormat(), Qt::PlainText);
         QCOMPARE(w.lName[0]->property("Tag").toString(), QString("0"));

@@ -109,35 +109,6 @@ std::optional<MatchupGroups> ReadMatchupGroups(db::Connection& conn, int round, 
     return g;
 }
 
-QString ReadMatchupRefereesTag(db::Connection& conn, int weapon, int group1, int group2) {
-    auto q = conn.query("SELECT Ref1, Ref2 FROM RefAssign WHERE Weapon = ? AND Group1 = ? AND Group2 = ?",
-                        {weapon, group1, group2});
-    if (!q.next()) return QString();
-    int refs[2] = {255, 255};
-    int n = 0;
-    for (const char* col : {"Ref1", "Ref2"}) {
-        const int r = q.integer(col, 255);
-        if (r != 255) refs[n++] = r;
-    }
-    return QStringLiteral("%1,%2").arg(refs[0]).arg(refs[1]);
-}
-
-QString RefereeNamesCaption(db::Connection& conn, const QString& tag) {
-    QString caption;
-    if (!tag.isEmpty()) {
-        for (const QString& part : tag.split(QLatin1Char(','))) {
-            bool ok = false;
-            const int n = part.trimmed().toInt(&ok);
-            if (!ok || n == 255) continue;
-            auto q = conn.query("SELECT LName, FName FROM Referees WHERE RefNum = ?", {n});
-            if (q.next())
-                caption +=
-                    q.text("LName").trimmed() + QStringLiteral(", ") + q.text("FName").trimmed() + '\n';
-        }
-    }
-    return caption.isEmpty() ? QStringLiteral("<none>") : caption;
-}
-
 std::map<int, QString> ReadStripNames(db::Connection& conn, int weapon, int round) {
     std::map<int, QString> names;
     const QString col = round >= 4 ? QStringLiteral("StripName2") : QStringLiteral("StripName");

@@ -49,12 +49,6 @@ struct MatchupGroups {
 // The two groups of a round and strip set; nullopt when the schedule has no row.
 std::optional<MatchupGroups> ReadMatchupGroups(db::Connection& conn, int round, int stripset);
 
-// The referee channel text of a matchup: "a,b" with the assigned referees filled from the front
-// (255 = none), empty when the matchup has no referee row.
-QString ReadMatchupRefereesTag(db::Connection& conn, int weapon, int group1, int group2);
-// The referee names for a channel text, one "Last, First" per line, "<none>" when there are none.
-QString RefereeNamesCaption(db::Connection& conn, const QString& tag);
-
 // Strip set -> strip name for a weapon; rounds 4 and later are fenced on the second names.
 std::map<int, QString> ReadStripNames(db::Connection& conn, int weapon, int round);
 // Weapon number -> weapon name of the six weapons.

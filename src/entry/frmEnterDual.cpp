@@ -13,6 +13,7 @@
 #include "ScoreFocusGui.h"
 #include "UnsavedChanges.h"
 #include "frmChooseRefNum.h"
+#include "frmChooseReferee.h"
 
 #include <QAction>
 #include <QApplication>
@@ -210,8 +211,8 @@ frmEnterDual::frmEnterDual(QWidget* owner) : QDialog(owner) {
     lblReferees = label("lblReferees", "<none>");
     lblReferees->setMinimumHeight(2 * lblReferees->fontMetrics().lineSpacing());
     bRefs = button("bRefs", "&Referees");
-    // The referee chooser is not part of this window yet.
-    bRefs->setEnabled(false);
+    bRefs->setEnabled(false); // until a matchup is shown
+    connect(bRefs, &QPushButton::clicked, this, &frmEnterDual::bRefs_Click);
     refs->addWidget(Label1);
     refs->addWidget(lblReferees, 1);
     refs->addWidget(bRefs);
@@ -364,26 +365,21 @@ void frmEnterDual::ShowMatchupHeader() {
     if (!groups) {
         lMatchup->clear();
         RefGroup1 = RefGroup2 = 255;
+        bRefs->setEnabled(false); // no row may be stored without a matchup
         return;
     }
-    RefGroup1 = groups->group1;
-    RefGroup2 = groups->group2;
     lMatchup->setText(groups->name1 + " vs. " + groups->name2);
     try {
-        lblRefereesTag = ReadMatchupRefereesTag(c.DbConn, c.CurWeapon, RefGroup1, RefGroup2);
-    } catch (const db::Error&) {
-        lblRefereesTag.clear();
-    }
-    ShowRefereeNames();
-}
-
-void frmEnterDual::ShowRefereeNames() {
-    lblReferees->setProperty("Tag", lblRefereesTag);
-    try {
-        lblReferees->setText(RefereeNamesCaption(Ctx().DbConn, lblRefereesTag).trimmed());
+        RefereeChannel::LoadMatchupReferees(lblReferees, groups->group1, groups->group2, RefGroup1,
+                                            RefGroup2);
     } catch (const db::Error&) {
         lblReferees->setText("<none>");
     }
+    bRefs->setEnabled(true);
+}
+
+void frmEnterDual::bRefs_Click() {
+    RefereeChannel::StoreMatchupReferees(this, lblReferees, RefGroup1, RefGroup2);
 }
 
 void frmEnterDual::LoadNewMatchup() {

@@ -28,7 +28,7 @@ public:
     void LoadNewMatchup();
     void ShowMatchupHeader();
     void FocusFirstScore();
-    void ShowRefereeNames();
+    void bRefs_Click();
 
     void Score_GotFocus(int index);
     bool Score_LostFocus(int index); // false when the text was refused
@@ -65,7 +65,6 @@ public:
     std::array<QLabel*, 9> lVictoryR{};
     QLabel* Label1;
     QLabel* lblReferees;
-    QString lblRefereesTag; // the referee channel: "a,b" or empty
     QPushButton* bRefs;
     QPushButton* bPrevRound;
     QPushButton* bPrev;
@@ -89,8 +88,8 @@ public:
     QAction* mAutoDownload;
     QAction* mAbout;
 
-    int RefGroup1 = 255;
-    int RefGroup2 = 255;
+    quint8 RefGroup1 = 255; // the shown matchup's groups, smaller first: its referee row's key
+    quint8 RefGroup2 = 255;
     bool AutoDownloadThisSave = false;
 
 protected:
