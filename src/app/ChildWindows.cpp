@@ -14,9 +14,7 @@ ChildWindows::Show ChildWindows::ConfirmInd;
 ChildWindows::Show ChildWindows::Utilities;
 std::function<void()> ChildWindows::LoadResultsUnseen;
 
-void ChildWindows::installDefaults() {
-    // Each window module assigns its slot here as it is added.
-}
+// installDefaults() is in ChildWindowsGui.cpp: it names the windows, which live in the GUI library.
 
 void RunEntryLoop(QWidget* owner) {
     auto& c = Ctx();
