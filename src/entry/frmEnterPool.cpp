@@ -184,7 +184,7 @@ frmEnterPool::frmEnterPool(QWidget* owner) : QDialog(owner) {
         l->setAlignment(Qt::AlignCenter);
         grid->addWidget(l, 0, firstTotal + k);
     }
-    const QColor diagonal = palette().color(QPalette::Disabled, QPalette::WindowText);
+    const QColor diagonal(0x80, 0x80, 0x80); // the classic grey-text colour
     for (int r = 0; r < PoolSize; ++r) {
         lFencerName[r] = plainLabel(QString(), this, QStringLiteral("lFencerName(%1)").arg(r));
         lFencerName[r]->setProperty("Tag", "-1");
@@ -390,7 +390,7 @@ void frmEnterPool::LoadPool() {
         lFencerName[p]->setProperty("Tag", QString::number(pos.fencerNumber));
         lTeam[p]->setText(pos.school);
     }
-    const QColor inactive = QColor(0xC0, 0xC0, 0xC0);
+    const QColor inactive(0xC0, 0xC0, 0xC0); // the classic inactive-border colour
     const QColor window = QApplication::palette().color(QPalette::Active, QPalette::Base);
     for (int r = 0; r < PoolSize; ++r)
         for (int col = 0; col < PoolSize; ++col) {
