@@ -101,7 +101,6 @@ public:
     int RefGroup1 = 255;
     int RefGroup2 = 255;
     bool SpecialOrder = false;
-    const PoolPositions& positions() const { return m_positions; }
 
 protected:
     void reject() override;
