@@ -2,6 +2,7 @@
 #include "ChildWindows.h"
 
 #include "../entry/EnterDual.h"
+#include "../entry/frmEnterPool.h"
 #include "../setup/EditRosters.h"
 
 class QWidget;
@@ -12,6 +13,7 @@ void ShowFindMissing(QWidget* owner);
 void ChildWindows::installDefaults() {
     EditRosters = ShowEditRosters;
     EnterDual = ShowEnterDual;
+    EnterPool = [](QWidget* owner) { frmEnterPool::Show(owner); };
     EnterFinal4 = ShowEnterFinal4;
     FindMissing = ShowFindMissing;
 }

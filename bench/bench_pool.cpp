@@ -1,0 +1,35 @@
+// One save of a whole first-round pool: 30 deletes and 30 inserts in one transaction.
+#include "TestSupport.h"
+#include "app/ZEVAMain.h"
+#include "entry/PoolGrid.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+static void BM_SavePool(benchmark::State& state) {
+    auto dir = testing_support::makeTempDir();
+    testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
+    testing_support::seedDrawnWeapon(0);
+    LoadedPool pool = LoadPoolData(Ctx().DbConn, 0, 0);
+    for (int r = 0; r < PoolSize; ++r)
+        for (int c = r + 1; c < PoolSize; ++c) {
+            pool.cells.text[r][c] = "5";
+            pool.cells.text[c][r] = QString::number((r + c) % 5);
+        }
+    pool.cells.win = ComputePoolTotalsOf(pool.cells).win;
+    const PoolSaveRows rows = BuildPoolSaveRows(pool.positions, pool.cells);
+    for (auto _ : state)
+        SavePoolResults(Ctx().DbConn, 0, rows);
+    state.counters["bouts"] = double(rows.inserts.size() / 2);
+    Ctx().DbConn.close();
+}
+BENCHMARK(BM_SavePool)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    testing_support::initTestEnvironment();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
