@@ -4,6 +4,7 @@
 #include "app/ZEVAMain.h"
 #include "entry/PoolGrid.h"
 #include "entry/PoolSwap.h"
+#include "entry/Referees.h"
 
 #include <QTest>
 
@@ -385,19 +386,19 @@ private slots:
     void refereeTag() {
         testing_support::seedDrawnWeapon(0);
         auto& c = Ctx().DbConn;
-        QCOMPARE(ReadMatchupRefereeTag(c, 0, 0, 1), QString());
-        QCOMPARE(RefereeNamesCaption(c, QString()), QString("<none>"));
+        QCOMPARE(referees::LoadMatchupTag(c, 0, 0, 1), QString());
+        QCOMPARE(referees::RefereeNames(c, QString()), QString("<none>"));
         c.exec("INSERT INTO Referees (RefNum, LName, FName, Weapon) VALUES (3, ' Doe ', 'Jane', 0), (7, "
                "'Roe', 'Rik', 0)");
         c.exec("INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1, Ref2) VALUES (0, 0, 1, 255, 7), (0, 2, "
                "3, 3, 7), "
                "(0, 4, 5, 255, 255)");
-        QCOMPARE(ReadMatchupRefereeTag(c, 0, 0, 1), QString("7,255"));
-        QCOMPARE(ReadMatchupRefereeTag(c, 0, 2, 3), QString("3,7"));
-        QCOMPARE(ReadMatchupRefereeTag(c, 0, 4, 5), QString("255,255"));
-        QCOMPARE(RefereeNamesCaption(c, "3,7"), QString("Doe, Jane\nRoe, Rik\n"));
-        QCOMPARE(RefereeNamesCaption(c, "255,255"), QString("<none>"));
-        QCOMPARE(RefereeNamesCaption(c, "9,255"), QString("<none>"));
+        QCOMPARE(referees::LoadMatchupTag(c, 0, 0, 1), QString("7,255"));
+        QCOMPARE(referees::LoadMatchupTag(c, 0, 2, 3), QString("3,7"));
+        QCOMPARE(referees::LoadMatchupTag(c, 0, 4, 5), QString("255,255"));
+        QCOMPARE(referees::RefereeNames(c, "3,7"), QString("Doe, Jane\nRoe, Rik\n"));
+        QCOMPARE(referees::RefereeNames(c, "255,255"), QString("<none>"));
+        QCOMPARE(referees::RefereeNames(c, "9,255"), QString("<none>"));
     }
 };
 

@@ -4,11 +4,13 @@
 #include "app/ChildWindows.h"
 #include "app/ZEVAMain.h"
 #include "entry/frmChooseRefNum.h"
+#include "entry/frmChooseReferee.h"
 #include "entry/frmEnterPool.h"
 #include "platform/MessageBoxes.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -313,7 +315,7 @@ private slots:
         QVERIFY(!w.bPrev->isEnabled() && !w.mPrevStrip->isEnabled());
         QVERIFY(w.bNext->isEnabled());
         QVERIFY(!w.bPrevRound->isEnabled() && !w.mPrevRound->isEnabled());
-        QVERIFY(!w.bRefs->isEnabled());
+        QVERIFY(w.bRefs->isEnabled());
         QCOMPARE(w.lFencerName[0]->text(), QString("First0 Last0"));
         QCOMPARE(w.lFencerName[0]->property("Tag").toString(), QString("0"));
         QVERIFY(!cell(0)->isEnabled() && !cell(33)->isEnabled());
@@ -335,6 +337,32 @@ private slots:
         QVERIFY(w.bPrev->isEnabled());
         QCOMPARE(w.lFencerName[0]->text(), QString()); // weapon 5 has no fencers
         QVERIFY(!cell(1)->isEnabled());
+    }
+
+    void refereesOfThePool() {
+        Ctx().DbConn.exec("INSERT INTO Referees (RefNum, LName, FName, Weapon) VALUES (4, 'Roe', 'Rik', 0)");
+        frmEnterPool& w = open();
+        QTimer::singleShot(0, [] {
+            auto* dlg = qobject_cast<frmChooseReferee*>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            QVERIFY(dlg->twoLists());
+            for (int i = 0; i < dlg->cReferee[1]->count(); ++i)
+                if (dlg->cReferee[1]->itemText(i).startsWith("Roe")) dlg->cReferee[1]->setCurrentIndex(i);
+            dlg->bSave->click();
+        });
+        w.bRefs->click();
+        // The row is keyed by the pool's groups and keeps the chooser's order.
+        QCOMPARE(Ctx()
+                     .DbConn
+                     .scalar("SELECT Ref1 || ',' || Ref2 FROM RefAssign WHERE Weapon = 0 AND "
+                             "Group1 = 0 AND Group2 = 1")
+                     .toString(),
+                 QString("255,4"));
+        QCOMPARE(w.lblReferees->text(), QString("Roe, Rik"));
+        // Loaded again, the referees that are set come first.
+        w.mStrip[1]->trigger();
+        w.mStrip[0]->trigger();
+        QCOMPARE(w.lblReferees->property("Tag").toString(), QString("4,255"));
     }
 
     void swapByProbeIsResetForTheNextPool() {

@@ -213,32 +213,3 @@ void SavePoolResults(db::Connection& conn, int weapon, const PoolSaveRows& rows)
     }
     t.commit();
 }
-
-QString ReadMatchupRefereeTag(db::Connection& conn, int weapon, int refGroup1, int refGroup2) {
-    db::Statement q = conn.query("SELECT Ref1, Ref2 FROM RefAssign WHERE Weapon=? AND Group1=? AND Group2=?",
-                                 {weapon, refGroup1, refGroup2});
-    if (!q.next()) return QString();
-    int pair[2] = {255, 255};
-    int n = 0;
-    for (const char* col : {"Ref1", "Ref2"}) {
-        const int ref = q.integer(col, 255);
-        if (ref != 255) pair[n++] = ref;
-    }
-    return QStringLiteral("%1,%2").arg(pair[0]).arg(pair[1]);
-}
-
-QString RefereeNamesCaption(db::Connection& conn, const QString& tag) {
-    QString caption;
-    if (!tag.isEmpty()) {
-        db::Statement q = conn.prepare("SELECT LName, FName FROM Referees WHERE RefNum=?");
-        for (const QString& part : tag.split(',')) {
-            bool ok = false;
-            const int ref = part.trimmed().toInt(&ok);
-            if (!ok || ref == 255) continue;
-            q.reset();
-            q.bind(1, ref);
-            if (q.next()) caption += q.text("LName").trimmed() + ", " + q.text("FName").trimmed() + "\n";
-        }
-    }
-    return caption.isEmpty() ? QStringLiteral("<none>") : caption;
-}

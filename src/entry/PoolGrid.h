@@ -141,11 +141,3 @@ PoolSaveRows BuildPoolSaveRows(const PoolPositions& positions, const PoolCells& 
 
 // Writes the rows in one transaction; on any error nothing is changed and db::Error is raised.
 void SavePoolResults(db::Connection& conn, int weapon, const PoolSaveRows& rows);
-
-// ---- referees of the pool ----
-
-// The pool's referee numbers as "first,second" (255 = none, the named ones first); empty when the
-// pool has no assignment row.
-QString ReadMatchupRefereeTag(db::Connection& conn, int weapon, int refGroup1, int refGroup2);
-// The names for the numbers of such a text, one a line; "<none>" when there are none.
-QString RefereeNamesCaption(db::Connection& conn, const QString& tag);

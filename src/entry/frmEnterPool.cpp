@@ -8,6 +8,7 @@
 #include "../platform/MessageBoxes.h"
 #include "RefNum.h"
 #include "frmChooseRefNum.h"
+#include "frmChooseReferee.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -236,7 +237,8 @@ frmEnterPool::frmEnterPool(QWidget* owner) : QDialog(owner) {
     lblReferees->setProperty("Tag", QString());
     bRefs = new QPushButton("&Referees", this);
     bRefs->setObjectName("bRefs");
-    bRefs->setEnabled(false); // the referee chooser is not part of this window yet
+    bRefs->setEnabled(false); // until a pool is shown
+    connect(bRefs, &QPushButton::clicked, this, &frmEnterPool::bRefs_Click);
     refs->addWidget(Label1);
     refs->addWidget(lblReferees);
     refs->addWidget(bRefs);
@@ -352,18 +354,17 @@ void frmEnterPool::ShowPoolHeader() {
     if (!pairing.found) {
         lMatchup->clear();
         RefGroup1 = RefGroup2 = 255;
-        return; // the referee display stays as it was
+        bRefs->setEnabled(false); // no row may be stored without a pool
+        return;                   // the referee display stays as it was
     }
-    RefGroup1 = pairing.refGroup1();
-    RefGroup2 = pairing.refGroup2();
     lMatchup->setText(pairing.groupName1 + " vs. " + pairing.groupName2);
-    lblReferees->setProperty("Tag", ReadMatchupRefereeTag(c.DbConn, c.CurWeapon, RefGroup1, RefGroup2));
-    ShowRefereeNames();
+    RefereeChannel::LoadMatchupReferees(lblReferees, pairing.refGroup1(), pairing.refGroup2(), RefGroup1,
+                                        RefGroup2);
+    bRefs->setEnabled(true);
 }
 
-void frmEnterPool::ShowRefereeNames() {
-    lblReferees->setText(
-        RefereeNamesCaption(Ctx().DbConn, lblReferees->property("Tag").toString()).trimmed());
+void frmEnterPool::bRefs_Click() {
+    RefereeChannel::StoreMatchupReferees(this, lblReferees, RefGroup1, RefGroup2);
 }
 
 void frmEnterPool::LoadPool() {

@@ -56,6 +56,7 @@ public:
     void bNextRound_Click();
     void mFinalFour_Click();
     void mGoto_Click();
+    void bRefs_Click();
     void mAutoDownload_Click();
     void mAbout_Click();
     void F5_Press();
@@ -98,8 +99,8 @@ public:
     QAction* mAbout;
 
     // The pool's group pair (smaller first), 255 and 255 when the schedule has no pairing.
-    int RefGroup1 = 255;
-    int RefGroup2 = 255;
+    quint8 RefGroup1 = 255; // the shown pool's groups, smaller first: its referee row's key
+    quint8 RefGroup2 = 255;
     bool SpecialOrder = false;
 
 protected:
@@ -110,7 +111,6 @@ private:
     void Form_Load();
     bool Form_Unload();
     void ShowPoolHeader();
-    void ShowRefereeNames();
     void LoadPool();
     bool ComputePoolTotals(bool SaveAfter);
     void ClearPoolTotals();
