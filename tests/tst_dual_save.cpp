@@ -36,9 +36,7 @@ class tst_dual_save : public QObject {
 private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
     void init() {
-        testing_support::resetState();
-        m_dir = testing_support::makeTempDir();
-        testing_support::createAndOpen(m_dir->filePath("ZEVA2025.mdb"));
+        m_dir = testing_support::freshChampionship();
         testing_support::seedDrawnWeapon(0);
         m_pos = ReadBoutPositions(Ctx().DbConn);
     }

@@ -91,9 +91,7 @@ class tst_dual_window : public QObject {
 private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
     void init() {
-        testing_support::resetState();
-        m_dir = testing_support::makeTempDir();
-        testing_support::createAndOpen(m_dir->filePath("ZEVA2025.mdb"));
+        m_dir = testing_support::freshChampionship();
         testing_support::seedDrawnWeapon(0);
         Ctx().CurRound = 1;
         m_exports = 0;

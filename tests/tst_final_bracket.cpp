@@ -70,9 +70,7 @@ class tst_final_bracket : public QObject {
     std::unique_ptr<QTemporaryDir> m_dir;
 
     void freshSeeded(bool seeded = true) {
-        testing_support::resetState();
-        m_dir = testing_support::makeTempDir();
-        testing_support::createAndOpen(m_dir->filePath("ZEVA2025.mdb"));
+        m_dir = testing_support::freshChampionship();
         testing_support::seedDrawnWeapon(0);
         if (seeded) finalfour::SaveSeeding(Ctx().DbConn, 0, {1, 2, 3, 4});
         Ctx().CurWeapon = 0;

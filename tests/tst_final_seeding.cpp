@@ -44,9 +44,7 @@ class tst_final_seeding : public QObject {
     std::unique_ptr<QTemporaryDir> m_dir;
 
     void freshChampionship() {
-        testing_support::resetState();
-        m_dir = testing_support::makeTempDir();
-        testing_support::createAndOpen(m_dir->filePath("ZEVA2025.mdb"));
+        m_dir = testing_support::freshChampionship();
         testing_support::seedDrawnWeapon(0);
     }
     // Ties on every key: ratio after V, indicator before touches, touches, then the name without case.

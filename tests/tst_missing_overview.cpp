@@ -43,9 +43,7 @@ class tst_missing_overview : public QObject {
 private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
     void init() {
-        testing_support::resetState();
-        m_dir = testing_support::makeTempDir();
-        testing_support::createAndOpen(m_dir->filePath("ZEVA2025.mdb"));
+        m_dir = testing_support::freshChampionship();
         testing_support::seedDrawnWeapon(0);
     }
 

@@ -60,9 +60,7 @@ class tst_referee_assign : public QObject {
 private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
     void init() {
-        testing_support::resetState();
-        m_dir = testing_support::makeTempDir();
-        testing_support::createAndOpen(m_dir->filePath("ZEVA2025.mdb"));
+        m_dir = testing_support::freshChampionship();
         Ctx().DbConn.exec(
             "INSERT INTO Referees (RefNum, LName, FName, Weapon) VALUES (1, 'Smith', 'Anna', 0), "
             "(2, 'jones', 'Bob', 0), (3, 'Adams', 'Carl', 1), (4, 'Zed', 'Dora', NULL)");

@@ -115,9 +115,7 @@ class tst_roster_window : public QObject {
 private slots:
     void initTestCase() { initTestEnvironment(); }
     void init() {
-        resetState();
-        m_dir = makeTempDir();
-        createAndOpen(m_dir->filePath("ZEVA2025.mdb"));
+        m_dir = testing_support::freshChampionship();
     }
 
     // A new user's first championship, from empty roster to bout orders, then a second weapon.

@@ -77,9 +77,7 @@ class tst_schema : public QObject {
 private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
     void init() {
-        testing_support::resetState();
-        m_dir = testing_support::makeTempDir();
-        createAndOpen(m_dir->filePath("ZEVA2025.mdb"));
+        m_dir = testing_support::freshChampionship();
     }
 
     void tablesAndColumns_data() {

@@ -52,6 +52,13 @@ void createAndOpen(const QString& path) {
     if (!OpenChampionshipFile(path)) qFatal("the new database did not open");
 }
 
+std::unique_ptr<QTemporaryDir> freshChampionship() {
+    resetState();
+    auto dir = makeTempDir();
+    createAndOpen(dir->filePath("ZEVA2025.mdb"));
+    return dir;
+}
+
 void seedDrawnWeapon(int weapon, int schools) {
     auto& c = Ctx();
     db::Transaction t(c.DbConn);

@@ -21,6 +21,10 @@ void resetState();
 // Creates a new championship database at path and opens it as the current one (DbConn).
 void createAndOpen(const QString& path);
 
+// A test's fresh start: resetState(), a new folder holding ZEVA2025.mdb, and that file open.
+// The folder lives as long as the returned object.
+std::unique_ptr<QTemporaryDir> freshChampionship();
+
 // Enters 24 fencers of a weapon, fencer f from school f (or f % schools), drawn onto place f:
 // group f / 3, subgroup f % 3. Names are "Last<f>" and "First<f>".
 void seedDrawnWeapon(int weapon, int schools = 24);
