@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "../common/NamedWidgetsGui.h"
 #include "../database/ChampionshipFile.h"
 #include "../platform/FileDialogsGui.h"
 #include "../platform/MessageBoxes.h"
@@ -50,19 +51,14 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(central);
 
     QMenu* file = menuBar()->addMenu("&File");
-    mOpen = file->addAction("&Open");
-    mOpen->setObjectName("mOpen");
-    mNew = file->addAction("&New");
-    mNew->setObjectName("mNew");
+    mOpen = NamedAction(file, "&Open", "mOpen");
+    mNew = NamedAction(file, "&New", "mNew");
     file->addSeparator();
-    mPrintSetup = file->addAction("Print Set&up");
-    mPrintSetup->setObjectName("mPrintSetup");
+    mPrintSetup = NamedAction(file, "Print Set&up", "mPrintSetup");
     file->addSeparator();
-    mExit = file->addAction("E&xit");
-    mExit->setObjectName("mExit");
+    mExit = NamedAction(file, "E&xit", "mExit");
     QMenu* help = menuBar()->addMenu("&Help");
-    mAbout = help->addAction("&About...");
-    mAbout->setObjectName("mAbout");
+    mAbout = NamedAction(help, "&About...", "mAbout");
 
     connect(bEnterResults, &QPushButton::clicked, this, &frmMain::bEnterResults_Click);
     connect(bEditRosters, &QPushButton::clicked, this, &frmMain::bEditRosters_Click);
@@ -87,12 +83,17 @@ frmMain::~frmMain() {
     if (g_main == this) g_main = nullptr;
 }
 
-frmMain* frmMain::instance() { return g_main; }
+frmMain* frmMain::instance() {
+    return g_main;
+}
 
-bool frmMain::databaseIsOpen() const { return bCalculateResults->isEnabled(); }
+bool frmMain::databaseIsOpen() const {
+    return bCalculateResults->isEnabled();
+}
 
 void frmMain::setDatabaseButtons(bool enabled) {
-    for (QPushButton* b : {bCalculateResults, bEnterResults, bConfirm, bEditRosters, bExit, bUnreported, bUtilities})
+    for (QPushButton* b :
+         {bCalculateResults, bEnterResults, bConfirm, bEditRosters, bExit, bUnreported, bUtilities})
         b->setEnabled(enabled);
 }
 
@@ -173,7 +174,9 @@ void frmMain::mNew_Click() {
     afterFileCommand();
 }
 
-void frmMain::mPrintSetup_Click() { ShowPrintSetup(this); }
+void frmMain::mPrintSetup_Click() {
+    ShowPrintSetup(this);
+}
 
 void frmMain::mAbout_Click() {
     frmAbout about(nullptr);
@@ -200,11 +203,21 @@ void frmMain::bConfirm_Click() {
     showChild(ChildWindows::ConfirmInd, this);
 }
 
-void frmMain::bEditRosters_Click() { showChild(ChildWindows::EditRosters, this); }
-void frmMain::bUnreported_Click() { showChild(ChildWindows::FindMissing, this); }
-void frmMain::bPrintSchedule_Click() { showChild(ChildWindows::PrintSchedule, this); }
-void frmMain::bPrintScoresheets_Click() { showChild(ChildWindows::PrintScoresheets, this); }
-void frmMain::bUtilities_Click() { showChild(ChildWindows::Utilities, this); }
+void frmMain::bEditRosters_Click() {
+    showChild(ChildWindows::EditRosters, this);
+}
+void frmMain::bUnreported_Click() {
+    showChild(ChildWindows::FindMissing, this);
+}
+void frmMain::bPrintSchedule_Click() {
+    showChild(ChildWindows::PrintSchedule, this);
+}
+void frmMain::bPrintScoresheets_Click() {
+    showChild(ChildWindows::PrintScoresheets, this);
+}
+void frmMain::bUtilities_Click() {
+    showChild(ChildWindows::Utilities, this);
+}
 
 void frmMain::bExit_Click() {
     close();

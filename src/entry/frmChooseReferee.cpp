@@ -3,6 +3,7 @@
 #include "../app/ZEVAMain.h"
 #include "../app/frmAbout.h"
 #include "../common/CFullDropGui.h"
+#include "../common/NamedWidgetsGui.h"
 #include "../platform/MessageBoxes.h"
 #include "Referees.h"
 
@@ -61,13 +62,10 @@ frmChooseReferee::frmChooseReferee(QWidget* owner) : QDialog(owner) {
     setWindowTitle("Choose Referees");
     auto* menu = new QMenuBar(this);
     QMenu* file = menu->addMenu("&File");
-    mSave = file->addAction("&Save");
-    mSave->setObjectName("mSave");
+    mSave = NamedAction(file, "&Save", "mSave");
     file->addSeparator();
-    mExit = file->addAction("E&xit");
-    mExit->setObjectName("mExit");
-    mAbout = menu->addMenu("&Help")->addAction("&About...");
-    mAbout->setObjectName("mAbout");
+    mExit = NamedAction(file, "E&xit", "mExit");
+    mAbout = NamedAction(menu->addMenu("&Help"), "&About...", "mAbout");
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menu);

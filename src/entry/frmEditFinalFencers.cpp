@@ -2,6 +2,7 @@
 
 #include "../app/ZEVAMain.h"
 #include "../app/frmAbout.h"
+#include "../common/NamedWidgetsGui.h"
 #include "../common/WeaponKeysGui.h"
 #include "../platform/Colors.h"
 #include "../platform/MessageBoxes.h"
@@ -31,23 +32,15 @@ frmEditFinalFencers::frmEditFinalFencers(QWidget* owner) : QDialog(owner) {
 
     auto* menu = new QMenuBar(this);
     QMenu* file = menu->addMenu("&File");
-    mSave = file->addAction("&Save");
-    mSave->setObjectName("mSave");
+    mSave = NamedAction(file, "&Save", "mSave");
     file->addSeparator();
-    mExit = file->addAction("E&xit");
-    mExit->setObjectName("mExit");
-    mAbout = menu->addMenu("&Help")->addAction("&About...");
-    mAbout->setObjectName("mAbout");
+    mExit = NamedAction(file, "E&xit", "mExit");
+    mAbout = NamedAction(menu->addMenu("&Help"), "&About...", "mAbout");
 
     auto* layout = new QGridLayout(this);
     layout->setMenuBar(menu);
-    lWeaponName = new QLabel(this);
-    lWeaponName->setObjectName("lWeaponName");
-    lWeaponName->setTextFormat(Qt::PlainText);
-    QFont f = lWeaponName->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    lWeaponName->setFont(f);
+    lWeaponName = PlainLabel(this, "lWeaponName");
+    MakeHeading(lWeaponName);
     layout->addWidget(lWeaponName, 0, 0, 1, 2);
 
     fpStandings = new QTableWidget(finalfour::SeedRows, Columns, this);

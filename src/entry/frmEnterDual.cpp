@@ -4,6 +4,7 @@
 #include "../app/Registry.h"
 #include "../app/ZEVAMain.h"
 #include "../app/frmAbout.h"
+#include "../common/NamedWidgetsGui.h"
 #include "../common/WeaponKeysGui.h"
 #include "../platform/MessageBoxes.h"
 #include "DualSave.h"
@@ -140,18 +141,12 @@ frmEnterDual::frmEnterDual(QWidget* owner) : QDialog(owner) {
     for (int i = 0; i < 4; ++i)
         mStrip[i]->setObjectName(QStringLiteral("mStrip%1").arg(i));
 
-    auto label = [this](const char* name, const QString& text) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(name);
-        l->setTextFormat(Qt::PlainText);
-        return l;
-    };
     auto* header = new QGridLayout;
-    lWeaponName = label("lWeaponName", "WeaponName");
-    lRound = label("lRound", "Round 7");
-    lPool = label("lPool", "Pool 7");
-    lStrip = label("lStrip", "Strip 12");
-    lMatchup = label("lMatchup", "Groups");
+    lWeaponName = PlainLabel(this, "lWeaponName", "WeaponName");
+    lRound = PlainLabel(this, "lRound", "Round 7");
+    lPool = PlainLabel(this, "lPool", "Pool 7");
+    lStrip = PlainLabel(this, "lStrip", "Strip 12");
+    lMatchup = PlainLabel(this, "lMatchup", "Groups");
     QFont big = lWeaponName->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.3);
@@ -171,7 +166,7 @@ frmEnterDual::frmEnterDual(QWidget* owner) : QDialog(owner) {
         std::array<QLabel*, 6>& names = namesOf(j);
         const char* base = j == 0 ? "lName" : j == 1 ? "lNameB" : "lNameC";
         for (int s = 0; s < 6; ++s) {
-            names[s] = label("", QString());
+            names[s] = PlainLabel(this, "", QString());
             names[s]->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(base)).arg(s));
             names[s]->setProperty("Tag", QStringLiteral("-1"));
             names[s]->setAlignment(s < 3 ? (Qt::AlignRight | Qt::AlignVCenter)
@@ -185,9 +180,9 @@ frmEnterDual::frmEnterDual(QWidget* owner) : QDialog(owner) {
             Score[i]->setObjectName(QStringLiteral("Score%1").arg(i));
             Score[i]->setAlignment(Qt::AlignHCenter);
             Score[i]->setFixedWidth(Score[i]->fontMetrics().horizontalAdvance("00000000"));
-            lVictoryL[i] = label("", "V");
+            lVictoryL[i] = PlainLabel(this, "", "V");
             lVictoryL[i]->setObjectName(QStringLiteral("lVictoryL%1").arg(i));
-            lVictoryR[i] = label("", "V");
+            lVictoryR[i] = PlainLabel(this, "", "V");
             lVictoryR[i]->setObjectName(QStringLiteral("lVictoryR%1").arg(i));
             lVictoryL[i]->hide();
             lVictoryR[i]->hide();
@@ -207,8 +202,8 @@ frmEnterDual::frmEnterDual(QWidget* owner) : QDialog(owner) {
         return b;
     };
     auto* refs = new QHBoxLayout;
-    Label1 = label("Label1", "Referees:");
-    lblReferees = label("lblReferees", "<none>");
+    Label1 = PlainLabel(this, "Label1", "Referees:");
+    lblReferees = PlainLabel(this, "lblReferees", "<none>");
     lblReferees->setMinimumHeight(2 * lblReferees->fontMetrics().lineSpacing());
     bRefs = button("bRefs", "&Referees");
     bRefs->setEnabled(false); // until a matchup is shown
@@ -223,7 +218,7 @@ frmEnterDual::frmEnterDual(QWidget* owner) : QDialog(owner) {
     bPrev = button("bPrev", "<");
     bNext = button("bNext", ">");
     bNextRound = button("bNextRound", ">>");
-    lRefNum = label("lRefNum", "Ref #");
+    lRefNum = PlainLabel(this, "lRefNum", "Ref #");
     bSave = button("bSave", "&Save");
     bCancel = button("bCancel", "Cancel");
     for (QPushButton* b : {bPrevRound, bPrev, bNext, bNextRound})
@@ -432,8 +427,7 @@ void frmEnterDual::LoadNewMatchup() {
     FocusFirstScore();
 }
 
-void frmEnterDual::FocusFirstScore() {
-    if (!isVisible()) return;
+void frmEnterDual::focusFirstEnabledBox() {
     int first = -1;
     for (int i = 0; i < 9 && first < 0; ++i)
         if (Score[i]->isEnabled()) first = i;
@@ -448,28 +442,19 @@ void frmEnterDual::FocusFirstScore() {
         Ctx().ScoreTextOnFocus = Score[first]->text();
     }
     m_watch->setSuspended(false);
+}
+
+void frmEnterDual::FocusFirstScore() {
+    if (!isVisible()) return;
+    focusFirstEnabledBox();
     QCoreApplication::processEvents();
     setUnsaved(false);
 }
 
 void frmEnterDual::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (event->spontaneous()) return;
     // The first showing puts the focus on the first enabled box, as a reload does.
-    int first = -1;
-    for (int i = 0; i < 9 && first < 0; ++i)
-        if (Score[i]->isEnabled()) first = i;
-    m_watch->setSuspended(true);
-    if (first < 0) {
-        bCancel->setFocus(Qt::OtherFocusReason);
-        m_watch->forget();
-    } else {
-        Score[first]->setFocus(Qt::OtherFocusReason);
-        Score[first]->selectAll();
-        m_watch->setCurrent(first);
-        Ctx().ScoreTextOnFocus = Score[first]->text();
-    }
-    m_watch->setSuspended(false);
+    if (!event->spontaneous()) focusFirstEnabledBox();
 }
 
 void frmEnterDual::Score_GotFocus(int index) {

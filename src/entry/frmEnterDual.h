@@ -97,6 +97,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void focusFirstEnabledBox();
     std::array<QLabel*, 6>& namesOf(int subround);
     void setBoxEnabled(int i, bool on);
     void setUnsaved(bool on);

@@ -4,6 +4,7 @@
 #include "../app/Registry.h"
 #include "../app/ZEVAMain.h"
 #include "../app/frmAbout.h"
+#include "../common/NamedWidgetsGui.h"
 #include "../common/WeaponKeysGui.h"
 #include "../platform/MessageBoxes.h"
 #include "Referees.h"
@@ -48,11 +49,9 @@ frmEnterFinal4::frmEnterFinal4(QWidget* owner) : QDialog(owner) {
     // ---- menus ----
     auto* menu = new QMenuBar(this);
     QMenu* file = menu->addMenu("&File");
-    mSave = file->addAction("&Save");
-    mSave->setObjectName("mSave");
+    mSave = NamedAction(file, "&Save", "mSave");
     file->addSeparator();
-    mExit = file->addAction("E&xit");
-    mExit->setObjectName("mExit");
+    mExit = NamedAction(file, "E&xit", "mExit");
     QMenu* weapon = menu->addMenu("&Weapon");
     for (int i = 0; i < 6; ++i) {
         mWeapon[i] = weapon->addAction(QString::number(i + 1));
@@ -72,32 +71,22 @@ frmEnterFinal4::frmEnterFinal4(QWidget* owner) : QDialog(owner) {
         connect(mRound[i], &QAction::triggered, this, [this, i] { mRound_Click(i); });
     }
     round->addSeparator();
-    mFinalFour = round->addAction("&Final Four");
-    mFinalFour->setObjectName("mFinalFour");
+    mFinalFour = NamedAction(round, "&Final Four", "mFinalFour");
     mFinalFour->setCheckable(true);
     mFinalFour->setChecked(true);
     connect(mFinalFour, &QAction::triggered, this, [this] { mFinalFour->setChecked(true); });
-    mSeed = menu->addMenu("S&eed")->addAction("&Seed Finals");
-    mSeed->setObjectName("mSeed");
-    mAutoDownload = menu->addMenu("&Tools")->addAction("&Auto Download");
-    mAutoDownload->setObjectName("mAutoDownload");
+    mSeed = NamedAction(menu->addMenu("S&eed"), "&Seed Finals", "mSeed");
+    mAutoDownload = NamedAction(menu->addMenu("&Tools"), "&Auto Download", "mAutoDownload");
     mAutoDownload->setCheckable(true);
-    mAbout = menu->addMenu("&Help")->addAction("&About...");
-    mAbout->setObjectName("mAbout");
+    mAbout = NamedAction(menu->addMenu("&Help"), "&About...", "mAbout");
 
     // ---- bracket ----
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menu);
-    lWeaponName = new QLabel(this);
-    lWeaponName->setObjectName("lWeaponName");
-    lWeaponName->setTextFormat(Qt::PlainText);
-    QFont big = lWeaponName->font();
-    big.setBold(true);
-    big.setPointSize(big.pointSize() + 4);
-    lWeaponName->setFont(big);
-    lRoundStrip = new QLabel("Final Four", this);
-    lRoundStrip->setObjectName("lRoundStrip");
-    lRoundStrip->setFont(big);
+    lWeaponName = PlainLabel(this, "lWeaponName");
+    MakeHeading(lWeaponName);
+    lRoundStrip = PlainLabel(this, "lRoundStrip", "Final Four");
+    MakeHeading(lRoundStrip);
     auto* top = new QHBoxLayout;
     top->addWidget(lWeaponName);
     top->addStretch();

@@ -4,6 +4,7 @@
 #include "../app/Registry.h"
 #include "../app/ZEVAMain.h"
 #include "../app/frmAbout.h"
+#include "../common/NamedWidgetsGui.h"
 #include "../common/WeaponKeysGui.h"
 #include "../platform/MessageBoxes.h"
 #include "RefNum.h"
@@ -29,13 +30,6 @@ struct Hourglass {
     Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~Hourglass() { QApplication::restoreOverrideCursor(); }
 };
-
-QLabel* plainLabel(const QString& text, QWidget* parent, const QString& name) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
 
 bool isResultChar(const QString& t) {
     return t.size() == 1 &&
@@ -107,56 +101,50 @@ frmEnterPool::frmEnterPool(QWidget* owner) : QDialog(owner) {
     auto* outer = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
     outer->setMenuBar(bar);
-    auto action = [this](QMenu* menu, const QString& caption, const QString& name) {
-        QAction* a = menu->addAction(caption);
-        a->setObjectName(name);
-        return a;
-    };
     QMenu* file = bar->addMenu("&File");
-    mExit = action(file, "E&xit", "mExit");
+    mExit = NamedAction(file, "E&xit", "mExit");
     QMenu* weapon = bar->addMenu("&Weapon");
     for (int i = 0; i < 6; ++i) {
         mWeapon[i] =
-            action(weapon, QStringLiteral("Weapon %1").arg(i + 1), QStringLiteral("mWeapon(%1)").arg(i));
+            NamedAction(weapon, QStringLiteral("Weapon %1").arg(i + 1), QStringLiteral("mWeapon(%1)").arg(i));
         mWeapon[i]->setCheckable(true);
     }
     QMenu* round = bar->addMenu("R&ound");
-    mPrevRound = action(round, "&Previous", "mPrevRound");
+    mPrevRound = NamedAction(round, "&Previous", "mPrevRound");
     mPrevRound->setEnabled(false);
-    mNextRound = action(round, "&Next", "mNextRound");
+    mNextRound = NamedAction(round, "&Next", "mNextRound");
     round->addSeparator();
     for (int i = 0; i < 7; ++i) {
         mRound[i] =
-            action(round, QStringLiteral("Round &%1").arg(i + 1), QStringLiteral("mRound(%1)").arg(i));
+            NamedAction(round, QStringLiteral("Round &%1").arg(i + 1), QStringLiteral("mRound(%1)").arg(i));
         mRound[i]->setCheckable(true);
     }
     round->addSeparator();
-    mFinalFour = action(round, "&Final Four", "mFinalFour");
+    mFinalFour = NamedAction(round, "&Final Four", "mFinalFour");
     QMenu* strips = bar->addMenu("&Strips");
-    mPrevStrip = action(strips, "&Previous", "mPrevStrip");
-    mNextStrip = action(strips, "&Next", "mNextStrip");
+    mPrevStrip = NamedAction(strips, "&Previous", "mPrevStrip");
+    mNextStrip = NamedAction(strips, "&Next", "mNextStrip");
     strips->addSeparator();
     for (int i = 0; i < 4; ++i) {
         mStrip[i] =
-            action(strips, QStringLiteral("Strip &%1").arg(i + 1), QStringLiteral("mStrip(%1)").arg(i));
+            NamedAction(strips, QStringLiteral("Strip &%1").arg(i + 1), QStringLiteral("mStrip(%1)").arg(i));
         mStrip[i]->setCheckable(true);
     }
-    mGoto = bar->addAction("&Go To...");
-    mGoto->setObjectName("mGoto");
+    mGoto = NamedAction(bar, "&Go To...", "mGoto");
     QMenu* tools = bar->addMenu("&Tools");
-    mAutoDownload = action(tools, "&Auto Download", "mAutoDownload");
+    mAutoDownload = NamedAction(tools, "&Auto Download", "mAutoDownload");
     mAutoDownload->setCheckable(true);
     QMenu* help = bar->addMenu("&Help");
-    mAbout = action(help, "&About...", "mAbout");
+    mAbout = NamedAction(help, "&About...", "mAbout");
 
     // Header.
     auto* header = new QHBoxLayout;
-    lWeaponName = plainLabel(QString(), this, "lWeaponName");
-    lRound = plainLabel("Round 1", this, "lRound");
-    lPool = plainLabel(QString(), this, "lPool");
-    lStrip = plainLabel(QString(), this, "lStrip");
-    lMatchup = plainLabel(QString(), this, "lMatchup");
-    lRefNum = plainLabel(QString(), this, "lRefNum");
+    lWeaponName = PlainLabel(this, "lWeaponName", QString());
+    lRound = PlainLabel(this, "lRound", "Round 1");
+    lPool = PlainLabel(this, "lPool", QString());
+    lStrip = PlainLabel(this, "lStrip", QString());
+    lMatchup = PlainLabel(this, "lMatchup", QString());
+    lRefNum = PlainLabel(this, "lRefNum", QString());
     QFont big = lWeaponName->font();
     big.setBold(true);
     big.setPointSize(big.pointSize() + 2);
@@ -174,25 +162,25 @@ frmEnterPool::frmEnterPool(QWidget* owner) : QDialog(owner) {
     constexpr int firstCell = 3;
     constexpr int firstTotal = firstCell + PoolSize;
     for (int c = 0; c < PoolSize; ++c) {
-        QLabel* l = plainLabel(QString::number(c + 1), this, QStringLiteral("lColNum(%1)").arg(c));
+        QLabel* l = PlainLabel(this, QStringLiteral("lColNum(%1)").arg(c), QString::number(c + 1));
         l->setAlignment(Qt::AlignCenter);
         grid->addWidget(l, 0, firstCell + c);
     }
     const char* totalHeads[4][2] = {
         {"lVictHdr", "V"}, {"lTSHdr", "TS"}, {"lTRHdr", "TR"}, {"lIndHdr", "Ind"}};
     for (int k = 0; k < 4; ++k) {
-        QLabel* l = plainLabel(totalHeads[k][1], this, totalHeads[k][0]);
+        QLabel* l = PlainLabel(this, totalHeads[k][0], totalHeads[k][1]);
         l->setAlignment(Qt::AlignCenter);
         grid->addWidget(l, 0, firstTotal + k);
     }
     const QColor diagonal(0x80, 0x80, 0x80); // the classic grey-text colour
     for (int r = 0; r < PoolSize; ++r) {
-        lFencerName[r] = plainLabel(QString(), this, QStringLiteral("lFencerName(%1)").arg(r));
+        lFencerName[r] = PlainLabel(this, QStringLiteral("lFencerName(%1)").arg(r), QString());
         lFencerName[r]->setProperty("Tag", "-1");
         lFencerName[r]->setMinimumWidth(180);
-        lTeam[r] = plainLabel(QString(), this, QStringLiteral("lTeam(%1)").arg(r));
+        lTeam[r] = PlainLabel(this, QStringLiteral("lTeam(%1)").arg(r), QString());
         lTeam[r]->setMinimumWidth(50);
-        QLabel* rowNum = plainLabel(QString::number(r + 1), this, QStringLiteral("lRowNum(%1)").arg(r));
+        QLabel* rowNum = PlainLabel(this, QStringLiteral("lRowNum(%1)").arg(r), QString::number(r + 1));
         grid->addWidget(lFencerName[r], r + 1, 0);
         grid->addWidget(lTeam[r], r + 1, 1);
         grid->addWidget(rowNum, r + 1, 2);
@@ -210,7 +198,7 @@ frmEnterPool::frmEnterPool(QWidget* owner) : QDialog(owner) {
         std::array<QLabel*, PoolSize>* totals[4] = {&lVict, &lTS, &lTR, &lInd};
         const char* names[4] = {"lVict", "lTS", "lTR", "lInd"};
         for (int k = 0; k < 4; ++k) {
-            QLabel* l = plainLabel(QString(), this, QStringLiteral("%1(%2)").arg(names[k]).arg(r));
+            QLabel* l = PlainLabel(this, QStringLiteral("%1(%2)").arg(names[k]).arg(r), QString());
             l->setAlignment(Qt::AlignCenter);
             l->setMinimumWidth(36);
             (*totals[k])[r] = l;
@@ -226,13 +214,13 @@ frmEnterPool::frmEnterPool(QWidget* owner) : QDialog(owner) {
         }
     outer->addLayout(grid);
 
-    lRefresh = plainLabel("Press <F5> to refresh the pool totals.", this, "lRefresh");
+    lRefresh = PlainLabel(this, "lRefresh", "Press <F5> to refresh the pool totals.");
     outer->addWidget(lRefresh);
 
     auto* bottom = new QHBoxLayout;
     auto* refs = new QVBoxLayout;
-    Label1 = plainLabel("Referees:", this, "Label1");
-    lblReferees = plainLabel("<none>", this, "lblReferees");
+    Label1 = PlainLabel(this, "Label1", "Referees:");
+    lblReferees = PlainLabel(this, "lblReferees", "<none>");
     lblReferees->setMinimumHeight(2 * lblReferees->fontMetrics().height());
     lblReferees->setProperty("Tag", QString());
     bRefs = new QPushButton("&Referees", this);

@@ -3,6 +3,7 @@
 #include "../app/ChildWindows.h"
 #include "../app/ZEVAMain.h"
 #include "../app/frmAbout.h"
+#include "../common/NamedWidgetsGui.h"
 #include "../common/WeaponKeysGui.h"
 #include "../platform/MessageBoxes.h"
 #include "Unreported.h"
@@ -29,10 +30,8 @@ frmFindMissing::frmFindMissing(QWidget* owner) : QDialog(owner) {
     setObjectName("frmFindMissing");
     setWindowTitle("Missing Results");
     auto* menu = new QMenuBar(this);
-    mExit = menu->addMenu("&File")->addAction("E&xit");
-    mExit->setObjectName("mExit");
-    mAbout = menu->addMenu("&Help")->addAction("&About...");
-    mAbout->setObjectName("mAbout");
+    mExit = NamedAction(menu->addMenu("&File"), "E&xit", "mExit");
+    mAbout = NamedAction(menu->addMenu("&Help"), "&About...", "mAbout");
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menu);
 

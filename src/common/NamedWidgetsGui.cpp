@@ -1,0 +1,25 @@
+#include "NamedWidgetsGui.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QWidget>
+
+QAction* NamedAction(QWidget* menu, const QString& caption, const QString& name) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    return a;
+}
+
+QLabel* PlainLabel(QWidget* parent, const QString& name, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+void MakeHeading(QLabel* label) {
+    QFont f = label->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 4);
+    label->setFont(f);
+}

@@ -1,0 +1,17 @@
+// An action of a menu or menu bar, and other controls, named as the window's own, so tests and the object
+// tree find them by name.
+#pragma once
+
+#include <QString>
+
+class QAction;
+class QLabel;
+class QWidget;
+
+QAction* NamedAction(QWidget* menu, const QString& caption, const QString& name);
+
+// A label that shows its text as plain text (names are never markup).
+QLabel* PlainLabel(QWidget* parent, const QString& name, const QString& text = QString());
+
+// The large bold heading of a weapon's window.
+void MakeHeading(QLabel* label);
