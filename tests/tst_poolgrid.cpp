@@ -40,7 +40,7 @@ void storeProbe(int weapon, int group, int opponentSubgroup) {
 
 QList<int> fencersOf(const PoolPositions& p) {
     QList<int> out;
-    for (const PoolPosition& pos : p)
+    for (const PoolFencer& pos : p)
         out << pos.fencerNumber;
     return out;
 }
@@ -344,7 +344,7 @@ private slots:
         excludeFencer(0, 3);
         storeBout(0, 3, 4, true, 5, 1);
         LoadedPool pool = LoadPoolData(Ctx().DbConn, 0, 0);
-        pool.positions[5] = PoolPosition{}; // no fencer at the last position
+        pool.positions[5] = PoolFencer{}; // no fencer at the last position
         for (int r = 0; r < PoolSize; ++r)
             for (int c = 0; c < PoolSize; ++c)
                 if (r < c) {

@@ -122,7 +122,7 @@ PoolPositions ReadPoolFencers(db::Connection& conn, int weapon, int stripset) {
     while (q.next()) {
         const int pos = q.integer("Suborder", -1);
         if (pos < 0 || pos >= PoolSize) continue; // an unassigned subgroup has no place in the grid
-        PoolPosition& p = positions[pos];
+        PoolFencer& p = positions[pos];
         p.fencerNumber = q.integer("FencerNumber");
         p.group = q.integer("GroupNum");
         p.excluded = q.yesNo("Excluded");

@@ -74,7 +74,8 @@ int PoolMoveTarget(int x, PoolMove move, const std::function<bool(int)>& canFocu
 
 // ---- loading ----
 
-struct PoolPosition {
+// The fencer who holds one position of the pool grid.
+struct PoolFencer {
     int fencerNumber = -1; // -1: no fencer holds the position
     QString name;
     QString school; // empty for an excluded fencer
@@ -84,7 +85,7 @@ struct PoolPosition {
     // Only bouts between two such positions are read, entered and written.
     bool fences() const { return occupied() && !excluded; }
 };
-using PoolPositions = std::array<PoolPosition, PoolSize>;
+using PoolPositions = std::array<PoolFencer, PoolSize>;
 
 inline bool PoolCellEnabled(const PoolPositions& p, int row, int col) {
     return row != col && p[row].fences() && p[col].fences();

@@ -374,7 +374,7 @@ void frmEnterPool::LoadPool() {
     m_positions = pool.positions;
     m_win = pool.cells.win;
     for (int p = 0; p < PoolSize; ++p) {
-        const PoolPosition& pos = m_positions[p];
+        const PoolFencer& pos = m_positions[p];
         lFencerName[p]->setText(pos.excluded ? QStringLiteral("EXCLUDED") : pos.name);
         lFencerName[p]->setProperty("Tag", QString::number(pos.fencerNumber));
         lTeam[p]->setText(pos.school);
