@@ -8,6 +8,8 @@
 #include <QSettings>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class tst_openfile : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -179,6 +181,13 @@ private slots:
         c.open(path);
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM Regions").toInt(), 5);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList({"ZEVA2025.mdb"}));
+        // A new file is readable like any other file the user makes, not private to the creation.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        QCOMPARE(bool(QFile::permissions(path) & QFile::ReadGroup), !(mask & 040));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+        CreateChampionshipFile(path);
+        QCOMPARE(QFile::permissions(path) & (QFile::ReadOther | QFile::ReadGroup), QFile::ReadOther);
     }
 };
 

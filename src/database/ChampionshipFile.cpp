@@ -12,6 +12,7 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -107,6 +108,15 @@ void CreateChampionshipFile(const QString& path) {
         CreateChampionshipSchema(conn);
         t.commit();
         conn.close();
+        // The temporary file is private to its owner; the championship file gets the permissions
+        // of the file it replaces, or those of any new file.
+        if (target.exists()) {
+            QFile::setPermissions(temp, QFile::permissions(path));
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            ::chmod(QFile::encodeName(temp).constData(), 0666 & ~mask);
+        }
         // rename() replaces the old file in one step, so a failed New never leaves half a file.
         if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0)
             throw db::Error(QStringLiteral("cannot replace %1").arg(QDir::toNativeSeparators(path)));
