@@ -237,6 +237,29 @@ private slots:
         QCOMPARE(MessageBoxes::count(), 0);
     }
 
+    // A move key with nowhere to go leaves the box as typed: it is checked only when really left.
+    void moveKeyAtTheEdgeChecksNothing() {
+        frmEnterDual& w = open();
+        w.Score[8]->setFocus(Qt::TabFocusReason);
+        type("55");
+        key(Qt::Key_Down);
+        key(Qt::Key_PageDown);
+        QCOMPARE(focused(), static_cast<QWidget*>(w.Score[8]));
+        QCOMPARE(w.Score[8]->text(), QString("55"));
+        QCOMPARE(MessageBoxes::count(), 0);
+        key(Qt::Key_Up);
+        QCOMPARE(MessageBoxes::lastText(), QString("Invalid Score"));
+        QCOMPARE(focused(), static_cast<QWidget*>(w.Score[8]));
+        QCOMPARE(w.Score[8]->text(), QString());
+        type("53");
+        key(Qt::Key_PageDown);
+        QCOMPARE(w.Score[8]->text(), QString("53"));
+        key(Qt::Key_PageUp);
+        QCOMPARE(focused(), static_cast<QWidget*>(w.Score[5]));
+        QCOMPARE(w.Score[8]->text(), QString("5-3"));
+        QVERIFY(w.lVictoryL[8]->isVisible());
+    }
+
     void refusedScore() {
         insertResult(0, 12, true, 4);
         insertResult(12, 0, false, 2);

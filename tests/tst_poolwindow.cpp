@@ -573,6 +573,23 @@ private slots:
         QVERIFY(!Ctx().KeepEntering);
     }
 
+    // A pool whose stored results cannot be totalled shows no totals, not those of the pool before.
+    void untotalledPoolShowsNoOldTotals() {
+        frmEnterPool& w = open();
+        w.bNext->click();
+        const int a = w.lFencerName[0]->property("Tag").toInt();
+        const int b = w.lFencerName[1]->property("Tag").toInt();
+        w.bPrev->click();
+        QCOMPARE(totalsRow(w, 0), (QStringList{"0", "0", "0", "+0"}));
+        Ctx().DbConn.exec(
+            "INSERT INTO Results (Weapon,FencerNumber,Opponent,Victory,Touches) VALUES (0,?,?,-1,5)", {a, b});
+        w.bNext->click();
+        QCOMPARE(MessageBoxes::lastText(), QString("Invalid data in bout 1-2"));
+        for (int p = 0; p < 6; ++p)
+            QCOMPARE(totalsRow(w, p), (QStringList{"", "", "", ""}));
+        QCOMPARE(w.DataToSave(), 0);
+    }
+
     void closing() {
         frmEnterPool& w = open();
         keyChar('5');

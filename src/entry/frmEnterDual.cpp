@@ -519,13 +519,12 @@ void frmEnterDual::Score_KeyUp(int index, int key, Qt::KeyboardModifiers mods) {
     default:
         return;
     }
-    if (!m_watch->checkCurrent()) return;
-    for (int i = index + step; i >= 0 && i <= 8; i += step) {
-        if (Score[i]->isEnabled()) {
-            Score[i]->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
+    int target = -1;
+    for (int i = index + step; i >= 0 && i <= 8 && target < 0; i += step)
+        if (Score[i]->isEnabled()) target = i;
+    // At the edge the focus stays, and so does the text typed so far: nothing is left, nothing checked.
+    if (target < 0 || !m_watch->checkCurrent()) return;
+    Score[target]->setFocus(Qt::OtherFocusReason);
 }
 
 bool frmEnterDual::bSave_Click() {

@@ -391,6 +391,10 @@ void frmEnterPool::LoadPool() {
             setCellColour(box, enabled ? window : inactive);
         }
     lRefNum->setText(QStringLiteral("Ref #%1").arg(ScoresheetRef(0, c.CurWeapon, c.CurStripset)));
+    // The totals shown belong to this pool: blank when its stored results cannot be totalled.
+    for (int r = 0; r < PoolSize; ++r)
+        for (QLabel* l : {lVict[r], lTS[r], lTR[r], lInd[r]})
+            l->clear();
     ComputePoolTotals(true); // the flag is 0 here: totals only
     if (CanFocus(1)) FocusCell(1);
 }
