@@ -213,6 +213,7 @@ private slots:
         // The bronze switch greys the bronze bout and counts as a change.
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.minimumSize(), w.maximumSize()); // a fixed border
         w.cbBronzeBout->click();
         QVERIFY(!Ctx().BronzeBout);
         QVERIFY(w.bSave->isEnabled());

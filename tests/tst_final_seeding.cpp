@@ -113,6 +113,12 @@ private slots:
         QCOMPARE(rows.front().FencerNumber, 23);
         QCOMPARE(rows.back().FencerNumber, 0);
         QCOMPARE(rows.front().V + rows.front().TS + rows.front().TR, 0);
+        // An excluded fencer is no finalist here either.
+        Ctx().DbConn.exec("UPDATE Roster SET Excluded = ? WHERE Weapon = 0 AND FencerNumber = 23",
+                          {db::yesNo(true)});
+        const auto kept = finalfour::LoadStandings(Ctx().DbConn, 0, 2, true);
+        QCOMPARE(int(kept.size()), 23);
+        QVERIFY(kept.front().FencerNumber != 23);
     }
 
     void windowProposesMovesAndSaves() {

@@ -25,7 +25,7 @@ std::vector<StandingRow> LoadStandings(db::Connection& conn, int weapon, int wdR
         sql = QStringLiteral(
                   "SELECT Roster.FencerNumber AS FencerNumber, %1 AS Name, 0 AS V, 0.0 AS VPct, 0 AS TS, "
                   "0 AS TR FROM Roster INNER JOIN Teams ON Roster.Team = Teams.Team "
-                  "WHERE Roster.Weapon = ? "
+                  "WHERE Roster.Weapon = ? AND Roster.Excluded = 0 "
                   "ORDER BY Roster.LName COLLATE NOCASE, Roster.FName COLLATE NOCASE")
                   .arg(displayName("Roster", "Teams"));
     } else {

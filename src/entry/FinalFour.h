@@ -47,7 +47,7 @@ QString IndText(int ind);
 // The standings of a weapon as the seeding proposes them: excluded fencers are left out, and so are
 // bouts against excluded opponents and, under the injury rules that erase them (WDRule And 2),
 // bouts against injured opponents unless the fencer is injured himself. An override weapon lists
-// its whole roster alphabetically with zeros.
+// its roster alphabetically with zeros, again without excluded fencers.
 std::vector<StandingRow> LoadStandings(db::Connection& conn, int weapon, int wdRule, bool weaponOverride);
 
 // Writes the seeds 1 to 4 as the two undecided semifinals, removes every other bout of the weapon and

@@ -83,6 +83,7 @@ frmEnterFinal4::frmEnterFinal4(QWidget* owner) : QDialog(owner) {
     // ---- bracket ----
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menu);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // a fixed border: the bracket is not resized
     lWeaponName = PlainLabel(this, "lWeaponName");
     MakeHeading(lWeaponName);
     lRoundStrip = PlainLabel(this, "lRoundStrip", "Final Four");
