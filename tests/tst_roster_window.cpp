@@ -114,9 +114,7 @@ class tst_roster_window : public QObject {
 
 private slots:
     void initTestCase() { initTestEnvironment(); }
-    void init() {
-        m_dir = testing_support::freshChampionship();
-    }
+    void init() { m_dir = testing_support::freshChampionship(); }
 
     // A new user's first championship, from empty roster to bout orders, then a second weapon.
     void newUserPreparesTwoWeapons() {
@@ -332,6 +330,33 @@ private slots:
         w.mWeapon[2]->trigger();
         QCOMPARE(w.weapon(), 2);
         QVERIFY(!w.bSave->isEnabled());
+    }
+
+    // Text still being typed into a cell counts as a change before a weapon change or a save.
+    void openCellEditCounts() {
+        frmEditRosters w(nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto typeInto = [&w](int row, int col, const QString& text) {
+            w.fpRoster->setCurrentCell(row, col);
+            w.fpRoster->editItem(w.fpRoster->item(row, col));
+            auto* ed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(ed);
+            QTest::keyClicks(ed, text);
+        };
+        typeInto(0, frmEditRosters::colFName, "Ann");
+        QVERIFY(!w.bSave->isEnabled());
+        MessageBoxes::answerNext(MessageBoxes::Cancel);
+        releaseKey(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(MessageBoxes::lastTitle(), QString("Save Changes"));
+        QCOMPARE(w.weapon(), 0);
+        QCOMPARE(w.fpRoster->item(0, frmEditRosters::colFName)->text(), QString("Ann"));
+
+        w.cellCombo(0, frmEditRosters::colSchool)->setCurrentIndex(1);
+        typeInto(0, frmEditRosters::colLName, "Lee");
+        w.mSave->trigger();
+        QCOMPARE(Ctx().DbConn.scalar("SELECT FName || ' ' || LName FROM Roster WHERE Weapon = 0").toString(),
+                 QString("Ann Lee"));
     }
 
     void incompleteStoredGroups() {
