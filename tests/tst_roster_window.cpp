@@ -370,8 +370,11 @@ private slots:
                  QString("Groups have not been completed for this event. Create groups now?"));
         QCOMPARE(w.lName[13]->property("Tag").toString(), QString("-1"));
         QCOMPARE(w.lName[13]->text(), QString());
+        // Only the left button clicks a slot.
+        QTest::mouseClick(w.lName[4], Qt::RightButton);
+        QCOMPARE(w.lName[4]->property("BackColor").toUInt(), 0xFFFFFFu);
         // Select, answer No, select again, deselect.
-        w.lName_Click(4);
+        QTest::mouseClick(w.lName[4], Qt::LeftButton);
         MessageBoxes::answerNext(MessageBoxes::No);
         w.lName_Click(9);
         QCOMPARE(w.lName[4]->property("BackColor").toUInt(), 0x0080FFu);

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -77,7 +78,10 @@ public:
         : QLabel(parent), m_onClick(std::move(onClick)) {}
 
 protected:
-    void mousePressEvent(QMouseEvent*) override { m_onClick(); }
+    // A click is the left button; the others select nothing.
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton) m_onClick();
+    }
 
 private:
     std::function<void()> m_onClick;
