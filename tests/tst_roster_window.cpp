@@ -114,9 +114,7 @@ class tst_roster_window : public QObject {
 
 private slots:
     void initTestCase() { initTestEnvironment(); }
-    void init() {
-        m_dir = testing_support::freshChampionship();
-    }
+    void init() { m_dir = testing_support::freshChampionship(); }
 
     // A new user's first championship, from empty roster to bout orders, then a second weapon.
     void newUserPreparesTwoWeapons() {
@@ -334,6 +332,33 @@ private slots:
         QVERIFY(!w.bSave->isEnabled());
     }
 
+    // Text still being typed into a cell counts as a change before a weapon change or a save.
+    void openCellEditCounts() {
+        frmEditRosters w(nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto typeInto = [&w](int row, int col, const QString& text) {
+            w.fpRoster->setCurrentCell(row, col);
+            w.fpRoster->editItem(w.fpRoster->item(row, col));
+            auto* ed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(ed);
+            QTest::keyClicks(ed, text);
+        };
+        typeInto(0, frmEditRosters::colFName, "Ann");
+        QVERIFY(!w.bSave->isEnabled());
+        MessageBoxes::answerNext(MessageBoxes::Cancel);
+        releaseKey(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(MessageBoxes::lastTitle(), QString("Save Changes"));
+        QCOMPARE(w.weapon(), 0);
+        QCOMPARE(w.fpRoster->item(0, frmEditRosters::colFName)->text(), QString("Ann"));
+
+        w.cellCombo(0, frmEditRosters::colSchool)->setCurrentIndex(1);
+        typeInto(0, frmEditRosters::colLName, "Lee");
+        w.mSave->trigger();
+        QCOMPARE(Ctx().DbConn.scalar("SELECT FName || ' ' || LName FROM Roster WHERE Weapon = 0").toString(),
+                 QString("Ann Lee"));
+    }
+
     void incompleteStoredGroups() {
         seedDrawnWeapon(0, 16);
         Ctx().DbConn.exec(
@@ -345,8 +370,11 @@ private slots:
                  QString("Groups have not been completed for this event. Create groups now?"));
         QCOMPARE(w.lName[13]->property("Tag").toString(), QString("-1"));
         QCOMPARE(w.lName[13]->text(), QString());
+        // Only the left button clicks a slot.
+        QTest::mouseClick(w.lName[4], Qt::RightButton);
+        QCOMPARE(w.lName[4]->property("BackColor").toUInt(), 0xFFFFFFu);
         // Select, answer No, select again, deselect.
-        w.lName_Click(4);
+        QTest::mouseClick(w.lName[4], Qt::LeftButton);
         MessageBoxes::answerNext(MessageBoxes::No);
         w.lName_Click(9);
         QCOMPARE(w.lName[4]->property("BackColor").toUInt(), 0x0080FFu);

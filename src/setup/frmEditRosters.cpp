@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -77,7 +78,10 @@ public:
         : QLabel(parent), m_onClick(std::move(onClick)) {}
 
 protected:
-    void mousePressEvent(QMouseEvent*) override { m_onClick(); }
+    // A click is the left button; the others select nothing.
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton) m_onClick();
+    }
 
 private:
     std::function<void()> m_onClick;
@@ -316,6 +320,14 @@ int frmEditRosters::slotFencer(int k) const {
     return lName[k]->property("Tag").toString().toInt();
 }
 
+void frmEditRosters::commitOpenCell() {
+    QAbstractItemDelegate* d = fpRoster->itemDelegate();
+    for (auto* ed : fpRoster->viewport()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
+        emit d->commitData(ed);
+        emit d->closeEditor(ed);
+    }
+}
+
 void frmEditRosters::updateSaveEnabled() {
     const bool on = m_groupView ? m_groupsChanged : m_rosterChanged;
     bSave->setEnabled(on);
@@ -348,6 +360,7 @@ void frmEditRosters::mWeapon_Click(int Index) {
         mWeapon[Index]->setChecked(true); // a click on the ticked item unticks it
         return;
     }
+    commitOpenCell();
     if (!resolveUnsaved(true)) {
         // The menu ticks the item by itself; put the tick back where it was.
         for (int i = 0; i < 6; ++i)
@@ -420,6 +433,7 @@ void frmEditRosters::fpRoster_Change(int Col, int Row) {
 
 void frmEditRosters::bResetHTML_Click() {
     if (m_groupView) return;
+    commitOpenCell();
     for (int r = 0; r < 24; ++r) {
         const QString first = fpRoster->item(r, colFName)->text();
         const QString last = fpRoster->item(r, colLName)->text();
@@ -499,6 +513,7 @@ bool frmEditRosters::saveGroups() {
 }
 
 void frmEditRosters::bSave_Click() {
+    commitOpenCell();
     if (m_groupView)
         saveGroups();
     else
@@ -506,6 +521,7 @@ void frmEditRosters::bSave_Click() {
 }
 
 void frmEditRosters::bCancel_Click() {
+    commitOpenCell();
     if (!resolveUnsaved(false)) return;
     if (m_groupView)
         bMakeGroups_Click();
@@ -583,6 +599,7 @@ void frmEditRosters::bExpand_Click() {
 }
 
 void frmEditRosters::bMakeGroups_Click() {
+    commitOpenCell();
     // The roster rows stay in the grid unsaved; the draw asks for them to be saved.
     if (!resolveUnsaved(false, true)) return;
     if (m_groupView) m_groupsChanged = false; // the slots on screen are left behind

@@ -103,6 +103,8 @@ private:
     // the changes asked about, but keepRosterOnNo leaves the roster rows pending.
     bool resolveUnsaved(bool bothViews, bool keepRosterOnNo = false);
     void updateSaveEnabled();
+    // Ends an edit still open in the roster grid, so its text counts as a change.
+    void commitOpenCell();
     void clearSlot(int k);
     void setSlot(int k, const QString& caption, int fencer, quint32 regionColor);
     void setSlotBack(int k, quint32 bgr);
