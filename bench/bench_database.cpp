@@ -4,13 +4,13 @@
 #include "database/ChampionshipFile.h"
 
 #include <QCoreApplication>
-
 #include <benchmark/benchmark.h>
 
 static void BM_CreateNewDatabase(benchmark::State& state) {
     auto dir = testing_support::makeTempDir();
     const QString path = dir->filePath("ZEVA2025.mdb");
-    for (auto _ : state) CreateChampionshipFile(path);
+    for (auto _ : state)
+        CreateChampionshipFile(path);
 }
 BENCHMARK(BM_CreateNewDatabase)->Unit(benchmark::kMillisecond);
 

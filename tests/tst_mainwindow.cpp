@@ -2,8 +2,8 @@
 #include "TestSupport.h"
 #include "app/ChildWindows.h"
 #include "app/ZEVAMain.h"
-#include "app/frmMain.h"
 #include "app/frmAbout.h"
+#include "app/frmMain.h"
 #include "platform/FileDialogsGui.h"
 #include "platform/MessageBoxes.h"
 
@@ -18,7 +18,8 @@
 
 namespace {
 QList<QPushButton*> databaseButtons(frmMain& w) {
-    return {w.bCalculateResults, w.bEnterResults, w.bConfirm, w.bEditRosters, w.bExit, w.bUnreported, w.bUtilities};
+    return {w.bCalculateResults, w.bEnterResults, w.bConfirm, w.bEditRosters, w.bExit,
+            w.bUnreported,       w.bUtilities};
 }
 bool allEnabled(frmMain& w, bool enabled) {
     for (auto* b : databaseButtons(w))
@@ -201,7 +202,8 @@ private slots:
     void aboutBox() {
         frmAbout about;
         QCOMPARE(about.windowTitle(), QString("About - ZEVA Scoring System"));
-        QCOMPARE(about.lblAppInfo->text(), QString("Corvellia\nChampionship Scoring System\nVer. 5.0 (Build 1)"));
+        QCOMPARE(about.lblAppInfo->text(),
+                 QString("Corvellia\nChampionship Scoring System\nVer. 5.0 (Build 1)"));
         QTimer::singleShot(0, &about, [&] { QTest::keyClick(&about, Qt::Key_Escape); });
         about.exec();
         QTimer::singleShot(0, &about, [&] { QTest::keyClick(about.ExitButton, Qt::Key_Return); });

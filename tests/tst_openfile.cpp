@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QSettings>
 #include <QTest>
-
 #include <sys/stat.h>
 
 class tst_openfile : public QObject {
@@ -39,16 +38,26 @@ private slots:
     void championshipYear_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("year");
-        QTest::newRow("year in the name") << "/data/champ/ZEVA2010.mdb" << "2010";
-        QTest::newRow("windows path") << "C:\\Champ\\ZEVA2031.mdb" << "2031";
-        QTest::newRow("plain ZEVA.mdb") << "/x/ZEVA.mdb" << "1900";
-        QTest::newRow("case differs") << "/x/zeva.mdb" << "1900";
-        QTest::newRow("below 1999") << "/x/ZEVA1998.mdb" << "1900";
-        QTest::newRow("1999 itself") << "ZEVA1999.mdb" << "1999";
-        QTest::newRow("no number") << "/x/Final.mdb" << "1900";
-        QTest::newRow("no folder") << "ZEVA2012.mdb" << "2012";
-        QTest::newRow("leading number only") << "ABCD2024x.mdb" << "2024";
-        QTest::newRow("short name") << "Z.mdb" << "1900";
+        QTest::newRow("year in the name") << "/data/champ/ZEVA2010.mdb"
+                                          << "2010";
+        QTest::newRow("windows path") << "C:\\Champ\\ZEVA2031.mdb"
+                                      << "2031";
+        QTest::newRow("plain ZEVA.mdb") << "/x/ZEVA.mdb"
+                                        << "1900";
+        QTest::newRow("case differs") << "/x/zeva.mdb"
+                                      << "1900";
+        QTest::newRow("below 1999") << "/x/ZEVA1998.mdb"
+                                    << "1900";
+        QTest::newRow("1999 itself") << "ZEVA1999.mdb"
+                                     << "1999";
+        QTest::newRow("no number") << "/x/Final.mdb"
+                                   << "1900";
+        QTest::newRow("no folder") << "ZEVA2012.mdb"
+                                   << "2012";
+        QTest::newRow("leading number only") << "ABCD2024x.mdb"
+                                             << "2024";
+        QTest::newRow("short name") << "Z.mdb"
+                                    << "1900";
     }
     void championshipYear() {
         QFETCH(QString, path);

@@ -52,9 +52,7 @@ class tst_poolgrid : public QObject {
 
 private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
-    void init() {
-        m_dir = testing_support::freshChampionship();
-    }
+    void init() { m_dir = testing_support::freshChampionship(); }
     void cleanup() {
         Ctx().DbConn.close();
         m_dir.reset();

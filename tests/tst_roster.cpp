@@ -27,9 +27,7 @@ class tst_roster : public QObject {
 
 private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
-    void init() {
-        m_dir = testing_support::freshChampionship();
-    }
+    void init() { m_dir = testing_support::freshChampionship(); }
 
     void choicesRoundTrip_data() {
         QTest::addColumn<int>("exclusion");

@@ -10,12 +10,15 @@ using testing_support::createAndOpen;
 
 namespace {
 
-db::Connection& conn() { return Ctx().DbConn; }
+db::Connection& conn() {
+    return Ctx().DbConn;
+}
 
 QStringList columnsOf(const QString& table) {
     QStringList cols;
     auto st = conn().query(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
-    while (st.next()) cols << st.text("name") + ":" + st.text("type");
+    while (st.next())
+        cols << st.text("name") + ":" + st.text("type");
     return cols;
 }
 
@@ -36,14 +39,17 @@ QStringList indexesOf(const QString& table) {
         const QString name = st.text("name");
         QStringList cols;
         auto ic = conn().query(QStringLiteral("PRAGMA index_info(\"%1\")").arg(name));
-        while (ic.next()) cols << ic.text("name");
+        while (ic.next())
+            cols << ic.text("name");
         out << QString(st.integer("unique") ? "unique " : "") + name + "(" + cols.join(",") + ")";
     }
     out.sort();
     return out;
 }
 
-int count(const QString& sql, const db::Params& p = {}) { return conn().scalar(sql, p).toInt(); }
+int count(const QString& sql, const db::Params& p = {}) {
+    return conn().scalar(sql, p).toInt();
+}
 
 bool refused(const QString& sql, const db::Params& p = {}) {
     try {
@@ -56,10 +62,11 @@ bool refused(const QString& sql, const db::Params& p = {}) {
 
 void addFencer(int weapon, int fencer, int team, int group = 99, int subgroup = 99, bool excluded = false,
                bool injured = false, const QString& fname = "F", const QString& lname = "L") {
-    conn().exec("INSERT INTO Roster (Weapon, FencerNumber, Team, LName, FName, HTMLName, \"Group\", Subgroup, "
-                "Excluded, Injury) VALUES (?,?,?,?,?,?,?,?,?,?)",
-                {weapon, fencer, team, lname, fname, lname + ", " + fname, group, subgroup, db::yesNo(excluded),
-                 db::yesNo(injured)});
+    conn().exec(
+        "INSERT INTO Roster (Weapon, FencerNumber, Team, LName, FName, HTMLName, \"Group\", Subgroup, "
+        "Excluded, Injury) VALUES (?,?,?,?,?,?,?,?,?,?)",
+        {weapon, fencer, team, lname, fname, lname + ", " + fname, group, subgroup, db::yesNo(excluded),
+         db::yesNo(injured)});
 }
 
 // One decided bout: both rows.
@@ -76,9 +83,7 @@ class tst_schema : public QObject {
 
 private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
-    void init() {
-        m_dir = testing_support::freshChampionship();
-    }
+    void init() { m_dir = testing_support::freshChampionship(); }
 
     void tablesAndColumns_data() {
         QTest::addColumn<QString>("table");
@@ -87,14 +92,16 @@ private slots:
         auto row = [](const char* t, QStringList cols, QStringList key) {
             QTest::newRow(t) << QString(t) << cols << key;
         };
-        row("VersionInfo", {"DatabaseVersion:VARCHAR(15)", "BronzeBout:YESNO", "WDRule:BYTE"}, {"DatabaseVersion"});
+        row("VersionInfo", {"DatabaseVersion:VARCHAR(15)", "BronzeBout:YESNO", "WDRule:BYTE"},
+            {"DatabaseVersion"});
         row("BoutOrder",
             {"Weapon:BYTE", "Group:BYTE", "Subgroup:BYTE", "BtOrder:BYTE", "OpponentGroup:BYTE",
              "OpponentSubgroup:BYTE"},
             {"Weapon", "Group", "Subgroup", "BtOrder"});
         row("FencerNumbers", {"FencerNumber:BYTE"}, {"FencerNumber"});
         row("FinalFour",
-            {"Weapon:BYTE", "Bout:BYTE", "TopFencer:BYTE", "BottomFencer:BYTE", "Winner:BYTE", "Score:VARCHAR(10)"},
+            {"Weapon:BYTE", "Bout:BYTE", "TopFencer:BYTE", "BottomFencer:BYTE", "Winner:BYTE",
+             "Score:VARCHAR(10)"},
             {"Weapon", "Bout"});
         row("FinalFourBouts", {"Bout:BYTE", "BoutName:VARCHAR(25)"}, {"Bout"});
         row("Groups", {"Group:BYTE", "GroupName:VARCHAR(15)"}, {"Group"});
@@ -113,18 +120,21 @@ private slots:
              "HTMLName:VARCHAR(150)", "AddlText:VARCHAR(30)", "ScoresheetText:VARCHAR(30)", "Group:BYTE",
              "Subgroup:BYTE", "Excluded:YESNO", "ExcludedButCount:YESNO", "Injury:YESNO", "Advanced:YESNO"},
             {"Weapon", "FencerNumber"});
-        row("Schedule", {"Round:BYTE", "Group1:BYTE", "Group2:BYTE", "Stripset:BYTE"}, {"Round", "Group1", "Group2"});
-        row("StripNumbers", {"Weapon:BYTE", "StripSet:BYTE", "StripName:VARCHAR(10)", "StripName2:VARCHAR(10)"},
+        row("Schedule", {"Round:BYTE", "Group1:BYTE", "Group2:BYTE", "Stripset:BYTE"},
+            {"Round", "Group1", "Group2"});
+        row("StripNumbers",
+            {"Weapon:BYTE", "StripSet:BYTE", "StripName:VARCHAR(10)", "StripName2:VARCHAR(10)"},
             {"Weapon", "StripSet"});
         row("Subgroups", {"Subgroup:BYTE"}, {"Subgroup"});
-        row("Suborder", {"Subround:BYTE", "Bout:BYTE", "Subgroup1:BYTE", "Subgroup2:BYTE"}, {"Subround", "Bout"});
+        row("Suborder", {"Subround:BYTE", "Bout:BYTE", "Subgroup1:BYTE", "Subgroup2:BYTE"},
+            {"Subround", "Bout"});
         row("Teams",
             {"Team:BYTE", "FullTeamName:VARCHAR(50)", "MediumTeamName:VARCHAR(20)", "Abbreviation:VARCHAR(5)",
              "Extras:BYTE", "MExtras:BYTE", "WExtras:BYTE", "Region:BYTE"},
             {"Team"});
         row("TeamScratchpad",
-            {"FullTeamName:VARCHAR(50)", "Team:BYTE", "Points:SMALLINT", "ME:BYTE", "MF:BYTE", "MS:BYTE", "WE:BYTE",
-             "WF:BYTE", "WS:BYTE", "Extras:BYTE"},
+            {"FullTeamName:VARCHAR(50)", "Team:BYTE", "Points:SMALLINT", "ME:BYTE", "MF:BYTE", "MS:BYTE",
+             "WE:BYTE", "WF:BYTE", "WS:BYTE", "Extras:BYTE"},
             {});
         row("Weapons", {"Weapon:BYTE", "Abbreviation:VARCHAR(6)", "WeaponName:VARCHAR(25)", "Override:YESNO"},
             {"Weapon"});
@@ -139,8 +149,10 @@ private slots:
 
     void exactlyTheNineteenTablesAndNineViews() {
         QStringList tables, views;
-        auto st = conn().query("SELECT type, name FROM sqlite_master WHERE type IN ('table','view') ORDER BY name");
-        while (st.next()) (st.text(0) == "table" ? tables : views) << st.text(1);
+        auto st =
+            conn().query("SELECT type, name FROM sqlite_master WHERE type IN ('table','view') ORDER BY name");
+        while (st.next())
+            (st.text(0) == "table" ? tables : views) << st.text(1);
         QCOMPARE(tables.size(), 19);
         views.sort();
         QCOMPARE(views, QStringList({"ResultsRanked", "vLocator", "vLocatorCT", "vRosterReport", "vSchedule",
@@ -148,12 +160,14 @@ private slots:
     }
 
     void indexes() {
-        QCOMPARE(indexesOf("Results"), QStringList({"Results_ByOppFencer(Weapon,Opponent)",
-                                                    "Results_ByPriFencer(Weapon,FencerNumber)",
-                                                    "unique Results_ByOpponentBout(Weapon,Opponent,FencerNumber)"}));
-        QCOMPARE(indexesOf("ResultsScratchpad"),
-                 QStringList({"ResultsScratchpad_ByFencerNumber(FencerNumber)",
-                              "ResultsScratchpad_ByRankOrder(RankOrder)", "ResultsScratchpad_ByWeapon(Weapon)"}));
+        QCOMPARE(
+            indexesOf("Results"),
+            QStringList({"Results_ByOppFencer(Weapon,Opponent)", "Results_ByPriFencer(Weapon,FencerNumber)",
+                         "unique Results_ByOpponentBout(Weapon,Opponent,FencerNumber)"}));
+        QCOMPARE(
+            indexesOf("ResultsScratchpad"),
+            QStringList({"ResultsScratchpad_ByFencerNumber(FencerNumber)",
+                         "ResultsScratchpad_ByRankOrder(RankOrder)", "ResultsScratchpad_ByWeapon(Weapon)"}));
         QCOMPARE(indexesOf("Roster"),
                  QStringList({"Roster_Advanced(Advanced)", "Roster_ByFencerNumber(FencerNumber)",
                               "Roster_ByGroup(Group)", "Roster_BySubgroup(Subgroup)", "Roster_ByTeam(Team)",
@@ -161,9 +175,9 @@ private slots:
                               "Roster_Injury(Injury)", "Roster_RosterWeapon(Weapon)"}));
         QCOMPARE(indexesOf("Schedule"), QStringList({"Schedule_ByRoundStrip(Round,Stripset)"}));
         int others = 0;
-        for (const char* t : {"VersionInfo", "BoutOrder", "FencerNumbers", "FinalFour", "FinalFourBouts", "Groups",
-                              "Referees", "RefAssign", "Regions", "StripNumbers", "Subgroups", "Suborder", "Teams",
-                              "TeamScratchpad", "Weapons"})
+        for (const char* t : {"VersionInfo", "BoutOrder", "FencerNumbers", "FinalFour", "FinalFourBouts",
+                              "Groups", "Referees", "RefAssign", "Regions", "StripNumbers", "Subgroups",
+                              "Suborder", "Teams", "TeamScratchpad", "Weapons"})
             others += int(indexesOf(t).size());
         QCOMPARE(others, 0);
     }
@@ -177,7 +191,8 @@ private slots:
             auto st = conn().query(QStringLiteral("PRAGMA foreign_key_list(%1)").arg(t));
             while (st.next()) {
                 byId[st.integer("id")] << st.text("from") + ">" + st.text("to");
-                target[st.integer("id")] = st.text("table") + " " + st.text("on_update") + " " + st.text("on_delete");
+                target[st.integer("id")] =
+                    st.text("table") + " " + st.text("on_update") + " " + st.text("on_delete");
             }
             for (auto it = byId.begin(); it != byId.end(); ++it)
                 fks << QString(t) + "(" + it.value().join(",") + ") " + target[it.key()];
@@ -199,18 +214,21 @@ private slots:
     void constraints_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<bool>("refusedExpected");
-        const QString roster = "INSERT INTO Roster (Weapon, FencerNumber, Team, LName, FName, HTMLName, AddlText, "
-                               "ScoresheetText) VALUES (0, %1, %2, %3, %4, %5, %6, %7)";
-        auto r = [&](const char* name, QString f, QString team, QString l, QString fn, QString html, QString addl,
-                     QString sheet, bool bad) {
+        const QString roster =
+            "INSERT INTO Roster (Weapon, FencerNumber, Team, LName, FName, HTMLName, AddlText, "
+            "ScoresheetText) VALUES (0, %1, %2, %3, %4, %5, %6, %7)";
+        auto r = [&](const char* name, QString f, QString team, QString l, QString fn, QString html,
+                     QString addl, QString sheet, bool bad) {
             QTest::newRow(name) << roster.arg(f, team, l, fn, html, addl, sheet) << bad;
         };
         r("roster ok with empty texts", "0", "0", "''", "''", "'x'", "''", "''", false);
         r("empty HTML name", "0", "0", "'L'", "'F'", "''", "''", "''", true);
         r("fencer number 24", "24", "0", "'L'", "'F'", "'x'", "''", "''", true);
         r("school that does not exist", "0", "47", "'L'", "'F'", "'x'", "''", "''", true);
-        r("last name of 51 characters", "0", "0", "'" + QString(51, 'a') + "'", "'F'", "'x'", "''", "''", true);
-        r("last name of 50 characters", "0", "0", "'" + QString(50, 'a') + "'", "'F'", "'x'", "''", "''", false);
+        r("last name of 51 characters", "0", "0", "'" + QString(51, 'a') + "'", "'F'", "'x'", "''", "''",
+          true);
+        r("last name of 50 characters", "0", "0", "'" + QString(50, 'a') + "'", "'F'", "'x'", "''", "''",
+          false);
         QTest::newRow("byte 256") << "INSERT INTO Regions VALUES (256, 'X')" << true;
         QTest::newRow("byte -1") << "INSERT INTO Regions VALUES (-1, 'X')" << true;
         QTest::newRow("byte 255") << "INSERT INTO Regions VALUES (255, 'X')" << false;
@@ -220,7 +238,8 @@ private slots:
         QTest::newRow("yes/no of -1") << "UPDATE Weapons SET Override = -1 WHERE Weapon = 0" << false;
         QTest::newRow("empty final-four score")
             << "INSERT INTO FinalFour VALUES (0, 0, 1, 2, 99, '')" << false;
-        QTest::newRow("final four of an unknown bout") << "INSERT INTO FinalFour VALUES (0, 2, 1, 2, 99, '')" << true;
+        QTest::newRow("final four of an unknown bout")
+            << "INSERT INTO FinalFour VALUES (0, 2, 1, 2, 99, '')" << true;
         QTest::newRow("deleting a region schools name") << "DELETE FROM Regions WHERE Region = 1" << true;
         QTest::newRow("text in a byte column") << "UPDATE Teams SET Region = 'x' WHERE Team = 0" << true;
     }
@@ -234,8 +253,8 @@ private slots:
         addFencer(0, 0, 3);
         addFencer(0, 1, 4);
         addBout(0, 0, 1);
-        QVERIFY(refused("DELETE FROM Teams WHERE Team = 3"));      // a school with fencers
-        QVERIFY(refused("DELETE FROM Roster WHERE FencerNumber = 1")); // a fencer with results
+        QVERIFY(refused("DELETE FROM Teams WHERE Team = 3"));            // a school with fencers
+        QVERIFY(refused("DELETE FROM Roster WHERE FencerNumber = 1"));   // a fencer with results
         QVERIFY(refused("INSERT INTO Results VALUES (0, 0, 5, -1, 5)")); // opponent not on the roster
         QVERIFY(refused("INSERT INTO Results VALUES (0, 0, 1, 0, 1)"));  // the same bout twice
         // Changed keys carry over where updates cascade.
@@ -269,37 +288,46 @@ private slots:
 
     void seedRows() {
         const QList<QPair<const char*, int>> counts = {
-            {"VersionInfo", 1}, {"Weapons", 7}, {"StripNumbers", 24}, {"Groups", 9}, {"Subgroups", 3},
-            {"FencerNumbers", 24}, {"FinalFourBouts", 4}, {"Suborder", 9}, {"Schedule", 36}, {"Regions", 5},
-            {"Teams", 47}};
+            {"VersionInfo", 1}, {"Weapons", 7},        {"StripNumbers", 24},  {"Groups", 9},
+            {"Subgroups", 3},   {"FencerNumbers", 24}, {"FinalFourBouts", 4}, {"Suborder", 9},
+            {"Schedule", 36},   {"Regions", 5},        {"Teams", 47}};
         int total = 0;
         for (const auto& [t, n] : counts) {
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)), n);
             total += n;
         }
         QCOMPARE(total, 169);
-        QCOMPARE(conn().scalar("SELECT DISTINCT DatabaseVersion FROM VersionInfo").toString(), QString("5.0"));
+        QCOMPARE(conn().scalar("SELECT DISTINCT DatabaseVersion FROM VersionInfo").toString(),
+                 QString("5.0"));
         QCOMPARE(count("SELECT WDRule FROM VersionInfo"), 2);
         QCOMPARE(count("SELECT BronzeBout FROM VersionInfo"), 0);
         QStringList weapons;
         auto w = conn().query("SELECT Weapon, WeaponName, Abbreviation FROM Weapons ORDER BY Weapon");
-        while (w.next()) weapons << QStringLiteral("%1 %2 %3").arg(w.integer(0)).arg(w.text(1), w.text(2));
-        QCOMPARE(weapons, QStringList({"0 Men's Saber MS", "1 Men's Foil MF", QString::fromUtf8("2 Men's Epée ME"),
-                                       "3 Women's Saber WS", "4 Women's Foil WF",
-                                       QString::fromUtf8("5 Women's Epée WE"), "101 Team TEAM"}));
-        QCOMPARE(conn().scalar("SELECT StripName || '/' || StripName2 FROM StripNumbers WHERE Weapon=5 AND "
-                               "StripSet=3").toString(),
+        while (w.next())
+            weapons << QStringLiteral("%1 %2 %3").arg(w.integer(0)).arg(w.text(1), w.text(2));
+        QCOMPARE(weapons,
+                 QStringList({"0 Men's Saber MS", "1 Men's Foil MF", QString::fromUtf8("2 Men's Epée ME"),
+                              "3 Women's Saber WS", "4 Women's Foil WF",
+                              QString::fromUtf8("5 Women's Epée WE"), "101 Team TEAM"}));
+        QCOMPARE(conn()
+                     .scalar("SELECT StripName || '/' || StripName2 FROM StripNumbers WHERE Weapon=5 AND "
+                             "StripSet=3")
+                     .toString(),
                  QString("12/12"));
-        QCOMPARE(conn().scalar("SELECT GroupName FROM Groups WHERE \"Group\" = 7").toString(), QString("Group H"));
-        QCOMPARE(conn().scalar("SELECT GroupName FROM Groups WHERE \"Group\" = 99").toString(), QString("Unassigned"));
+        QCOMPARE(conn().scalar("SELECT GroupName FROM Groups WHERE \"Group\" = 7").toString(),
+                 QString("Group H"));
+        QCOMPARE(conn().scalar("SELECT GroupName FROM Groups WHERE \"Group\" = 99").toString(),
+                 QString("Unassigned"));
         QCOMPARE(count("SELECT COUNT(*) FROM Teams WHERE Extras = 0 AND MExtras = 0 AND WExtras = 0"), 47);
         // Region counts and the shape of the school names.
         QList<int> regions;
-        for (int r = 0; r <= 4; ++r) regions << count("SELECT COUNT(*) FROM Teams WHERE Region = ?", {r});
+        for (int r = 0; r <= 4; ++r)
+            regions << count("SELECT COUNT(*) FROM Teams WHERE Region = ?", {r});
         QCOMPARE(regions, QList<int>({0, 16, 8, 18, 5}));
-        QCOMPARE(count("SELECT COUNT(*) FROM Teams WHERE length(FullTeamName) > 29 OR length(MediumTeamName) > 17 "
-                       "OR length(Abbreviation) NOT BETWEEN 2 AND 4 OR Abbreviation <> upper(Abbreviation)"),
-                 0);
+        QCOMPARE(
+            count("SELECT COUNT(*) FROM Teams WHERE length(FullTeamName) > 29 OR length(MediumTeamName) > 17 "
+                  "OR length(Abbreviation) NOT BETWEEN 2 AND 4 OR Abbreviation <> upper(Abbreviation)"),
+            0);
         QCOMPARE(count("SELECT COUNT(DISTINCT Abbreviation) FROM Teams"), 47);
     }
 
@@ -307,8 +335,8 @@ private slots:
         QSet<QPair<int, int>> pairs;
         for (int r = 0; r <= 6; ++r) {
             QSet<int> seen;
-            auto st = conn().query("SELECT Group1, Group2, Stripset FROM Schedule WHERE Round = ? AND Group1 <> Group2",
-                                   {r});
+            auto st = conn().query(
+                "SELECT Group1, Group2, Stripset FROM Schedule WHERE Round = ? AND Group1 <> Group2", {r});
             int n = 0;
             while (st.next()) {
                 const int a = st.integer(0), b = st.integer(1);
@@ -322,7 +350,8 @@ private slots:
         }
         QCOMPARE(pairs.size(), 28);
         QCOMPARE(count("SELECT COUNT(*) FROM Schedule WHERE Round = 0 AND Stripset = 3 AND "
-                       "((Group1 = 6 AND Group2 = 6) OR (Group1 = 7 AND Group2 = 7) OR (Group1 = 7 AND Group2 = 6))"),
+                       "((Group1 = 6 AND Group2 = 6) OR (Group1 = 7 AND Group2 = 7) OR (Group1 = 7 AND "
+                       "Group2 = 6))"),
                  3);
         // Over a dual every left place meets every right place once, each place once per subround.
         QCOMPARE(count("SELECT COUNT(DISTINCT Subgroup1 * 10 + Subgroup2) FROM Suborder"), 9);
@@ -355,7 +384,8 @@ private slots:
                     "(0, 1, 'A', 50), (0, 2, 'B', 40), (0, 3, 'C', 40), (0, 4, 'D', 10), (1, 5, 'E', 5)");
         QStringList ranks;
         auto st = conn().query("SELECT FencerNumber, Rank FROM ResultsRanked");
-        while (st.next()) ranks << QStringLiteral("%1:%2").arg(st.integer(0)).arg(st.integer(1));
+        while (st.next())
+            ranks << QStringLiteral("%1:%2").arg(st.integer(0)).arg(st.integer(1));
         QVERIFY(ranks == QStringList({"1:1", "2:2", "3:2", "4:4", "5:1"}) ||
                 ranks == QStringList({"1:1", "3:2", "2:2", "4:4", "5:1"}));
     }
@@ -367,7 +397,8 @@ private slots:
         addFencer(1, 0, 6, 99, 99, false, false, "  Cy ", "Cole");
         QStringList rows;
         auto st = conn().query("SELECT FullTeamName, FencerName, NumberEntries FROM vRosterReport");
-        while (st.next()) rows << QStringLiteral("%1|%2|%3").arg(st.text(0), st.text(1)).arg(st.integer(2));
+        while (st.next())
+            rows << QStringLiteral("%1|%2|%3").arg(st.text(0), st.text(1)).arg(st.integer(2));
         const QString s5 = conn().scalar("SELECT FullTeamName FROM Teams WHERE Team = 5").toString();
         const QString s6 = conn().scalar("SELECT FullTeamName FROM Teams WHERE Team = 6").toString();
         QStringList expected = {s5 + "|Ann Able|3", s5 + "|Bea baker|3", s5 + "|Zed|3", s6 + "|Cy Cole|1"};
@@ -381,10 +412,12 @@ private slots:
         conn().exec("UPDATE StripNumbers SET StripName2 = 'B' || StripName WHERE Weapon = 0");
         QStringList rows;
         auto st = conn().query("SELECT FencerNumber, RoundName, StripName FROM vLocator");
-        while (st.next()) rows << st.text(1) + "=" + st.text(2);
+        while (st.next())
+            rows << st.text(1) + "=" + st.text(2);
         // Group 6 meets 7 (strip set 3), 3 (2), 5 (1), 4 (1), 2 (1), 0 (0), 1 (0) in rounds 1 to 7.
-        QCOMPARE(rows, QStringList({"Round #1=Strip 4", "Round #2=Strip 3", "Round #3=Strip 2", "Round #4=Strip 2",
-                                    "Round #5=Strip B2", "Round #6=Strip B1", "Round #7=Strip B1"}));
+        QCOMPARE(rows,
+                 QStringList({"Round #1=Strip 4", "Round #2=Strip 3", "Round #3=Strip 2", "Round #4=Strip 2",
+                              "Round #5=Strip B2", "Round #6=Strip B1", "Round #7=Strip B1"}));
         auto ct = conn().query("SELECT * FROM vLocatorCT");
         QVERIFY(ct.next());
         QCOMPARE(ct.integer("FencerNumber"), 0);
@@ -397,7 +430,8 @@ private slots:
         auto st = conn().query("SELECT * FROM vTeamPointsCT");
         QVERIFY(st.next());
         QVERIFY(st.isNull("FullTeamName"));
-        for (const char* a : {"MS", "MF", "ME", "WS", "WF", "WE"}) QVERIFY(st.columnIndex(a) >= 0);
+        for (const char* a : {"MS", "MF", "ME", "WS", "WF", "WE"})
+            QVERIFY(st.columnIndex(a) >= 0);
         QVERIFY(!st.next());
     }
 
@@ -417,7 +451,10 @@ private slots:
         auto st = conn().query("SELECT Team, MS, MF FROM vTeamPointsCT WHERE Team IS NOT NULL ORDER BY Team");
         QStringList rows;
         while (st.next())
-            rows << QStringLiteral("%1:%2:%3").arg(st.integer(0)).arg(st.integer(1)).arg(st.isNull(2) ? "-" : "x");
+            rows << QStringLiteral("%1:%2:%3")
+                        .arg(st.integer(0))
+                        .arg(st.integer(1))
+                        .arg(st.isNull(2) ? "-" : "x");
         QCOMPARE(rows, QStringList({"0:2:-", "1:1:-", "2:0:-"}));
     }
 
@@ -437,13 +474,17 @@ private slots:
         QFETCH(int, expected);
         // School 0: fencer 0 sound, fencers 1.. injured; school 1: opponents 10 to 23.
         addFencer(0, 0, 0);
-        for (int i = 0; i < injuredWins.size(); ++i) addFencer(0, 1 + i, 0, 99, 99, false, true);
-        for (int f = 10; f <= 23; ++f) addFencer(0, f, 1);
+        for (int i = 0; i < injuredWins.size(); ++i)
+            addFencer(0, 1 + i, 0, 99, 99, false, true);
+        for (int f = 10; f <= 23; ++f)
+            addFencer(0, f, 1);
         int opponent = 10;
-        for (int i = 0; i < soundWins; ++i) addBout(0, 0, opponent++);
+        for (int i = 0; i < soundWins; ++i)
+            addBout(0, 0, opponent++);
         for (int i = 0; i < injuredWins.size(); ++i) {
             int o = 10;
-            for (int k = 0; k < injuredWins[i]; ++k) addBout(0, 1 + i, o++);
+            for (int k = 0; k < injuredWins[i]; ++k)
+                addBout(0, 1 + i, o++);
         }
         // A sound opponent beating an injured fencer adds nothing to his school.
         conn().exec("INSERT INTO Results VALUES (0, 23, 1, -1, 5), (0, 1, 23, 0, 1)");

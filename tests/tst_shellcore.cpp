@@ -22,7 +22,8 @@ class tst_shellcore : public QObject {
 
     void store(const QMap<QString, QVariant>& values) {
         QSettings s("Marovane", "ZEVA");
-        for (auto it = values.begin(); it != values.end(); ++it) s.setValue(it.key(), it.value());
+        for (auto it = values.begin(); it != values.end(); ++it)
+            s.setValue(it.key(), it.value());
         s.sync();
     }
 
@@ -38,7 +39,8 @@ private slots:
         QVERIFY(c.DatabasePath.isEmpty());
         QCOMPARE(c.GenderDownload, qint16(0));
         QCOMPARE(c.AutoDownload, false);
-        for (int w = 0; w < 6; ++w) QCOMPARE(c.WeaponColor[w], BuiltInWeaponColors[w]);
+        for (int w = 0; w < 6; ++w)
+            QCOMPARE(c.WeaponColor[w], BuiltInWeaponColors[w]);
     }
 
     void settingsRead_data() {
@@ -119,9 +121,11 @@ private slots:
         QTest::newRow("two commas") << "A, B, C" << true << "B, C A";
         QTest::newRow("trailing comma") << "Last," << true << " Last";
         QTest::newRow("no comma") << "Plain" << true << "Plain";
-        QTest::newRow("y diaeresis kept") << QString::fromUtf8("\u0178\u00FF\u00C5") << false << QString::fromUtf8("\u0178\u00FF&Aring;");
+        QTest::newRow("y diaeresis kept")
+            << QString::fromUtf8("\u0178\u00FF\u00C5") << false << QString::fromUtf8("\u0178\u00FF&Aring;");
         QTest::newRow("markup untouched") << "A & <b>" << false << "A & <b>";
-        QTest::newRow("eszett and thorn") << QString::fromUtf8("ß\u00DE\u00D0") << false << QString::fromUtf8("&szlig;\u00DE\u00D0");
+        QTest::newRow("eszett and thorn")
+            << QString::fromUtf8("ß\u00DE\u00D0") << false << QString::fromUtf8("&szlig;\u00DE\u00D0");
     }
     void htmlNames() {
         QFETCH(QString, text);
@@ -147,12 +151,18 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("escaped");
         QTest::addColumn<QString>("keepingReferences");
-        QTest::newRow("plain") << "Abc" << "Abc" << "Abc";
-        QTest::newRow("markup") << "<b>\"x\" & y</b>" << "&lt;b&gt;&quot;x&quot; &amp; y&lt;/b&gt;"
+        QTest::newRow("plain") << "Abc"
+                               << "Abc"
+                               << "Abc";
+        QTest::newRow("markup") << "<b>\"x\" & y</b>"
+                                << "&lt;b&gt;&quot;x&quot; &amp; y&lt;/b&gt;"
                                 << "&lt;b&gt;&quot;x&quot; &amp; y&lt;/b&gt;";
-        QTest::newRow("references") << "Zo&eacute; &#322;&#x142;" << "Zo&amp;eacute; &amp;#322;&amp;#x142;"
+        QTest::newRow("references") << "Zo&eacute; &#322;&#x142;"
+                                    << "Zo&amp;eacute; &amp;#322;&amp;#x142;"
                                     << "Zo&eacute; &#322;&#x142;";
-        QTest::newRow("broken reference") << "A &eacute B&;" << "A &amp;eacute B&amp;;" << "A &amp;eacute B&amp;;";
+        QTest::newRow("broken reference") << "A &eacute B&;"
+                                          << "A &amp;eacute B&amp;;"
+                                          << "A &amp;eacute B&amp;;";
     }
     void htmlEscaping() {
         QFETCH(QString, text);

@@ -1,9 +1,8 @@
 // The program's windows in the slots of ChildWindows; kept with the windows, not the core.
-#include "ChildWindows.h"
-
 #include "../entry/EnterDual.h"
 #include "../entry/frmEnterPool.h"
 #include "../setup/EditRosters.h"
+#include "ChildWindows.h"
 
 class QWidget;
 // Defined with the windows they show.

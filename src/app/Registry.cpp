@@ -7,7 +7,9 @@ constexpr qint32 ErrorFileNotFound = 2;
 constexpr qint32 ErrorInvalidData = 13;
 } // namespace
 
-QSettings* OpenZevaKey() { return new QSettings(QStringLiteral("Marovane"), QStringLiteral("ZEVA")); }
+QSettings* OpenZevaKey() {
+    return new QSettings(QStringLiteral("Marovane"), QStringLiteral("ZEVA"));
+}
 
 qint32 SetRegistryValue(QSettings& key, const QString& name, qint32 type, const QVariant& value) {
     if (type == registry::REG_SZ) {
@@ -45,7 +47,8 @@ void ReadWorkstationSettings() {
     for (int w = 0; w <= 5; ++w) {
         qint32 color = 0;
         QueryRegistryValue(*key, QStringLiteral("Color%1").arg(w + 1), color);
-        c.WeaponColor[w] = (color == 0 || quint32(color) > 0xFFFFFF) ? c.DefaultWeaponColor[w] : qint32(color);
+        c.WeaponColor[w] =
+            (color == 0 || quint32(color) > 0xFFFFFF) ? c.DefaultWeaponColor[w] : qint32(color);
     }
     QString gender;
     c.GenderDownload = 0;

@@ -8,7 +8,7 @@
 namespace registry {
 constexpr int REG_SZ = 1;
 constexpr int REG_DWORD = 4;
-}
+} // namespace registry
 
 // The key "Software\Marovane\ZEVA" of the current user.
 QSettings* OpenZevaKey();

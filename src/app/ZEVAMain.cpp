@@ -14,7 +14,8 @@ void Main() {
     c.CurRound = 0;
     c.CurStripset = 0;
     c.CurWeapon = 0;
-    for (int w = 0; w < 6; ++w) c.DefaultWeaponColor[w] = BuiltInWeaponColors[w];
+    for (int w = 0; w < 6; ++w)
+        c.DefaultWeaponColor[w] = BuiltInWeaponColors[w];
 }
 
 void LoadChampionshipOptions() {
@@ -42,10 +43,16 @@ void LoadChampionshipOptions() {
     }
 }
 
-qint16 MinInteger(qint16 a, qint16 b) { return a < b ? a : b; }
-qint16 MaxInteger(qint16 a, qint16 b) { return a > b ? a : b; }
+qint16 MinInteger(qint16 a, qint16 b) {
+    return a < b ? a : b;
+}
+qint16 MaxInteger(qint16 a, qint16 b) {
+    return a > b ? a : b;
+}
 
-QString ProgramVersion() { return QStringLiteral("%1.%2").arg(AppMajor).arg(AppMinor); }
+QString ProgramVersion() {
+    return QStringLiteral("%1.%2").arg(AppMajor).arg(AppMinor);
+}
 
 QString LegalNotice() {
     return QStringLiteral("Copyright \u00A9 Corvellia. All rights reserved.");

@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <array>
 #include <memory>
 
@@ -19,9 +18,9 @@ class QWidget;
 
 // Every value of the context but the connection, so the values can be reset together.
 struct ContextValues {
-    QString SQL;                   // the statement being built
-    QString ConnectString;         // what identifies the open database: its path
-    QString OverrideConnection;    // path of the open override workbook, empty when none
+    QString SQL;                // the statement being built
+    QString ConnectString;      // what identifies the open database: its path
+    QString OverrideConnection; // path of the open override workbook, empty when none
 
     qint16 CurWeapon = 0;
     qint16 CurRound = 0;
@@ -75,7 +74,8 @@ qint16 MinInteger(qint16 a, qint16 b);
 qint16 MaxInteger(qint16 a, qint16 b);
 
 // The built-in background colour of each weapon, 0xBBGGRR.
-constexpr std::array<qint32, 6> BuiltInWeaponColors{0xC8C8FF, 0xFFFFC0, 0xC0FFC0, 0xDDA0DD, 0xA0FFFF, 0x7AA0FF};
+constexpr std::array<qint32, 6> BuiltInWeaponColors{0xC8C8FF, 0xFFFFC0, 0xC0FFC0,
+                                                    0xDDA0DD, 0xA0FFFF, 0x7AA0FF};
 
 // The program's version: the schema version of the databases it writes is "Major.Minor".
 constexpr int AppMajor = 5;

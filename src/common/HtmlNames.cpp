@@ -27,7 +27,8 @@ QString ToHtmlName(QString Text, bool SwapNames) {
         const int p = result.indexOf(QLatin1Char(','));
         if (p >= 0) result = result.mid(p + 1).trimmed() + QLatin1Char(' ') + result.left(p).trimmed();
     }
-    for (const auto& row : HtmlEntities) result.replace(row.letter, row.entity);
+    for (const auto& row : HtmlEntities)
+        result.replace(row.letter, row.entity);
     return result;
 }
 
@@ -36,18 +37,28 @@ QString HtmlEscape(const QString& text) {
     out.reserve(text.size());
     for (QChar ch : text) {
         switch (ch.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        default: out += ch;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        default:
+            out += ch;
         }
     }
     return out;
 }
 
 QString HtmlEscapeKeepingReferences(const QString& text) {
-    static const QRegularExpression reference(QStringLiteral("&(?:[A-Za-z][A-Za-z0-9]{1,31}|#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6});"));
+    static const QRegularExpression reference(
+        QStringLiteral("&(?:[A-Za-z][A-Za-z0-9]{1,31}|#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6});"));
     QString out;
     qsizetype pos = 0;
     auto it = reference.globalMatch(text);

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -94,7 +93,8 @@ bool OpenChampionshipFile(const QString& path) {
 
 void CreateChampionshipFile(const QString& path) {
     const QFileInfo target(path);
-    QTemporaryFile reserve(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.new").arg(target.fileName())));
+    QTemporaryFile reserve(
+        target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.new").arg(target.fileName())));
     reserve.setAutoRemove(false);
     if (!reserve.open())
         throw db::Error(QStringLiteral("cannot write in the folder %1: %2")

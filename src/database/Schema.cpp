@@ -7,7 +7,8 @@ namespace {
 
 // Column helpers keep the constraints uniform: Byte 0..255, Integer 16-bit, Yes/No -1/0, Text(n).
 QString byteCol(const char* name, bool key = false) {
-    return QStringLiteral("%1 BYTE%2 CHECK (%1 BETWEEN 0 AND 255)").arg(QLatin1String(name), key ? " NOT NULL" : "");
+    return QStringLiteral("%1 BYTE%2 CHECK (%1 BETWEEN 0 AND 255)")
+        .arg(QLatin1String(name), key ? " NOT NULL" : "");
 }
 QString intCol(const char* name, const char* def = nullptr) {
     return QStringLiteral("%1 SMALLINT%2 CHECK (%1 BETWEEN -32768 AND 32767)")
@@ -28,7 +29,9 @@ QString textCol(const char* name, int width, bool allowEmpty, bool key = false) 
 QString table(const char* name, const QStringList& parts) {
     return QStringLiteral("CREATE TABLE %1 (\n  %2\n);\n").arg(QLatin1String(name), parts.join(",\n  "));
 }
-QString pk(const char* cols) { return QStringLiteral("CONSTRAINT PrimaryKey PRIMARY KEY (%1)").arg(QLatin1String(cols)); }
+QString pk(const char* cols) {
+    return QStringLiteral("CONSTRAINT PrimaryKey PRIMARY KEY (%1)").arg(QLatin1String(cols));
+}
 QString fk(const char* name, const char* cols, const char* parent, const char* parentCols, bool cascade) {
     return QStringLiteral("CONSTRAINT %1 FOREIGN KEY (%2) REFERENCES %3 (%4)%5")
         .arg(QLatin1String(name), QLatin1String(cols), QLatin1String(parent), QLatin1String(parentCols),
@@ -41,8 +44,8 @@ QString index(const char* tableName, const char* name, const char* cols, bool un
 
 QString tablesScript() {
     QString s;
-    s += table("VersionInfo", {textCol("DatabaseVersion", 15, false, true), yesNoCol("BronzeBout"), byteCol("WDRule"),
-                               pk("DatabaseVersion")});
+    s += table("VersionInfo", {textCol("DatabaseVersion", 15, false, true), yesNoCol("BronzeBout"),
+                               byteCol("WDRule"), pk("DatabaseVersion")});
     s += table("BoutOrder", {byteCol("Weapon", true), byteCol("\"Group\"", true), byteCol("Subgroup", true),
                              byteCol("BtOrder", true), byteCol("OpponentGroup"), byteCol("OpponentSubgroup"),
                              pk("Weapon, \"Group\", Subgroup, BtOrder")});
@@ -55,31 +58,35 @@ QString tablesScript() {
     s += table("Groups", {byteCol("\"Group\"", true), textCol("GroupName", 15, false), pk("\"Group\"")});
     s += table("Referees", {byteCol("RefNum", true), textCol("LName", 50, false), textCol("FName", 50, false),
                             byteCol("Weapon"), pk("RefNum")});
-    s += table("RefAssign", {byteCol("Weapon", true), byteCol("Group1", true), byteCol("Group2", true),
-                             byteCol("Ref1"), byteCol("Ref2"), byteCol("Ref3"), pk("Weapon, Group1, Group2")});
+    s +=
+        table("RefAssign", {byteCol("Weapon", true), byteCol("Group1", true), byteCol("Group2", true),
+                            byteCol("Ref1"), byteCol("Ref2"), byteCol("Ref3"), pk("Weapon, Group1, Group2")});
     s += table("Regions", {byteCol("Region", true), textCol("RegionName", 30, false), pk("Region")});
-    s += table("Results", {byteCol("Weapon", true), byteCol("FencerNumber", true), byteCol("Opponent", true),
-                           yesNoCol("Victory"), byteCol("Touches"), pk("Weapon, FencerNumber, Opponent"),
-                           fk("RosterResults", "Weapon, FencerNumber", "Roster", "Weapon, FencerNumber", true),
-                           fk("Roster1Results", "Weapon, Opponent", "Roster", "Weapon, FencerNumber", true),
-                           fk("WeaponsResults", "Weapon", "Weapons", "Weapon", true)});
+    s +=
+        table("Results", {byteCol("Weapon", true), byteCol("FencerNumber", true), byteCol("Opponent", true),
+                          yesNoCol("Victory"), byteCol("Touches"), pk("Weapon, FencerNumber, Opponent"),
+                          fk("RosterResults", "Weapon, FencerNumber", "Roster", "Weapon, FencerNumber", true),
+                          fk("Roster1Results", "Weapon, Opponent", "Roster", "Weapon, FencerNumber", true),
+                          fk("WeaponsResults", "Weapon", "Weapons", "Weapon", true)});
     s += index("Results", "ByOppFencer", "Weapon, Opponent");
     s += index("Results", "ByOpponentBout", "Weapon, Opponent, FencerNumber", true);
     s += index("Results", "ByPriFencer", "Weapon, FencerNumber");
     s += table("ResultsScratchpad",
                {"Weapon BYTE DEFAULT 0 CHECK (Weapon BETWEEN 0 AND 255)",
-                "FencerNumber BYTE DEFAULT 0 CHECK (FencerNumber BETWEEN 0 AND 255)", textCol("Name", 101, false),
-                textCol("MediumTeamName", 20, false), "V BYTE DEFAULT 0 CHECK (V BETWEEN 0 AND 255)",
-                "Pct SINGLE DEFAULT 0", intCol("Ind", "0"), "TS BYTE DEFAULT 0 CHECK (TS BETWEEN 0 AND 255)",
+                "FencerNumber BYTE DEFAULT 0 CHECK (FencerNumber BETWEEN 0 AND 255)",
+                textCol("Name", 101, false), textCol("MediumTeamName", 20, false),
+                "V BYTE DEFAULT 0 CHECK (V BETWEEN 0 AND 255)", "Pct SINGLE DEFAULT 0", intCol("Ind", "0"),
+                "TS BYTE DEFAULT 0 CHECK (TS BETWEEN 0 AND 255)",
                 "TR BYTE DEFAULT 0 CHECK (TR BETWEEN 0 AND 255)", "RankOrder DOUBLE DEFAULT 0"});
     s += index("ResultsScratchpad", "ByFencerNumber", "FencerNumber");
     s += index("ResultsScratchpad", "ByRankOrder", "RankOrder");
     s += index("ResultsScratchpad", "ByWeapon", "Weapon");
     s += table("Roster",
-               {byteCol("Weapon", true), byteCol("FencerNumber", true), byteCol("Team"), textCol("LName", 50, true),
-                textCol("FName", 50, true), textCol("HTMLName", 150, false), textCol("AddlText", 30, true),
-                textCol("ScoresheetText", 30, true), byteCol("\"Group\""), byteCol("Subgroup"), yesNoCol("Excluded"),
-                yesNoCol("ExcludedButCount"), yesNoCol("Injury"), yesNoCol("Advanced"), pk("Weapon, FencerNumber"),
+               {byteCol("Weapon", true), byteCol("FencerNumber", true), byteCol("Team"),
+                textCol("LName", 50, true), textCol("FName", 50, true), textCol("HTMLName", 150, false),
+                textCol("AddlText", 30, true), textCol("ScoresheetText", 30, true), byteCol("\"Group\""),
+                byteCol("Subgroup"), yesNoCol("Excluded"), yesNoCol("ExcludedButCount"), yesNoCol("Injury"),
+                yesNoCol("Advanced"), pk("Weapon, FencerNumber"),
                 fk("FencerNumbersRoster", "FencerNumber", "FencerNumbers", "FencerNumber", false),
                 fk("TeamsRoster", "Team", "Teams", "Team", true)});
     s += index("Roster", "Advanced", "Advanced");
@@ -94,18 +101,20 @@ QString tablesScript() {
     s += table("Schedule", {byteCol("Round", true), byteCol("Group1", true), byteCol("Group2", true),
                             byteCol("Stripset"), pk("Round, Group1, Group2")});
     s += index("Schedule", "ByRoundStrip", "Round, Stripset");
-    s += table("StripNumbers", {byteCol("Weapon", true), byteCol("StripSet", true), textCol("StripName", 10, true),
-                                textCol("StripName2", 10, true), pk("Weapon, StripSet"),
-                                fk("WeaponsStripNumbers", "Weapon", "Weapons", "Weapon", true)});
+    s += table("StripNumbers",
+               {byteCol("Weapon", true), byteCol("StripSet", true), textCol("StripName", 10, true),
+                textCol("StripName2", 10, true), pk("Weapon, StripSet"),
+                fk("WeaponsStripNumbers", "Weapon", "Weapons", "Weapon", true)});
     s += table("Subgroups", {byteCol("Subgroup", true), pk("Subgroup")});
     s += table("Suborder", {byteCol("Subround", true), byteCol("Bout", true), byteCol("Subgroup1"),
                             byteCol("Subgroup2"), pk("Subround, Bout")});
-    s += table("Teams", {byteCol("Team", true), textCol("FullTeamName", 50, true), textCol("MediumTeamName", 20, true),
-                         textCol("Abbreviation", 5, true), byteCol("Extras"), byteCol("MExtras"), byteCol("WExtras"),
-                         byteCol("Region"), pk("Team"), fk("RegionTeams", "Region", "Regions", "Region", true)});
-    s += table("TeamScratchpad", {textCol("FullTeamName", 50, false), byteCol("Team"), intCol("Points"), byteCol("ME"),
-                                  byteCol("MF"), byteCol("MS"), byteCol("WE"), byteCol("WF"), byteCol("WS"),
-                                  byteCol("Extras")});
+    s += table("Teams",
+               {byteCol("Team", true), textCol("FullTeamName", 50, true), textCol("MediumTeamName", 20, true),
+                textCol("Abbreviation", 5, true), byteCol("Extras"), byteCol("MExtras"), byteCol("WExtras"),
+                byteCol("Region"), pk("Team"), fk("RegionTeams", "Region", "Regions", "Region", true)});
+    s += table("TeamScratchpad", {textCol("FullTeamName", 50, false), byteCol("Team"), intCol("Points"),
+                                  byteCol("ME"), byteCol("MF"), byteCol("MS"), byteCol("WE"), byteCol("WF"),
+                                  byteCol("WS"), byteCol("Extras")});
     s += table("Weapons", {byteCol("Weapon", true), textCol("Abbreviation", 6, false),
                            textCol("WeaponName", 25, false), yesNoCol("Override"), pk("Weapon")});
     return s;
@@ -117,14 +126,16 @@ const char* const TeamPointsFrom =
     "INNER JOIN Roster ON Teams.Team = Roster.Team "
     "INNER JOIN Weapons ON Roster.Weapon = Weapons.Weapon "
     "INNER JOIN Results ON Roster.Weapon = Results.Weapon AND Roster.FencerNumber = Results.FencerNumber "
-    "INNER JOIN Results AS RE1 ON Results.Opponent = RE1.FencerNumber AND Results.FencerNumber = RE1.Opponent "
+    "INNER JOIN Results AS RE1 ON Results.Opponent = RE1.FencerNumber AND Results.FencerNumber = "
+    "RE1.Opponent "
     "AND Results.Weapon = RE1.Weapon "
     "INNER JOIN Roster AS RO1 ON RE1.FencerNumber = RO1.FencerNumber AND RE1.Weapon = RO1.Weapon ";
 
 QString crosstab(const char* name, const char* source) {
     QString cols;
     for (const char* a : {"MS", "MF", "ME", "WS", "WF", "WE"})
-        cols += QStringLiteral(", SUM(CASE WHEN Weapons.Abbreviation = '%1' THEN VT.V END) AS %1").arg(QLatin1String(a));
+        cols += QStringLiteral(", SUM(CASE WHEN Weapons.Abbreviation = '%1' THEN VT.V END) AS %1")
+                    .arg(QLatin1String(a));
     // The left join from Weapons keeps all six columns even for a weapon without victories.
     return QStringLiteral("CREATE VIEW %1 AS SELECT VT.FullTeamName, VT.Team%2 FROM Weapons LEFT JOIN %3 VT "
                           "ON VT.Abbreviation = Weapons.Abbreviation WHERE Weapons.Weapon < 10 "
@@ -142,7 +153,8 @@ QString viewsScript() {
          "ResultsScratchpad.MediumTeamName AS MediumTeamName, ResultsScratchpad.V AS V, "
          "ResultsScratchpad.Pct AS Pct, ResultsScratchpad.Ind AS Ind, ResultsScratchpad.TS AS TS, "
          "ResultsScratchpad.TR AS TR, ResultsScratchpad.RankOrder AS RankOrder, "
-         "(SELECT COUNT(RR1.FencerNumber)+1 FROM ResultsScratchpad RR1 WHERE ResultsScratchpad.Weapon = RR1.Weapon "
+         "(SELECT COUNT(RR1.FencerNumber)+1 FROM ResultsScratchpad RR1 WHERE ResultsScratchpad.Weapon = "
+         "RR1.Weapon "
          "AND ResultsScratchpad.RankOrder < RR1.RankOrder) AS Rank "
          "FROM ResultsScratchpad ORDER BY ResultsScratchpad.Weapon, ResultsScratchpad.RankOrder DESC;\n";
     s += "CREATE VIEW vRosterReport AS SELECT Teams.FullTeamName AS FullTeamName, Roster.LName AS LName, "
@@ -150,8 +162,10 @@ QString viewsScript() {
          "(SELECT COUNT(RO1.Team) FROM Roster RO1 WHERE RO1.Team = Roster.Team) AS NumberEntries, "
          "trim(trim(ifnull(Roster.FName,'')) || ' ' || trim(ifnull(Roster.LName,''))) AS FencerName "
          "FROM Teams INNER JOIN Roster ON Teams.Team = Roster.Team "
-         "ORDER BY Teams.FullTeamName COLLATE NOCASE, Roster.LName COLLATE NOCASE, Roster.FName COLLATE NOCASE;\n";
-    s += "CREATE VIEW vLocator AS SELECT DISTINCT Roster.Weapon AS Weapon, Roster.FencerNumber AS FencerNumber, "
+         "ORDER BY Teams.FullTeamName COLLATE NOCASE, Roster.LName COLLATE NOCASE, Roster.FName COLLATE "
+         "NOCASE;\n";
+    s += "CREATE VIEW vLocator AS SELECT DISTINCT Roster.Weapon AS Weapon, Roster.FencerNumber AS "
+         "FencerNumber, "
          "'Round #' || (Schedule.Round + 1) AS RoundName, "
          "'Strip ' || ifnull(CASE WHEN Schedule.Round < 4 THEN StripNumbers.StripName "
          "ELSE StripNumbers.StripName2 END, '') AS StripName "
@@ -162,8 +176,9 @@ QString viewsScript() {
     {
         QString cols;
         for (int r = 1; r <= 7; ++r)
-            cols += QStringLiteral(", MIN(CASE WHEN vLocator.RoundName = 'Round #%1' THEN vLocator.StripName END) "
-                                   "AS \"Round #%1\"")
+            cols += QStringLiteral(
+                        ", MIN(CASE WHEN vLocator.RoundName = 'Round #%1' THEN vLocator.StripName END) "
+                        "AS \"Round #%1\"")
                         .arg(r);
         s += QStringLiteral("CREATE VIEW vLocatorCT AS SELECT vLocator.Weapon AS Weapon, "
                             "vLocator.FencerNumber AS FencerNumber%1 FROM vLocator "
@@ -207,8 +222,10 @@ void insertSeedRows(db::Connection& c) {
         c.exec("INSERT INTO Groups (\"Group\", GroupName) VALUES (?, ?)",
                {g, QStringLiteral("Group ") + QChar(65 + g)});
     c.exec("INSERT INTO Groups (\"Group\", GroupName) VALUES (99, 'Unassigned')");
-    for (int s = 0; s <= 2; ++s) c.exec("INSERT INTO Subgroups (Subgroup) VALUES (?)", {s});
-    for (int f = 0; f <= 23; ++f) c.exec("INSERT INTO FencerNumbers (FencerNumber) VALUES (?)", {f});
+    for (int s = 0; s <= 2; ++s)
+        c.exec("INSERT INTO Subgroups (Subgroup) VALUES (?)", {s});
+    for (int f = 0; f <= 23; ++f)
+        c.exec("INSERT INTO FencerNumbers (FencerNumber) VALUES (?)", {f});
     c.exec("INSERT INTO FinalFourBouts (Bout, BoutName) VALUES (0, 'Semifinal A'), (1, 'Semifinal B'), "
            "(10, 'Gold Medal Bout'), (11, 'Bronze Medal Bout')");
     static const int suborder[9][4] = {{0, 0, 0, 3}, {0, 1, 2, 4}, {0, 2, 1, 5}, {1, 0, 2, 3}, {1, 1, 0, 5},
@@ -218,10 +235,10 @@ void insertSeedRows(db::Connection& c) {
                {r[0], r[1], r[2], r[3]});
     for (int g = 0; g <= 7; ++g)
         c.exec("INSERT INTO Schedule (Round, Group1, Group2, Stripset) VALUES (0, ?, ?, ?)", {g, g, g / 2});
-    static const int pairings[7][4][2] = {
-        {{0, 1}, {2, 3}, {4, 5}, {7, 6}}, {{0, 4}, {5, 7}, {6, 3}, {2, 1}}, {{1, 4}, {5, 6}, {7, 2}, {3, 0}},
-        {{7, 0}, {4, 6}, {2, 5}, {1, 3}}, {{1, 7}, {6, 2}, {3, 4}, {5, 0}}, {{0, 6}, {7, 3}, {2, 4}, {5, 1}},
-        {{6, 1}, {4, 7}, {3, 5}, {0, 2}}};
+    static const int pairings[7][4][2] = {{{0, 1}, {2, 3}, {4, 5}, {7, 6}}, {{0, 4}, {5, 7}, {6, 3}, {2, 1}},
+                                          {{1, 4}, {5, 6}, {7, 2}, {3, 0}}, {{7, 0}, {4, 6}, {2, 5}, {1, 3}},
+                                          {{1, 7}, {6, 2}, {3, 4}, {5, 0}}, {{0, 6}, {7, 3}, {2, 4}, {5, 1}},
+                                          {{6, 1}, {4, 7}, {3, 5}, {0, 2}}};
     for (int r = 0; r < 7; ++r)
         for (int s = 0; s < 4; ++s)
             c.exec("INSERT INTO Schedule (Round, Group1, Group2, Stripset) VALUES (?, ?, ?, ?)",
@@ -230,7 +247,8 @@ void insertSeedRows(db::Connection& c) {
            "(2, 'Central'), (3, 'Northern'), (4, 'Western')");
     int team = 0;
     for (const SeedSchool& school : SeedSchools()) {
-        c.exec("INSERT INTO Teams (Team, FullTeamName, MediumTeamName, Abbreviation, Region) VALUES (?, ?, ?, ?, ?)",
+        c.exec("INSERT INTO Teams (Team, FullTeamName, MediumTeamName, Abbreviation, Region) VALUES (?, ?, "
+               "?, ?, ?)",
                {team++, QString::fromUtf8(school.full), QString::fromUtf8(school.medium),
                 QString::fromUtf8(school.abbreviation), school.region});
     }
@@ -238,7 +256,9 @@ void insertSeedRows(db::Connection& c) {
 
 } // namespace
 
-QString SchemaVersion() { return QStringLiteral("5.0"); }
+QString SchemaVersion() {
+    return QStringLiteral("5.0");
+}
 
 void CreateChampionshipSchema(db::Connection& c) {
     c.execScript(tablesScript());

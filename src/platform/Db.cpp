@@ -1,8 +1,7 @@
 #include "Db.h"
 
-#include <sqlite3.h>
-
 #include <QFileInfo>
+#include <sqlite3.h>
 
 namespace db {
 
@@ -74,7 +73,8 @@ Statement& Statement::bind(int index, const QVariant& value) {
 }
 
 Statement& Statement::bindAll(const Params& values) {
-    for (size_t i = 0; i < values.size(); ++i) bind(int(i) + 1, values[i]);
+    for (size_t i = 0; i < values.size(); ++i)
+        bind(int(i) + 1, values[i]);
     return *this;
 }
 
@@ -100,9 +100,13 @@ void Statement::reset() {
     m_done = false;
 }
 
-int Statement::columnCount() const { return m_stmt ? sqlite3_column_count(m_stmt) : 0; }
+int Statement::columnCount() const {
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
 
-QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
+QString Statement::columnName(int i) const {
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+}
 
 int Statement::columnIndex(const QString& name) const {
     const int n = columnCount();
@@ -117,7 +121,9 @@ int Statement::requireColumn(const QString& name) const {
     return i;
 }
 
-bool Statement::isNull(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
+bool Statement::isNull(int i) const {
+    return sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
+}
 
 int Statement::integer(int i, int ifNull) const {
     if (isNull(i)) return ifNull;
@@ -155,7 +161,9 @@ QVariant Statement::value(int i) const {
 
 // ---- Connection ----
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
 
 void Connection::open(const QString& path, OpenMode mode) {
     close();
@@ -239,7 +247,9 @@ QVariant Connection::scalar(const QString& sql, const Params& params) {
     return st.value(0);
 }
 
-bool Connection::inTransaction() const { return m_db && sqlite3_get_autocommit(m_db) == 0; }
+bool Connection::inTransaction() const {
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
 
 // ---- Transaction ----
 

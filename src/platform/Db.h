@@ -3,7 +3,6 @@
 
 #include <QString>
 #include <QVariant>
-
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
@@ -28,7 +27,9 @@ private:
 // Yes/No columns keep the old engine's values: true is -1, false 0.
 constexpr int YesValue = -1;
 constexpr int NoValue = 0;
-inline QVariant yesNo(bool b) { return QVariant(b ? YesValue : NoValue); }
+inline QVariant yesNo(bool b) {
+    return QVariant(b ? YesValue : NoValue);
+}
 
 using Params = std::vector<QVariant>;
 

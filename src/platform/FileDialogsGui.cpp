@@ -2,7 +2,6 @@
 
 #include <QFileDialog>
 #include <QStringList>
-
 #include <optional>
 
 namespace FileDialogs {
@@ -50,6 +49,8 @@ QString getSaveFileName(QWidget* parent, const QString& classicFilter, const QSt
     return dlg.selectedFiles().first();
 }
 
-void setNextFileName(const QString& name) { nextName() = name; }
+void setNextFileName(const QString& name) {
+    nextName() = name;
+}
 
 } // namespace FileDialogs

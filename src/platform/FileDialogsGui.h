@@ -12,7 +12,8 @@ QString qtFilter(const QString& classicFilter);
 // An existing file; empty when cancelled.
 QString getOpenFileName(QWidget* parent, const QString& classicFilter);
 // A file to write; asks before an existing file is replaced; empty when cancelled.
-QString getSaveFileName(QWidget* parent, const QString& classicFilter, const QString& defaultSuffix = QString());
+QString getSaveFileName(QWidget* parent, const QString& classicFilter,
+                        const QString& defaultSuffix = QString());
 
 // ---- test seam: the next dialog returns this name (empty = cancelled) without showing ----
 void setNextFileName(const QString& name);

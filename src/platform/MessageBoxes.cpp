@@ -16,7 +16,9 @@ State& state() {
 }
 } // namespace
 
-QString defaultTitle() { return QStringLiteral("ZEVA"); }
+QString defaultTitle() {
+    return QStringLiteral("ZEVA");
+}
 
 int defaultAnswer(int style) {
     const int buttons = style & 7;
@@ -44,15 +46,33 @@ int MsgBox(const QString& text, int style, const QString& title) {
     return s.handler(r);
 }
 
-void setHandler(Handler handler) { state().handler = std::move(handler); }
-void setTestMode(bool on) { state().testMode = on; }
-void answerNext(int answer) { state().answers.append(answer); }
-int pendingAnswers() { return int(state().answers.size()); }
-QString lastText() { return state().history.isEmpty() ? QString() : state().history.last().text; }
-QString lastTitle() { return state().history.isEmpty() ? QString() : state().history.last().title; }
-int lastStyle() { return state().history.isEmpty() ? -1 : state().history.last().style; }
-int count() { return int(state().history.size()); }
-const QList<Request>& history() { return state().history; }
+void setHandler(Handler handler) {
+    state().handler = std::move(handler);
+}
+void setTestMode(bool on) {
+    state().testMode = on;
+}
+void answerNext(int answer) {
+    state().answers.append(answer);
+}
+int pendingAnswers() {
+    return int(state().answers.size());
+}
+QString lastText() {
+    return state().history.isEmpty() ? QString() : state().history.last().text;
+}
+QString lastTitle() {
+    return state().history.isEmpty() ? QString() : state().history.last().title;
+}
+int lastStyle() {
+    return state().history.isEmpty() ? -1 : state().history.last().style;
+}
+int count() {
+    return int(state().history.size());
+}
+const QList<Request>& history() {
+    return state().history;
+}
 void clear() {
     state().history.clear();
     state().answers.clear();

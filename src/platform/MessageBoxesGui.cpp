@@ -51,6 +51,8 @@ static int showBox(const Request& r) {
     return hasCancel ? int(Cancel) : okOnly ? int(OK) : int(No);
 }
 
-void installWidgetHandler() { setHandler(showBox); }
+void installWidgetHandler() {
+    setHandler(showBox);
+}
 
 } // namespace MessageBoxes

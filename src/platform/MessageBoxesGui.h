@@ -3,4 +3,4 @@
 namespace MessageBoxes {
 // Makes MsgBox show real Qt message boxes.
 void installWidgetHandler();
-}
+} // namespace MessageBoxes

@@ -44,7 +44,8 @@ void resetState() {
     c.DbConn.close();
     static_cast<ContextValues&>(c) = ContextValues{};
     Main();
-    for (int w = 0; w < 6; ++w) c.WeaponColor[w] = c.DefaultWeaponColor[w];
+    for (int w = 0; w < 6; ++w)
+        c.WeaponColor[w] = c.DefaultWeaponColor[w];
 }
 
 void createAndOpen(const QString& path) {
@@ -65,8 +66,9 @@ void seedDrawnWeapon(int weapon, int schools) {
     for (int f = 0; f < 24; ++f) {
         c.DbConn.exec("INSERT INTO Roster (Weapon, FencerNumber, Team, LName, FName, HTMLName, AddlText, "
                       "ScoresheetText, \"Group\", Subgroup) VALUES (?, ?, ?, ?, ?, ?, '', '', ?, ?)",
-                      {weapon, f, f % schools, QStringLiteral("Last%1").arg(f), QStringLiteral("First%1").arg(f),
-                       QStringLiteral("Last%1, First%1").arg(f), f / 3, f % 3});
+                      {weapon, f, f % schools, QStringLiteral("Last%1").arg(f),
+                       QStringLiteral("First%1").arg(f), QStringLiteral("Last%1, First%1").arg(f), f / 3,
+                       f % 3});
     }
     t.commit();
 }

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QTemporaryDir>
-
 #include <memory>
 
 namespace testing_support {
@@ -28,6 +27,5 @@ std::unique_ptr<QTemporaryDir> freshChampionship();
 // Enters 24 fencers of a weapon, fencer f from school f (or f % schools), drawn onto place f:
 // group f / 3, subgroup f % 3. Names are "Last<f>" and "First<f>".
 void seedDrawnWeapon(int weapon, int schools = 24);
-
 
 } // namespace testing_support
