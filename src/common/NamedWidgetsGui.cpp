@@ -2,12 +2,19 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
 QAction* NamedAction(QWidget* menu, const QString& caption, const QString& name) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(name);
     return a;
+}
+
+QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
 }
 
 QLabel* PlainLabel(QWidget* parent, const QString& name, const QString& text) {

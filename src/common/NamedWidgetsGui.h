@@ -6,9 +6,12 @@
 
 class QAction;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 QAction* NamedAction(QWidget* menu, const QString& caption, const QString& name);
+
+QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& caption);
 
 // A label that shows its text as plain text (names are never markup).
 QLabel* PlainLabel(QWidget* parent, const QString& name, const QString& text = QString());

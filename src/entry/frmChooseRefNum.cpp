@@ -1,6 +1,7 @@
 #include "frmChooseRefNum.h"
 
 #include "../app/ZEVAMain.h"
+#include "../common/NamedWidgetsGui.h"
 #include "../platform/MessageBoxes.h"
 #include "RefNum.h"
 
@@ -38,12 +39,10 @@ frmChooseRefNum::frmChooseRefNum(QWidget* owner) : QDialog(owner) {
     row->addWidget(tRefNum);
     layout->addLayout(row);
     auto* buttons = new QHBoxLayout;
-    bGo = new QPushButton("Go", this);
-    bGo->setObjectName("bGo");
+    bGo = NamedButton(this, "bGo", "Go");
     bGo->setDefault(true);
     bGo->setAutoDefault(true);
-    bCancel = new QPushButton("Cancel", this);
-    bCancel->setObjectName("bCancel");
+    bCancel = NamedButton(this, "bCancel", "Cancel");
     bCancel->setAutoDefault(false);
     buttons->addStretch();
     buttons->addWidget(bGo);

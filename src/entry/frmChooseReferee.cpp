@@ -80,11 +80,9 @@ frmChooseReferee::frmChooseReferee(QWidget* owner) : QDialog(owner) {
     cbShowAll->setObjectName("cbShowAll");
     layout->addWidget(cbShowAll);
     auto* buttons = new QHBoxLayout;
-    bSave = new QPushButton("&Save", this);
-    bSave->setObjectName("bSave");
+    bSave = NamedButton(this, "bSave", "&Save");
     bSave->setDefault(true);
-    bCancel = new QPushButton("Cancel", this);
-    bCancel->setObjectName("bCancel");
+    bCancel = NamedButton(this, "bCancel", "Cancel");
     bCancel->setAutoDefault(false);
     buttons->addWidget(bSave);
     buttons->addWidget(bCancel);

@@ -178,13 +178,10 @@ frmEnterFinal4::frmEnterFinal4(QWidget* owner) : QDialog(owner) {
     layout->addLayout(bronze);
 
     auto* buttons = new QHBoxLayout;
-    bPrintScoresheets = new QPushButton("&Print Scoresheets", this);
-    bPrintScoresheets->setObjectName("bPrintScoresheets");
+    bPrintScoresheets = NamedButton(this, "bPrintScoresheets", "&Print Scoresheets");
     bPrintScoresheets->setEnabled(false); // the final-four scoresheets are not printed yet
-    bSave = new QPushButton("&Save", this);
-    bSave->setObjectName("bSave");
-    bCancel = new QPushButton("Cancel", this);
-    bCancel->setObjectName("bCancel");
+    bSave = NamedButton(this, "bSave", "&Save");
+    bCancel = NamedButton(this, "bCancel", "Cancel");
     for (QPushButton* b : {bPrintScoresheets, bSave, bCancel}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);

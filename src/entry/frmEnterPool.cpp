@@ -223,8 +223,7 @@ frmEnterPool::frmEnterPool(QWidget* owner) : QDialog(owner) {
     lblReferees = PlainLabel(this, "lblReferees", "<none>");
     lblReferees->setMinimumHeight(2 * lblReferees->fontMetrics().height());
     lblReferees->setProperty("Tag", QString());
-    bRefs = new QPushButton("&Referees", this);
-    bRefs->setObjectName("bRefs");
+    bRefs = NamedButton(this, "bRefs", "&Referees");
     bRefs->setEnabled(false); // until a pool is shown
     connect(bRefs, &QPushButton::clicked, this, &frmEnterPool::bRefs_Click);
     refs->addWidget(Label1);

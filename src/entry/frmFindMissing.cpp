@@ -82,8 +82,7 @@ frmFindMissing::frmFindMissing(QWidget* owner) : QDialog(owner) {
     }
     layout->addLayout(grid);
     auto* buttons = new QHBoxLayout;
-    bReturn = new QPushButton("Return", this);
-    bReturn->setObjectName("bReturn");
+    bReturn = NamedButton(this, "bReturn", "Return");
     bReturn->setDefault(true); // Enter and Esc both close
     buttons->addStretch();
     buttons->addWidget(bReturn);

@@ -1,6 +1,7 @@
 #include "frmChooseBoutOrders.h"
 
 #include "../app/ZEVAMain.h"
+#include "../common/NamedWidgetsGui.h"
 #include "BoutOrder.h"
 
 #include <QComboBox>
@@ -29,11 +30,9 @@ frmChooseBoutOrders::frmChooseBoutOrders(QWidget* owner) : QDialog(owner) {
     }
     layout->addLayout(grid);
     auto* buttons = new QHBoxLayout;
-    bSave = new QPushButton("&Save", this);
-    bSave->setObjectName("bSave");
+    bSave = NamedButton(this, "bSave", "&Save");
     bSave->setDefault(true);
-    bCancel = new QPushButton("Cancel", this);
-    bCancel->setObjectName("bCancel");
+    bCancel = NamedButton(this, "bCancel", "Cancel");
     bCancel->setAutoDefault(false);
     buttons->addStretch();
     buttons->addWidget(bSave);
