@@ -8,6 +8,7 @@
 #include "platform/MessageBoxes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -197,6 +198,24 @@ private slots:
         QCOMPARE(confirm, 1);
         ChildWindows::ShowResults = nullptr;
         ChildWindows::ConfirmInd = nullptr;
+    }
+
+    void aboutBoxOwnedByTheMainWindow() {
+        frmMain w;
+        QWidget* shownParent = nullptr;
+        // The box lets pending events run while it loads, so wait until it is really shown.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == "frmAbout" && top->isVisible()) {
+                    shownParent = top->parentWidget();
+                    top->close();
+                    poll.stop();
+                }
+        });
+        poll.start(10);
+        w.mAbout->trigger();
+        QCOMPARE(shownParent, static_cast<QWidget*>(&w));
     }
 
     void aboutBox() {

@@ -179,7 +179,7 @@ void frmMain::mPrintSetup_Click() {
 }
 
 void frmMain::mAbout_Click() {
-    frmAbout about(nullptr);
+    frmAbout about(this);
     about.exec();
 }
 
