@@ -54,6 +54,9 @@ private slots:
         QTest::newRow("unknown scope 7") << QVariant("7") << QVariant("yes") << 0 << false;
         QTest::newRow("negative scope") << QVariant("-1") << QVariant("1.0") << 0 << true;
         QTest::newRow("rubbish scope") << QVariant("abc") << QVariant("2") << 0 << false;
+        QTest::newRow("half rounds to even: 2.5") << QVariant("2.5") << QVariant() << 2 << false;
+        QTest::newRow("half rounds to even: 0.5") << QVariant("0.5") << QVariant() << 0 << false;
+        QTest::newRow("half rounds to even: 1.5") << QVariant("1.5") << QVariant() << 2 << false;
     }
     void settingsRead() {
         QFETCH(QVariant, gender);

@@ -2,6 +2,8 @@
 
 #include "ZEVAMain.h"
 
+#include <cmath>
+
 namespace {
 constexpr qint32 ErrorFileNotFound = 2;
 constexpr qint32 ErrorInvalidData = 13;
@@ -55,7 +57,8 @@ void ReadWorkstationSettings() {
     if (QueryRegistryValue(*key, "GenderDownload", gender) == 0) {
         bool ok = false;
         const double g = gender.trimmed().toDouble(&ok);
-        const int rounded = ok ? qRound(g) : 0;
+        // Halves round to the even number, as the old integer conversion did ("2.5" is 2).
+        const double rounded = ok ? std::nearbyint(g) : 0.0;
         // Only the three known scopes; anything else exports all weapons.
         c.GenderDownload = (rounded >= 0 && rounded <= 2) ? qint16(rounded) : qint16(0);
     }
