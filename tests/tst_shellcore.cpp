@@ -124,6 +124,7 @@ private slots:
         QTest::newRow("two commas") << "A, B, C" << true << "B, C A";
         QTest::newRow("trailing comma") << "Last," << true << " Last";
         QTest::newRow("no comma") << "Plain" << true << "Plain";
+        QTest::newRow("only blanks trimmed") << "Last\t ,  First " << true << "First Last\t";
         QTest::newRow("y diaeresis kept")
             << QString::fromUtf8("\u0178\u00FF\u00C5") << false << QString::fromUtf8("\u0178\u00FF&Aring;");
         QTest::newRow("markup untouched") << "A & <b>" << false << "A & <b>";

@@ -20,12 +20,22 @@ void BuildHtmlEntityTable() {
     }
 }
 
+// Only blanks are removed around the parts of a name; tabs and other spaces stay.
+static QString trimBlanks(const QString& s) {
+    qsizetype a = 0, b = s.size();
+    while (a < b && s[a] == QLatin1Char(' '))
+        ++a;
+    while (b > a && s[b - 1] == QLatin1Char(' '))
+        --b;
+    return s.mid(a, b - a);
+}
+
 QString ToHtmlName(QString Text, bool SwapNames) {
     if (HtmlEntities[0].entity.isEmpty()) BuildHtmlEntityTable();
     QString result = Text;
     if (SwapNames) {
         const int p = result.indexOf(QLatin1Char(','));
-        if (p >= 0) result = result.mid(p + 1).trimmed() + QLatin1Char(' ') + result.left(p).trimmed();
+        if (p >= 0) result = trimBlanks(result.mid(p + 1)) + QLatin1Char(' ') + trimBlanks(result.left(p));
     }
     for (const auto& row : HtmlEntities)
         result.replace(row.letter, row.entity);
