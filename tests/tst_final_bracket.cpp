@@ -51,17 +51,7 @@ QString enabled(const Bracket& b) {
     return s;
 }
 QString storedBouts() {
-    QStringList rows;
-    auto q = Ctx().DbConn.query(
-        "SELECT Bout, TopFencer, BottomFencer, Winner, Score FROM FinalFour WHERE Weapon = 0 ORDER BY Bout");
-    while (q.next())
-        rows << QStringLiteral("%1:%2:%3:%4:%5")
-                    .arg(q.integer(0))
-                    .arg(q.integer(1))
-                    .arg(q.integer(2))
-                    .arg(q.integer(3))
-                    .arg(q.text(4));
-    return rows.join(' ');
+    return testing_support::storedFinalFour(0);
 }
 } // namespace
 

@@ -154,18 +154,8 @@ private slots:
         QCOMPARE(MessageBoxes::lastText(),
                  QString("This will erase all results from the final four of this weapon."));
         QVERIFY(!f.changed());
-        QStringList rows;
-        auto q = Ctx().DbConn.query("SELECT Bout, TopFencer, BottomFencer, Winner, Score FROM FinalFour "
-                                    "WHERE Weapon = 0 ORDER BY Bout");
-        while (q.next())
-            rows << QStringLiteral("%1:%2:%3:%4:%5")
-                        .arg(q.integer(0))
-                        .arg(q.integer(1))
-                        .arg(q.integer(2))
-                        .arg(q.integer(3))
-                        .arg(q.text(4));
         // Seeds 0, 1, 16, 6: bout 0 seed 1 against seed 4, bout 1 seed 3 against seed 2.
-        QCOMPARE(rows.join(' '), QString("0:0:6:99: 1:16:1:99:"));
+        QCOMPARE(testing_support::storedFinalFour(0), QString("0:0:6:99: 1:16:1:99:"));
         QCOMPARE(Ctx()
                      .DbConn
                      .scalar("SELECT group_concat(FencerNumber) FROM (SELECT FencerNumber FROM Roster "

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QWidget>
 
@@ -9,6 +11,16 @@ QAction* NamedAction(QWidget* menu, const QString& caption, const QString& name)
     QAction* a = menu->addAction(caption);
     a->setObjectName(name);
     return a;
+}
+
+QMenuBar* SaveExitAboutMenus(QWidget* window, QAction*& mSave, QAction*& mExit, QAction*& mAbout) {
+    auto* menu = new QMenuBar(window);
+    QMenu* file = menu->addMenu("&File");
+    mSave = NamedAction(file, "&Save", "mSave");
+    file->addSeparator();
+    mExit = NamedAction(file, "E&xit", "mExit");
+    mAbout = NamedAction(menu->addMenu("&Help"), "&About...", "mAbout");
+    return menu;
 }
 
 QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& caption) {

@@ -6,10 +6,14 @@
 
 class QAction;
 class QLabel;
+class QMenuBar;
 class QPushButton;
 class QWidget;
 
 QAction* NamedAction(QWidget* menu, const QString& caption, const QString& name);
+
+// The menu bar of a dialog that saves: "&File" with "&Save" and "E&xit", "&Help" with "&About...".
+QMenuBar* SaveExitAboutMenus(QWidget* window, QAction*& mSave, QAction*& mExit, QAction*& mAbout);
 
 QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& caption);
 

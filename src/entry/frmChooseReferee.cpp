@@ -60,12 +60,7 @@ bool StoreMatchupReferees(QWidget* window, QLabel* lblReferees, quint8 RefGroup1
 frmChooseReferee::frmChooseReferee(QWidget* owner) : QDialog(owner) {
     setObjectName("frmChooseReferee");
     setWindowTitle("Choose Referees");
-    auto* menu = new QMenuBar(this);
-    QMenu* file = menu->addMenu("&File");
-    mSave = NamedAction(file, "&Save", "mSave");
-    file->addSeparator();
-    mExit = NamedAction(file, "E&xit", "mExit");
-    mAbout = NamedAction(menu->addMenu("&Help"), "&About...", "mAbout");
+    QMenuBar* menu = SaveExitAboutMenus(this, mSave, mExit, mAbout);
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menu);

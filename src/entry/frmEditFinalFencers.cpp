@@ -30,12 +30,7 @@ frmEditFinalFencers::frmEditFinalFencers(QWidget* owner) : QDialog(owner) {
     setWindowTitle("Select Final Four Competitors");
     SetBackgroundBgr(this, WindowColor);
 
-    auto* menu = new QMenuBar(this);
-    QMenu* file = menu->addMenu("&File");
-    mSave = NamedAction(file, "&Save", "mSave");
-    file->addSeparator();
-    mExit = NamedAction(file, "E&xit", "mExit");
-    mAbout = NamedAction(menu->addMenu("&Help"), "&About...", "mAbout");
+    QMenuBar* menu = SaveExitAboutMenus(this, mSave, mExit, mAbout);
 
     auto* layout = new QGridLayout(this);
     layout->setMenuBar(menu);

@@ -73,4 +73,19 @@ void seedDrawnWeapon(int weapon, int schools) {
     t.commit();
 }
 
+QString storedFinalFour(int weapon) {
+    QStringList rows;
+    auto q = Ctx().DbConn.query(
+        "SELECT Bout, TopFencer, BottomFencer, Winner, Score FROM FinalFour WHERE Weapon = ? ORDER BY Bout",
+        {weapon});
+    while (q.next())
+        rows << QStringLiteral("%1:%2:%3:%4:%5")
+                    .arg(q.integer(0))
+                    .arg(q.integer(1))
+                    .arg(q.integer(2))
+                    .arg(q.integer(3))
+                    .arg(q.text(4));
+    return rows.join(' ');
+}
+
 } // namespace testing_support

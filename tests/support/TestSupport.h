@@ -28,4 +28,7 @@ std::unique_ptr<QTemporaryDir> freshChampionship();
 // group f / 3, subgroup f % 3. Names are "Last<f>" and "First<f>".
 void seedDrawnWeapon(int weapon, int schools = 24);
 
+// The weapon's stored final-four bouts, "Bout:Top:Bottom:Winner:Score" joined by blanks, in bout order.
+QString storedFinalFour(int weapon);
+
 } // namespace testing_support
