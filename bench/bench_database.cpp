@@ -1,7 +1,7 @@
 // Creating a new championship file and opening an existing one.
 #include "TestSupport.h"
-#include "app/ZEVAMain.h"
-#include "database/ChampionshipFile.h"
+#include "core/app/ZEVAMain.h"
+#include "core/database/ChampionshipFile.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

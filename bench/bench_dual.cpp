@@ -1,7 +1,7 @@
 // One dual save: the nine bouts the window shows, written to Results and committed.
 #include "TestSupport.h"
-#include "app/ZEVAMain.h"
-#include "entry/frmEnterDual.h"
+#include "core/app/ZEVAMain.h"
+#include "gui/entry/frmEnterDual.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // One save of a whole first-round pool: 30 deletes and 30 inserts in one transaction.
 #include "TestSupport.h"
-#include "app/ZEVAMain.h"
-#include "entry/PoolGrid.h"
+#include "core/app/ZEVAMain.h"
+#include "core/entry/PoolGrid.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 // Timings of the preparation of a weapon: the bout-order rebuild and a full roster save.
 #include "TestSupport.h"
-#include "app/ZEVAMain.h"
-#include "setup/BoutOrder.h"
-#include "setup/Roster.h"
+#include "core/app/ZEVAMain.h"
+#include "core/setup/BoutOrder.h"
+#include "core/setup/Roster.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "app/ZEVAMain.h"
-#include "database/ChampionshipFile.h"
-#include "platform/MessageBoxes.h"
+#include "core/app/MessageBoxes.h"
+#include "core/app/ZEVAMain.h"
+#include "core/database/ChampionshipFile.h"
 
 #include <QCoreApplication>
 #include <QSettings>

@@ -1,0 +1,25 @@
+#include "core/entry/DualSave.h"
+
+#include "core/database/Db.h"
+
+void SaveDualResults(db::Connection& conn, int weapon, const DualMatchupSave& bouts) {
+    db::Transaction t(conn);
+    auto del = conn.prepare("DELETE FROM Results WHERE Weapon=?1 AND ((FencerNumber=?2 AND Opponent=?3) OR "
+                            "(FencerNumber=?3 AND Opponent=?2))");
+    auto ins = conn.prepare(
+        "INSERT INTO Results (Weapon,FencerNumber,Opponent,Victory,Touches) VALUES (?1,?2,?3,?4,?5)");
+    for (const DualBoutSave& b : bouts) {
+        if (!b.enabled) continue;
+        del.reset();
+        del.bindAll({weapon, b.fencerA, b.fencerB});
+        del.exec();
+        if (!b.victoryA && !b.victoryB) continue;
+        ins.reset();
+        ins.bindAll({weapon, b.fencerA, b.fencerB, db::yesNo(b.victoryA), b.touchesA});
+        ins.exec();
+        ins.reset();
+        ins.bindAll({weapon, b.fencerB, b.fencerA, db::yesNo(b.victoryB), b.touchesB});
+        ins.exec();
+    }
+    t.commit();
+}

@@ -1,0 +1,243 @@
+#include "core/entry/FinalFour.h"
+
+namespace finalfour {
+
+namespace {
+const char* const DisplayName = "trim(ifnull(%1.FName,'')) || ' ' || trim(ifnull(%1.LName,'')) || ' (' || "
+                                "trim(ifnull(%2.Abbreviation,'')) || ')'";
+QString displayName(const char* roster, const char* teams) {
+    return QString::fromLatin1(DisplayName).arg(QLatin1String(roster), QLatin1String(teams));
+}
+} // namespace
+
+QString SeedPrefix(int bout, bool top) {
+    if (bout >= 5) return QString();
+    return QString::number(top ? 2 * bout + 1 : 4 - 2 * bout) + QStringLiteral(". ");
+}
+
+QString IndText(int ind) {
+    return ind < 0 ? QString::number(ind) : QStringLiteral("+%1").arg(ind);
+}
+
+std::vector<StandingRow> LoadStandings(db::Connection& conn, int weapon, int wdRule, bool weaponOverride) {
+    QString sql;
+    if (weaponOverride) {
+        sql = QStringLiteral(
+                  "SELECT Roster.FencerNumber AS FencerNumber, %1 AS Name, 0 AS V, 0.0 AS VPct, 0 AS TS, "
+                  "0 AS TR FROM Roster INNER JOIN Teams ON Roster.Team = Teams.Team "
+                  "WHERE Roster.Weapon = ? AND Roster.Excluded = 0 "
+                  "ORDER BY Roster.LName COLLATE NOCASE, Roster.FName COLLATE NOCASE")
+                  .arg(displayName("Roster", "Teams"));
+    } else {
+        sql =
+            QStringLiteral(
+                "SELECT Roster.FencerNumber AS FencerNumber, %1 AS Name, -SUM(Results.Victory) AS V, "
+                "(1.0 * -SUM(Results.Victory)) / max(COUNT(*), 1) AS VPct, SUM(Results.Touches) AS TS, "
+                "SUM(RE1.Touches) AS TR "
+                "FROM Results "
+                "INNER JOIN Results AS RE1 ON RE1.Weapon = Results.Weapon "
+                "AND RE1.FencerNumber = Results.Opponent AND RE1.Opponent = Results.FencerNumber "
+                "INNER JOIN Roster ON Roster.Weapon = Results.Weapon AND Roster.FencerNumber = "
+                "Results.FencerNumber "
+                "INNER JOIN Teams ON Teams.Team = Roster.Team "
+                "INNER JOIN Roster AS RO1 ON RO1.Weapon = RE1.Weapon AND RO1.FencerNumber = RE1.FencerNumber "
+                "WHERE Results.Weapon = ? AND RO1.Excluded = 0 AND Roster.Excluded = 0 %2"
+                "GROUP BY Roster.Weapon, Roster.FencerNumber, Roster.LName, Roster.FName, Teams.Abbreviation "
+                "ORDER BY V DESC, VPct DESC, TS - TR DESC, TS DESC, Roster.LName COLLATE NOCASE, "
+                "Roster.FName COLLATE NOCASE")
+                .arg(displayName("Roster", "Teams"),
+                     (wdRule & 2) ? QStringLiteral("AND (RO1.Injury = 0 OR Roster.Injury <> 0) ")
+                                  : QString());
+    }
+    std::vector<StandingRow> rows;
+    db::Statement q = conn.query(sql, {weapon});
+    while (q.next()) {
+        StandingRow r;
+        r.FencerNumber = q.integer("FencerNumber");
+        r.Name = q.text("Name");
+        r.V = q.integer("V");
+        r.VPct = q.real("VPct");
+        r.TS = q.integer("TS");
+        r.TR = q.integer("TR");
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+void SaveSeeding(db::Connection& conn, int weapon, const std::array<int, 4>& seeds) {
+    db::Transaction t(conn);
+    conn.exec("DELETE FROM FinalFour WHERE Weapon = ?", {weapon});
+    conn.exec("UPDATE Roster SET Advanced = ? WHERE Weapon = ?", {db::yesNo(false), weapon});
+    for (int i = 1; i <= 2; ++i) {
+        const int top = seeds[2 * i - 2];    // rows 1 and 3
+        const int bottom = seeds[5 - 2 * i]; // rows 4 and 2
+        conn.exec("INSERT INTO FinalFour (Weapon, Bout, TopFencer, BottomFencer, Winner, Score) "
+                  "VALUES (?, ?, ?, ?, ?, '')",
+                  {weapon, i - 1, top, bottom, UndecidedWinner});
+        conn.exec("UPDATE Roster SET Advanced = ? WHERE Weapon = ? AND FencerNumber IN (?, ?)",
+                  {db::yesNo(true), weapon, top, bottom});
+    }
+    t.commit();
+}
+
+void DeleteSeeding(db::Connection& conn, int weapon) {
+    db::Transaction t(conn);
+    conn.exec("DELETE FROM FinalFour WHERE Weapon = ?", {weapon});
+    conn.exec("UPDATE Roster SET Advanced = ? WHERE Weapon = ?", {db::yesNo(false), weapon});
+    t.commit();
+}
+
+std::vector<BoutRow> LoadBouts(db::Connection& conn, int weapon) {
+    const QString sql =
+        QStringLiteral(
+            "SELECT FinalFour.Bout AS Bout, FinalFour.TopFencer AS TopFencer, %1 AS TopName, "
+            "FinalFour.BottomFencer AS BottomFencer, %2 AS BottomName, FinalFour.Winner AS Winner, "
+            "FinalFour.Score AS Score FROM FinalFour "
+            "INNER JOIN Roster AS RT ON RT.Weapon = FinalFour.Weapon AND RT.FencerNumber = "
+            "FinalFour.TopFencer "
+            "INNER JOIN Teams AS TT ON TT.Team = RT.Team "
+            "INNER JOIN Roster AS RB ON RB.Weapon = FinalFour.Weapon "
+            "AND RB.FencerNumber = FinalFour.BottomFencer "
+            "INNER JOIN Teams AS TB ON TB.Team = RB.Team "
+            "WHERE FinalFour.Weapon = ? ORDER BY FinalFour.Bout")
+            .arg(displayName("RT", "TT"), displayName("RB", "TB"));
+    std::vector<BoutRow> rows;
+    db::Statement q = conn.query(sql, {weapon});
+    while (q.next()) {
+        BoutRow r;
+        r.Bout = q.integer("Bout");
+        r.TopFencer = q.integer("TopFencer");
+        r.TopName = q.text("TopName");
+        r.BottomFencer = q.integer("BottomFencer");
+        r.BottomName = q.text("BottomName");
+        r.Winner = q.integer("Winner", UndecidedWinner);
+        r.Score = q.text("Score");
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+void Bracket::clearAll() {
+    for (int i = 0; i < 22; ++i) {
+        Caption[i].clear();
+        Tag[i].clear();
+        Score[i].clear();
+        ScoreEnabled[i] = false;
+    }
+}
+
+void Bracket::emptyBox(int i) {
+    Caption[i].clear();
+    Tag[i].clear();
+}
+
+int Bracket::click(int i) {
+    if (i >= 0 && i <= 3) {
+        const int s = i / 2;
+        const int o = (5 - i) & 3;
+        Caption[10 + s] = Caption[i].mid(3);
+        Tag[10 + s] = Tag[i];
+        ScoreEnabled[10 + s] = true;
+        if (Tag[20] == Tag[o]) { // the new loser had been recorded as gold medallist
+            emptyBox(20);
+            Score[20].clear();
+            ScoreEnabled[20] = true;
+        }
+        Caption[12 + s] = Caption[o].mid(3);
+        Tag[12 + s] = Tag[o];
+        if (Tag[21] == Tag[i]) { // the new winner had been recorded as bronze medallist
+            emptyBox(21);
+            Score[21].clear();
+            ScoreEnabled[21] = true;
+        }
+        return 10 + s;
+    }
+    if (i >= 10 && i <= 13) {
+        const int s = (i - 10) / 2;
+        const int o = ((15 - i) & 3) + 10;
+        if (isEmpty(i) || isEmpty(o)) return -1;
+        Caption[20 + s] = Caption[i];
+        Tag[20 + s] = Tag[i];
+        ScoreEnabled[20 + s] = true;
+        return 20 + s;
+    }
+    return -1;
+}
+
+void Bracket::clear(int k) {
+    if (k == 10 || k == 11) {
+        if (Tag[20] == Tag[k]) {
+            emptyBox(20);
+            Score[20].clear();
+            ScoreEnabled[20] = false;
+        }
+        if (Tag[21] == Tag[k + 2]) {
+            emptyBox(21);
+            Score[21].clear();
+            ScoreEnabled[21] = false;
+        }
+        emptyBox(k + 2);
+    }
+    emptyBox(k);
+    Score[k].clear();
+    ScoreEnabled[k] = false;
+}
+
+void Bracket::load(const std::vector<BoutRow>& rows) {
+    clearAll();
+    for (const BoutRow& r : rows) {
+        const int top = TopBox(r.Bout), bottom = BottomBox(r.Bout), win = WinnerBox(r.Bout);
+        if (top < 0 || bottom > 13) continue; // not a bout of the bracket
+        Caption[top] = SeedPrefix(r.Bout, true) + r.TopName;
+        Tag[top] = QString::number(r.TopFencer);
+        Caption[bottom] = SeedPrefix(r.Bout, false) + r.BottomName;
+        Tag[bottom] = QString::number(r.BottomFencer);
+        Score[win] = r.Score;
+        ScoreEnabled[win] = true;
+        if (r.Winner == r.TopFencer)
+            click(top);
+        else if (r.Winner == r.BottomFencer)
+            click(bottom);
+    }
+}
+
+std::optional<QString> CheckBracket(const Bracket& b) {
+    for (int k : WinnerBoxes)
+        if (!b.isEmpty(k) && b.Score[k].size() > MaxScoreLength)
+            return QStringLiteral("A score may have at most %1 characters.").arg(MaxScoreLength);
+    return std::nullopt;
+}
+
+void SaveBracket(db::Connection& conn, int weapon, const Bracket& b, bool bronzeBout) {
+    if (auto problem = CheckBracket(b)) throw db::Error(*problem);
+    db::Transaction t(conn);
+    conn.exec("UPDATE VersionInfo SET BronzeBout = ?", {db::yesNo(bronzeBout)});
+    for (int bout : Bouts) {
+        const int top = TopBox(bout), bottom = BottomBox(bout), k = WinnerBox(bout);
+        if (b.Tag[top].isEmpty() || b.Tag[bottom].isEmpty()) {
+            // A medal bout that lost a fencer is gone; a semifinal without fencers is never written.
+            if (bout >= 10) conn.exec("DELETE FROM FinalFour WHERE Weapon = ? AND Bout = ?", {weapon, bout});
+            continue;
+        }
+        int winner = UndecidedWinner;
+        QString score;
+        const bool undecidedBronze = bout == 11 && !bronzeBout;
+        if (!b.Tag[k].isEmpty() && !undecidedBronze) {
+            winner = b.Tag[k].toInt();
+            score = b.Score[k];
+        }
+        const QVariant topFencer = b.Tag[top].toInt(), bottomFencer = b.Tag[bottom].toInt();
+        if (conn.scalar("SELECT 1 FROM FinalFour WHERE Weapon = ? AND Bout = ?", {weapon, bout}).isValid()) {
+            conn.exec("UPDATE FinalFour SET TopFencer = ?, BottomFencer = ?, Winner = ?, Score = ? "
+                      "WHERE Weapon = ? AND Bout = ?",
+                      {topFencer, bottomFencer, winner, score, weapon, bout});
+        } else {
+            conn.exec("INSERT INTO FinalFour (Weapon, Bout, TopFencer, BottomFencer, Winner, Score) "
+                      "VALUES (?, ?, ?, ?, ?, ?)",
+                      {weapon, bout, topFencer, bottomFencer, winner, score});
+        }
+    }
+    t.commit();
+}
+
+} // namespace finalfour

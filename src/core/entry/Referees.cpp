@@ -1,0 +1,137 @@
+#include "core/entry/Referees.h"
+
+namespace referees {
+
+bool IsFinalFourBox(int box) {
+    return box == 10 || box == 11 || box == 20 || box == 21;
+}
+
+namespace {
+bool isRefNumber(int n) {
+    return n >= 0 && n <= 255;
+}
+} // namespace
+
+std::vector<int> TagNumbers(const QString& tag) {
+    const QStringList parts = tag.split(QLatin1Char(','));
+    if (tag.isEmpty() || parts.size() > 2) return {};
+    std::vector<int> numbers;
+    for (const QString& p : parts) {
+        bool ok = false;
+        const int n = p.trimmed().toInt(&ok);
+        if (!ok || !isRefNumber(n)) return {};
+        numbers.push_back(n);
+    }
+    return numbers;
+}
+
+QString LoadMatchupTag(db::Connection& conn, int weapon, int group1, int group2) {
+    db::Statement q =
+        conn.query("SELECT Ref1, Ref2 FROM RefAssign WHERE Weapon = ? AND Group1 = ? AND Group2 = ?",
+                   {weapon, group1, group2});
+    if (!q.next()) return QString();
+    int pair[2] = {NoReferee, NoReferee};
+    int used = 0;
+    for (const char* col : {"Ref1", "Ref2"}) {
+        const int n = q.integer(col, NoReferee);
+        if (n != NoReferee) pair[used++] = n;
+    }
+    return QStringLiteral("%1,%2").arg(pair[0]).arg(pair[1]);
+}
+
+bool StoreMatchupReferees(db::Connection& conn, int weapon, int group1, int group2, const QString& tag) {
+    // Group1 255 would read back as a final-four row.
+    if (group1 < 0 || group1 > 7 || group2 < 0 || group2 > 7 || group1 > group2) return false;
+    const std::vector<int> n = TagNumbers(tag);
+    if (n.size() != 2) return false;
+    const db::Params key{weapon, group1, group2};
+    if (conn.scalar("SELECT 1 FROM RefAssign WHERE Weapon = ? AND Group1 = ? AND Group2 = ?", key)
+            .isValid()) {
+        conn.exec("UPDATE RefAssign SET Ref1 = ?, Ref2 = ? WHERE Weapon = ? AND Group1 = ? AND Group2 = ?",
+                  {n[0], n[1], weapon, group1, group2});
+    } else {
+        conn.exec("INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1, Ref2) VALUES (?, ?, ?, ?, ?)",
+                  {weapon, group1, group2, n[0], n[1]});
+    }
+    return true;
+}
+
+bool StoreFinalFourReferee(db::Connection& conn, int weapon, int box, int refNum) {
+    if (!IsFinalFourBox(box) || !isRefNumber(refNum)) return false;
+    const db::Params key{weapon, FinalFourAssignGroup, box};
+    if (conn.scalar("SELECT 1 FROM RefAssign WHERE Weapon = ? AND Group1 = ? AND Group2 = ?", key)
+            .isValid()) {
+        conn.exec("UPDATE RefAssign SET Ref1 = ? WHERE Weapon = ? AND Group1 = ? AND Group2 = ?",
+                  {refNum, weapon, FinalFourAssignGroup, box});
+    } else {
+        conn.exec("INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1) VALUES (?, ?, ?, ?)",
+                  {weapon, FinalFourAssignGroup, box, refNum});
+    }
+    return true;
+}
+
+std::map<int, BoutReferee> LoadFinalFourReferees(db::Connection& conn, int weapon) {
+    std::map<int, BoutReferee> refs;
+    db::Statement q = conn.query("SELECT RefAssign.Group2 AS Group2, Referees.LName AS LName, "
+                                 "Referees.FName AS FName, Referees.RefNum AS RefNum "
+                                 "FROM Referees INNER JOIN RefAssign ON Referees.RefNum = RefAssign.Ref1 "
+                                 "WHERE RefAssign.Weapon = ? AND RefAssign.Group1 = ?",
+                                 {weapon, FinalFourAssignGroup});
+    while (q.next()) {
+        const int box = q.integer("Group2");
+        if (!IsFinalFourBox(box)) continue; // only the four bouts' rows belong to the bracket
+        BoutReferee r;
+        r.RefNum = q.integer("RefNum");
+        r.Caption = QStringLiteral("Ref: ") + q.text("LName").trimmed() + QStringLiteral(", ") +
+                    q.text("FName").trimmed().left(1);
+        refs[box] = r;
+    }
+    return refs;
+}
+
+QString RefereeNames(db::Connection& conn, const QString& tag) {
+    QString caption;
+    for (int n : TagNumbers(tag)) {
+        if (n == NoReferee) continue;
+        db::Statement q = conn.query("SELECT LName, FName FROM Referees WHERE RefNum = ?", {n});
+        if (q.next())
+            caption += q.text("LName").trimmed() + QStringLiteral(", ") + q.text("FName").trimmed() +
+                       QLatin1Char('\n');
+    }
+    return caption.isEmpty() ? QStringLiteral("<none>") : caption;
+}
+
+QString ItemText(const QString& name, int refNum) {
+    return name + QString(ItemPadding, QLatin1Char(' ')) + QString::number(refNum);
+}
+
+int ItemNumber(const QString& itemText) {
+    return itemText.right(10).trimmed().toInt();
+}
+
+std::vector<QString> RefereeItems(db::Connection& conn, int weapon, bool showAll) {
+    std::vector<QString> items{ItemText(QStringLiteral("<none>"), NoReferee)};
+    QString sql = QStringLiteral("SELECT DISTINCT LName, FName, RefNum FROM Referees");
+    db::Params params;
+    if (!showAll) {
+        sql += QStringLiteral(" WHERE Weapon = ?");
+        params.push_back(weapon % 3);
+    }
+    sql += QStringLiteral(" ORDER BY LName COLLATE NOCASE, FName COLLATE NOCASE");
+    db::Statement q = conn.query(sql, params);
+    while (q.next())
+        items.push_back(ItemText(q.text("LName").trimmed() + QStringLiteral(", ") + q.text("FName").trimmed(),
+                                 q.integer("RefNum")));
+    return items;
+}
+
+QString ChooserResult(int first, int second, bool twoLists) {
+    if (!twoLists) return QString::number(first);
+    return QStringLiteral("%1,%2").arg(first).arg(second == first ? NoReferee : second);
+}
+
+bool NeedsSameRefereeQuestion(int first, int second, bool twoLists) {
+    return twoLists && first != NoReferee && second == first;
+}
+
+} // namespace referees

@@ -1,0 +1,81 @@
+#include "core/setup/Groups.h"
+
+#include "core/app/ZEVAMain.h"
+
+#include <set>
+
+namespace {
+constexpr quint32 RegionColors[15] = {0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0x00FFFF,
+                                      0xFFFF00, 0xFF00FF, 0x000000, 0x800000, 0x008000,
+                                      0x000080, 0x808000, 0x800080, 0x008080, 0x808080};
+}
+
+quint32 RegionColor(int region) {
+    return region >= 0 && region < 15 ? RegionColors[region] : 0xFFFFFF;
+}
+
+QString SlotCaption(const QString& firstName, const QString& lastName, const QString& abbreviation) {
+    const QString c =
+        firstName + QLatin1Char(' ') + lastName + QStringLiteral(" (") + abbreviation + QLatin1Char(')');
+    return c == QLatin1String("  ()") ? QString() : c;
+}
+
+QString TeamAbbrevOfCaption(const QString& caption) {
+    QString t = caption.trimmed();
+    if (t.isEmpty()) return QString();
+    t.chop(1);
+    const qsizetype p = t.lastIndexOf(QLatin1Char('('));
+    return p < 0 ? QString() : t.mid(p + 1);
+}
+
+StoredSlots LoadGroupSlots(int weapon) {
+    StoredSlots out;
+    auto q = Ctx().DbConn.query(
+        "SELECT Roster.FencerNumber, trim(ifnull(FName, '')) || ' ' || trim(ifnull(LName, '')) AS Name, "
+        "Teams.Abbreviation, Roster.[Group], Roster.Subgroup, Teams.Region FROM Teams INNER JOIN Roster "
+        "ON Teams.Team = Roster.Team WHERE Weapon = ? AND [Group] <> 99 AND Subgroup <> 99 ORDER BY [Group], "
+        "Subgroup",
+        {weapon});
+    std::array<int, 24> onPlace{};
+    while (q.next()) {
+        const int g = q.integer("Group"), s = q.integer("Subgroup");
+        if (s > 2) continue;
+        const int k = g * 3 + s;
+        if (k < 0 || k > 23) continue;
+        ++onPlace[size_t(k)];
+        SlotInfo& slot = out.Slots[size_t(k)];
+        slot.FencerNumber = q.integer("FencerNumber");
+        slot.Caption = q.text("Name") + QStringLiteral(" (") + q.text("Abbreviation") + QLatin1Char(')');
+        slot.Region = q.integer("Region");
+    }
+    for (int n : onPlace)
+        if (n == 1) ++out.PlacesFilled;
+    return out;
+}
+
+void SaveGroupSlots(int weapon, const std::array<int, 24>& fencerOfSlot, const PoolTypes& types) {
+    std::set<int> seen;
+    for (int f : fencerOfSlot)
+        if (f >= 0 && !seen.insert(f).second)
+            throw SlotError(
+                QStringLiteral("Fencer number %1 holds more than one place. The groups were not saved.")
+                    .arg(f));
+    auto& conn = Ctx().DbConn;
+    db::Transaction t(conn);
+    // Whoever is on no slot of the view must not keep an old place that someone else now holds.
+    conn.exec("UPDATE Roster SET [Group] = 99, Subgroup = 99 WHERE Weapon = ?", {weapon});
+    auto upd =
+        conn.prepare("UPDATE Roster SET [Group] = ?, Subgroup = ? WHERE Weapon = ? AND FencerNumber = ?");
+    for (int k = 0; k < 24; ++k) {
+        const int f = fencerOfSlot[size_t(k)];
+        if (f < 0) continue;
+        upd.reset();
+        upd.bindAll({k / 3, k % 3, weapon, f});
+        if (upd.exec() == 0)
+            throw SlotError(QStringLiteral("Fencer number %1 is not on the roster of this weapon. "
+                                           "The groups were not saved.")
+                                .arg(f));
+    }
+    BuildBoutOrder(weapon, types);
+    t.commit();
+}

@@ -1,0 +1,154 @@
+#include "core/setup/Roster.h"
+
+#include "core/app/HtmlNames.h"
+#include "core/app/ZEVAMain.h"
+
+const QStringList& ExclusionTexts() {
+    static const QStringList t{"No", "In Pool", "Final 4", "Drug", "Injury"};
+    return t;
+}
+
+const QStringList& WarningTexts() {
+    static const QStringList t{"None", "Spectator Yellow", "Group III Red Card"};
+    return t;
+}
+
+namespace {
+const QString SpectatorYellow = QStringLiteral("SPECTATOR YELLOW");
+const QString RedCard = QStringLiteral("GROUP III RED CARD");
+
+bool isBlankRow(const RosterRow& r) {
+    return r.FName.isEmpty() && r.LName.isEmpty() && r.HTMLName.isEmpty() && r.AddlText.isEmpty();
+}
+
+void checkWidth(int rowNumber, const QString& text, int width, const char* what) {
+    if (text.size() > width)
+        throw RosterError(QStringLiteral("Row %1: the %2 is longer than %3 characters.")
+                              .arg(rowNumber)
+                              .arg(QLatin1String(what))
+                              .arg(width));
+}
+} // namespace
+
+RosterFlags FlagsOfExclusion(int choice) {
+    switch (choice) {
+    case ExclInPool:
+        return {true, false, false};
+    case ExclFinal4:
+    case ExclDrug:
+        return {false, true, false};
+    case ExclInjury:
+        return {false, false, true};
+    default:
+        return {};
+    }
+}
+
+int ExclusionOfFlags(const RosterFlags& f) {
+    if (f.Excluded) return ExclInPool;
+    if (f.ExcludedButCount) return ExclFinal4;
+    if (f.Injury) return ExclInjury;
+    return ExclNo;
+}
+
+QString ScoresheetTextOfWarning(int choice) {
+    switch (choice) {
+    case 1:
+        return SpectatorYellow;
+    case 2:
+        return RedCard;
+    default:
+        return QString();
+    }
+}
+
+int WarningOfScoresheetText(const QString& text) {
+    const QString t = text.toUpper();
+    if (t == SpectatorYellow) return 1;
+    if (t == RedCard) return 2;
+    return 0;
+}
+
+std::vector<RosterRow> LoadRoster(int weapon) {
+    auto& conn = Ctx().DbConn;
+    std::vector<RosterRow> rows;
+    auto q = conn.query(
+        "SELECT Roster.FName, Roster.LName, Roster.HTMLName, Roster.FencerNumber, Roster.Excluded, "
+        "Roster.ExcludedButCount, Roster.Injury, Teams.Abbreviation, Roster.Team, Roster.AddlText, "
+        "Roster.ScoresheetText FROM Teams INNER JOIN Roster ON Teams.Team = Roster.Team "
+        "WHERE Roster.Weapon = ? ORDER BY Roster.LName COLLATE NOCASE, Roster.FName COLLATE NOCASE",
+        {weapon});
+    while (q.next()) {
+        RosterRow r;
+        r.FName = q.text("FName");
+        r.LName = q.text("LName");
+        r.HTMLName = q.text("HTMLName");
+        r.AddlText = q.text("AddlText");
+        r.Team = q.integer("Team");
+        r.FencerNumber = q.integer("FencerNumber");
+        r.Exclusion = ExclusionOfFlags({q.yesNo("Excluded"), q.yesNo("ExcludedButCount"), q.yesNo("Injury")});
+        r.Warning = WarningOfScoresheetText(q.text("ScoresheetText"));
+        rows.push_back(r);
+    }
+    auto free = conn.query("SELECT FencerNumber FROM FencerNumbers WHERE FencerNumber NOT IN "
+                           "(SELECT FencerNumber FROM Roster WHERE Weapon = ?) ORDER BY FencerNumber",
+                           {weapon});
+    while (free.next()) {
+        RosterRow r;
+        r.FencerNumber = free.integer("FencerNumber");
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+QString ResetHtmlName(const QString& lastName, const QString& firstName) {
+    return ToHtmlName(lastName.trimmed() + QStringLiteral(", ") + firstName.trimmed(), false);
+}
+
+void SaveRosterRows(int weapon, const std::vector<RosterRow>& rows) {
+    // Everything is checked before the first write, so a refused save changes nothing.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const RosterRow& r = rows[i];
+        if (!r.Changed || (r.Team < 0 && isBlankRow(r))) continue;
+        const int n = int(i) + 1;
+        if (r.Team < 0)
+            throw RosterError(
+                QStringLiteral("Row %1 has no school. Choose a school for every fencer you enter.").arg(n));
+        checkWidth(n, r.FName, FNameWidth, "first name");
+        checkWidth(n, r.LName, LNameWidth, "last name");
+        checkWidth(n, r.HTMLName, HTMLNameWidth, "HTML name");
+        checkWidth(n, r.AddlText, AddlTextWidth, "additional text");
+    }
+    auto& conn = Ctx().DbConn;
+    db::Transaction t(conn);
+    auto exists = conn.prepare("SELECT FencerNumber FROM Roster WHERE Weapon = ? AND FencerNumber = ?");
+    auto ins =
+        conn.prepare("INSERT INTO Roster (Weapon, FencerNumber, Team, LName, FName, [Group], Subgroup, "
+                     "Excluded, ExcludedButCount, Injury, Advanced, HTMLName, AddlText, ScoresheetText) "
+                     "VALUES (?, ?, ?, ?, ?, 99, 99, ?, ?, ?, 0, ?, ?, ?)");
+    auto upd = conn.prepare(
+        "UPDATE Roster SET FName = ?, LName = ?, Excluded = ?, ExcludedButCount = ?, Injury = ?, "
+        "Team = ?, AddlText = ?, HTMLName = ?, ScoresheetText = ? "
+        "WHERE Weapon = ? AND FencerNumber = ?");
+    for (const RosterRow& r : rows) {
+        if (!r.Changed || (r.Team < 0 && isBlankRow(r))) continue;
+        const QString html = r.HTMLName.isEmpty() ? r.LName + QStringLiteral(", ") + r.FName : r.HTMLName;
+        const RosterFlags f = FlagsOfExclusion(r.Exclusion);
+        const QString warning = ScoresheetTextOfWarning(r.Warning);
+        exists.reset();
+        exists.bindAll({weapon, r.FencerNumber});
+        const bool found = exists.next();
+        if (!found) {
+            ins.reset();
+            ins.bindAll({weapon, r.FencerNumber, r.Team, r.LName, r.FName, db::yesNo(f.Excluded),
+                         db::yesNo(f.ExcludedButCount), db::yesNo(f.Injury), html, r.AddlText, warning});
+            ins.exec();
+        } else {
+            upd.reset();
+            upd.bindAll({r.FName, r.LName, db::yesNo(f.Excluded), db::yesNo(f.ExcludedButCount),
+                         db::yesNo(f.Injury), r.Team, r.AddlText, html, warning, weapon, r.FencerNumber});
+            upd.exec();
+        }
+    }
+    t.commit();
+}

@@ -1,0 +1,225 @@
+#include "gui/app/frmMain.h"
+
+#include "core/app/MessageBoxes.h"
+#include "core/app/Registry.h"
+#include "core/app/ZEVAMain.h"
+#include "core/database/ChampionshipFile.h"
+#include "gui/app/ChildWindows.h"
+#include "gui/app/FileDialogsGui.h"
+#include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/PrintSetupGui.h"
+#include "gui/app/frmAbout.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace {
+frmMain* g_main = nullptr;
+const QString FileFilter = QStringLiteral("ZEVA Data Files (*.mdb)|*.mdb|All Files|*.*");
+} // namespace
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+    g_main = this;
+    setObjectName("frmMain");
+    setWindowTitle("ZEVA Championships");
+
+    auto* central = new QWidget(this);
+    auto* grid = new QGridLayout(central);
+    auto button = [&](QPushButton*& b, const char* name, const QString& caption, int col, int row) {
+        b = new QPushButton(caption, central);
+        b->setObjectName(name);
+        b->setMinimumSize(190, 44);
+        grid->addWidget(b, row, col);
+    };
+    button(bEnterResults, "bEnterResults", "Enter &Results", 0, 0);
+    button(bEditRosters, "bEditRosters", "Edit C&ompetitors", 0, 1);
+    button(bUnreported, "bUnreported", "Find &Missing Results", 0, 2);
+    button(bPrintScoresheets, "bPrintScoresheets", "&Print Scoresheets", 0, 3);
+    button(bPrintSchedule, "bPrintSchedule", "Pr&int Schedules", 0, 4);
+    button(bCalculateResults, "bCalculateResults", "&Calculate Results", 1, 0);
+    button(bConfirm, "bConfirm", "Co&nfirm Results", 1, 1);
+    cbKeepEntering = new QCheckBox("Return to Enter Results Immediately", central);
+    cbKeepEntering->setObjectName("cbKeepEntering");
+    cbKeepEntering->setVisible(false);
+    grid->addWidget(cbKeepEntering, 2, 1);
+    button(bUtilities, "bUtilities", "&Utilities && Reports", 1, 3);
+    button(bExit, "bExit", "E&xit Program", 1, 4);
+    setCentralWidget(central);
+
+    QMenu* file = menuBar()->addMenu("&File");
+    mOpen = NamedAction(file, "&Open", "mOpen");
+    mNew = NamedAction(file, "&New", "mNew");
+    file->addSeparator();
+    mPrintSetup = NamedAction(file, "Print Set&up", "mPrintSetup");
+    file->addSeparator();
+    mExit = NamedAction(file, "E&xit", "mExit");
+    QMenu* help = menuBar()->addMenu("&Help");
+    mAbout = NamedAction(help, "&About...", "mAbout");
+
+    connect(bEnterResults, &QPushButton::clicked, this, &frmMain::bEnterResults_Click);
+    connect(bEditRosters, &QPushButton::clicked, this, &frmMain::bEditRosters_Click);
+    connect(bUnreported, &QPushButton::clicked, this, &frmMain::bUnreported_Click);
+    connect(bPrintScoresheets, &QPushButton::clicked, this, &frmMain::bPrintScoresheets_Click);
+    connect(bPrintSchedule, &QPushButton::clicked, this, &frmMain::bPrintSchedule_Click);
+    connect(bCalculateResults, &QPushButton::clicked, this, &frmMain::bCalculateResults_Click);
+    connect(bConfirm, &QPushButton::clicked, this, &frmMain::bConfirm_Click);
+    connect(bUtilities, &QPushButton::clicked, this, &frmMain::bUtilities_Click);
+    connect(bExit, &QPushButton::clicked, this, &frmMain::bExit_Click);
+    connect(mOpen, &QAction::triggered, this, &frmMain::mOpen_Click);
+    connect(mNew, &QAction::triggered, this, &frmMain::mNew_Click);
+    connect(mPrintSetup, &QAction::triggered, this, &frmMain::mPrintSetup_Click);
+    connect(mExit, &QAction::triggered, this, &frmMain::mExit_Click);
+    connect(mAbout, &QAction::triggered, this, &frmMain::mAbout_Click);
+
+    // The entry windows tick the check box through the context; it mirrors that state.
+    connect(cbKeepEntering, &QCheckBox::toggled, this, [](bool on) { Ctx().KeepEntering = on; });
+}
+
+frmMain::~frmMain() {
+    if (g_main == this) g_main = nullptr;
+}
+
+frmMain* frmMain::instance() {
+    return g_main;
+}
+
+bool frmMain::databaseIsOpen() const {
+    return bCalculateResults->isEnabled();
+}
+
+void frmMain::setDatabaseButtons(bool enabled) {
+    for (QPushButton* b :
+         {bCalculateResults, bEnterResults, bConfirm, bEditRosters, bExit, bUnreported, bUtilities})
+        b->setEnabled(enabled);
+}
+
+void frmMain::Form_Load() {
+    ReadWorkstationSettings();
+    auto& c = Ctx();
+    if (!c.DatabasePath.isEmpty()) {
+        bCalculateResults->setEnabled(true);
+        OpenChampionshipDatabase(c.DatabasePath);
+    }
+    if (c.DatabasePath.isEmpty() || !bCalculateResults->isEnabled()) {
+        c.DatabasePath.clear();
+        c.ShowAllReferees = false;
+        setDatabaseButtons(false);
+    } else {
+        Form_Activate();
+    }
+}
+
+void frmMain::Form_Activate() {
+    if (bCalculateResults->isEnabled()) setDatabaseButtons(true);
+}
+
+bool frmMain::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) Form_Activate();
+    return QMainWindow::event(e);
+}
+
+void frmMain::OpenChampionshipDatabase(const QString& path) {
+    if (OpenChampionshipFile(path)) {
+        setWindowTitle(CaptionPrefix + path);
+    } else {
+        bCalculateResults->setEnabled(false);
+        setWindowTitle("ZEVA Championships"); // never name a database that is not open
+    }
+}
+
+void frmMain::CreateNewDatabase(const QString& FileName) {
+    try {
+        CreateChampionshipFile(FileName);
+    } catch (const db::Error& e) {
+        bCalculateResults->setEnabled(false);
+        setWindowTitle("ZEVA Championships");
+        MsgBox(QStringLiteral("The new database could not be created.\r\n\r\n%1").arg(e.message()),
+               MessageBoxes::OKOnly | MessageBoxes::Critical, "Database Error");
+        return;
+    }
+    bCalculateResults->setEnabled(true);
+    OpenChampionshipDatabase(FileName);
+}
+
+void frmMain::afterFileCommand() {
+    if (bCalculateResults->isEnabled()) {
+        Form_Activate();
+    } else {
+        setDatabaseButtons(false);
+    }
+}
+
+void frmMain::mOpen_Click() {
+    const QString name = FileDialogs::getOpenFileName(this, FileFilter);
+    if (name.isEmpty()) return;
+    Ctx().DbConn.close();
+    bCalculateResults->setEnabled(true);
+    OpenChampionshipDatabase(name);
+    Ctx().DatabasePath = name;
+    afterFileCommand();
+}
+
+void frmMain::mNew_Click() {
+    const QString name = FileDialogs::getSaveFileName(this, FileFilter, "mdb");
+    if (name.isEmpty()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Ctx().DbConn.close();
+    CreateNewDatabase(name);
+    QApplication::restoreOverrideCursor();
+    Ctx().DatabasePath = name;
+    afterFileCommand();
+}
+
+void frmMain::mPrintSetup_Click() {
+    ShowPrintSetup(this);
+}
+
+void frmMain::mAbout_Click() {
+    frmAbout about(this);
+    about.exec();
+}
+
+static void showChild(const ChildWindows::Show& show, QWidget* owner) {
+    if (show) show(owner);
+}
+
+void frmMain::bEnterResults_Click() {
+    cbKeepEntering->setChecked(false);
+    RunEntryLoop(this);
+    cbKeepEntering->setChecked(false);
+}
+
+void frmMain::bCalculateResults_Click() {
+    Ctx().DownloadOnLoad = false;
+    showChild(ChildWindows::ShowResults, this);
+}
+
+void frmMain::bConfirm_Click() {
+    Ctx().ConfirmFencer = -1;
+    showChild(ChildWindows::ConfirmInd, this);
+}
+
+void frmMain::bEditRosters_Click() {
+    showChild(ChildWindows::EditRosters, this);
+}
+void frmMain::bUnreported_Click() {
+    showChild(ChildWindows::FindMissing, this);
+}
+void frmMain::bPrintSchedule_Click() {
+    showChild(ChildWindows::PrintSchedule, this);
+}
+void frmMain::bPrintScoresheets_Click() {
+    showChild(ChildWindows::PrintScoresheets, this);
+}
+void frmMain::bUtilities_Click() {
+    showChild(ChildWindows::Utilities, this);
+}
+
+void frmMain::bExit_Click() {
+    close();
+    QApplication::quit();
+}

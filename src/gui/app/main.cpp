@@ -1,0 +1,19 @@
+#include "core/app/ZEVAMain.h"
+#include "gui/app/ChildWindows.h"
+#include "gui/app/MessageBoxesGui.h"
+#include "gui/app/frmMain.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("ZEVA");
+    QApplication::setOrganizationName("Marovane");
+    MessageBoxes::installWidgetHandler();
+    ChildWindows::installDefaults();
+    Main();
+    frmMain window;
+    window.Form_Load();
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,89 @@
+#include "gui/entry/frmChooseRefNum.h"
+
+#include "core/app/MessageBoxes.h"
+#include "core/app/ZEVAMain.h"
+#include "core/entry/RefNum.h"
+#include "gui/app/NamedWidgetsGui.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// A barcode begins with "/": the key never reaches the text.
+class RefNumEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->text() == QLatin1String("/")) return;
+        QLineEdit::keyPressEvent(e);
+    }
+};
+} // namespace
+
+frmChooseRefNum::frmChooseRefNum(QWidget* owner) : QDialog(owner) {
+    setObjectName("frmChooseRefNum");
+    setWindowTitle("Go To Reference Number");
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    lNowPrinting = new QLabel("Reference Number:", this);
+    tRefNum = new RefNumEdit(this);
+    tRefNum->setObjectName("tRefNum");
+    row->addWidget(lNowPrinting);
+    row->addWidget(tRefNum);
+    layout->addLayout(row);
+    auto* buttons = new QHBoxLayout;
+    bGo = NamedButton(this, "bGo", "Go");
+    bGo->setDefault(true);
+    bGo->setAutoDefault(true);
+    bCancel = NamedButton(this, "bCancel", "Cancel");
+    bCancel->setAutoDefault(false);
+    buttons->addStretch();
+    buttons->addWidget(bGo);
+    buttons->addWidget(bCancel);
+    layout->addLayout(buttons);
+    connect(bGo, &QPushButton::clicked, this, &frmChooseRefNum::bGo_Click);
+    connect(bCancel, &QPushButton::clicked, this, &frmChooseRefNum::bCancel_Click);
+    // Enter reaches Go as the default button only: a second handler would report one error twice.
+    tRefNum->setFocus();
+    Ctx().ChosenRefNum = 0; // every way of closing but a valid Go answers "cancelled"
+}
+
+int frmChooseRefNum::Choose(QWidget* owner) {
+    return Choose(owner, {});
+}
+
+int frmChooseRefNum::Choose(QWidget* owner, std::vector<std::unique_ptr<QKeyEvent>> typedAhead) {
+    frmChooseRefNum dlg(owner);
+    // Posted, so they arrive in order once the chooser runs, as if typed into it.
+    for (auto& e : typedAhead)
+        QCoreApplication::postEvent(dlg.tRefNum, e.release());
+    dlg.exec();
+    return Ctx().ChosenRefNum;
+}
+
+bool frmChooseRefNum::ValidateRefNum(qint64 n) {
+    if (!ValidRefNum(n, Ctx().MaxRound, Ctx().MaxStripset)) return false;
+    Ctx().ChosenRefNum = qint32(n);
+    return true;
+}
+
+void frmChooseRefNum::bGo_Click() {
+    const auto n = ReadRefNumText(tRefNum->text());
+    if (n && ValidateRefNum(*n)) {
+        accept();
+        return;
+    }
+    MsgBox("Error", MessageBoxes::OKOnly);
+}
+
+void frmChooseRefNum::bCancel_Click() {
+    Ctx().ChosenRefNum = 0;
+    reject();
+}

@@ -1,0 +1,258 @@
+#include "gui/entry/frmEditFinalFencers.h"
+
+#include "core/app/Colors.h"
+#include "core/app/MessageBoxes.h"
+#include "core/app/ZEVAMain.h"
+#include "core/entry/FinalFour.h"
+#include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/WeaponKeysGui.h"
+#include "gui/app/frmAbout.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int SeedColor = 0x8080FF;
+constexpr int WindowColor = 0x80FFFF;
+constexpr int Columns = 7;
+constexpr int FencerNumCol = 6;
+} // namespace
+
+frmEditFinalFencers::frmEditFinalFencers(QWidget* owner) : QDialog(owner) {
+    setObjectName("frmEditFinalFencers");
+    setWindowTitle("Select Final Four Competitors");
+    SetBackgroundBgr(this, WindowColor);
+
+    QMenuBar* menu = SaveExitAboutMenus(this, mSave, mExit, mAbout);
+
+    auto* layout = new QGridLayout(this);
+    layout->setMenuBar(menu);
+    lWeaponName = PlainLabel(this, "lWeaponName");
+    MakeHeading(lWeaponName);
+    layout->addWidget(lWeaponName, 0, 0, 1, 2);
+
+    fpStandings = new QTableWidget(finalfour::SeedRows, Columns, this);
+    fpStandings->setObjectName("fpStandings");
+    fpStandings->setHorizontalHeaderLabels({"Name", "V", "% Vict", "TS", "TR", "Ind", "FencerNum"});
+    fpStandings->setColumnHidden(FencerNumCol, true);
+    fpStandings->setEditTriggers(QAbstractItemView::NoEditTriggers); // the seeding changes only by moves
+    fpStandings->setSelectionMode(QAbstractItemView::SingleSelection);
+    fpStandings->setSelectionBehavior(QAbstractItemView::SelectRows);
+    fpStandings->setColumnWidth(0, 260);
+    for (int c = 1; c < 6; ++c)
+        fpStandings->setColumnWidth(c, 55);
+    fpStandings->setMinimumSize(620, 420);
+    layout->addWidget(fpStandings, 1, 0, 6, 1);
+
+    auto button = [&](QPushButton*& b, const char* name, const QString& caption, int row) {
+        b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        layout->addWidget(b, row, 1);
+    };
+    button(bUp, "bUp", QString(QChar(0x2191)), 1);
+    button(bDown, "bDown", QString(QChar(0x2193)), 2);
+    button(bSave, "bSave", "&Save", 3);
+    button(bReload, "bReload", "Re&load", 4);
+    button(bDelete, "bDelete", "&Delete Seeds", 5);
+    button(bCancel, "bCancel", "Cancel", 6);
+
+    connect(fpStandings, &QTableWidget::cellClicked, this,
+            [this](int row, int col) { fpStandings_Click(col + 1, row + 1); });
+    connect(bUp, &QPushButton::clicked, this, &frmEditFinalFencers::bUp_Click);
+    connect(bDown, &QPushButton::clicked, this, &frmEditFinalFencers::bDown_Click);
+    connect(bSave, &QPushButton::clicked, this, &frmEditFinalFencers::bSave_Click);
+    connect(mSave, &QAction::triggered, this, &frmEditFinalFencers::bSave_Click);
+    connect(bCancel, &QPushButton::clicked, this, &frmEditFinalFencers::bCancel_Click);
+    connect(mExit, &QAction::triggered, this, &frmEditFinalFencers::bCancel_Click);
+    connect(bReload, &QPushButton::clicked, this, &frmEditFinalFencers::bReload_Click);
+    connect(bDelete, &QPushButton::clicked, this, &frmEditFinalFencers::bDelete_Click);
+    connect(mAbout, &QAction::triggered, this, &frmEditFinalFencers::mAbout_Click);
+
+    // Form_Load
+    const QLabel* ownerName = owner ? owner->findChild<QLabel*>("lWeaponName") : nullptr;
+    if (ownerName) {
+        lWeaponName->setText(ownerName->text());
+    } else {
+        lWeaponName->setText(
+            Ctx()
+                .DbConn.scalar("SELECT WeaponName FROM Weapons WHERE Weapon = ?", {Ctx().CurWeapon})
+                .toString());
+    }
+    LoadStandings();
+}
+
+int frmEditFinalFencers::activeRow() const {
+    return fpStandings->currentRow() + 1;
+}
+
+void frmEditFinalFencers::setActiveRow(int row) {
+    fpStandings->setCurrentCell(row - 1, 0);
+}
+
+void frmEditFinalFencers::markRow(int row) {
+    const bool seed = row <= 4;
+    const QColor back = seed ? colorFromBgr(SeedColor) : QColor(Qt::white);
+    for (int c = 0; c < Columns; ++c) {
+        QTableWidgetItem* item = fpStandings->item(row - 1, c);
+        if (!item) {
+            item = new QTableWidgetItem;
+            fpStandings->setItem(row - 1, c, item);
+        }
+        item->setBackground(back);
+    }
+    fpStandings->setVerticalHeaderItem(
+        row - 1, new QTableWidgetItem(seed ? QString::number(row) : QStringLiteral("OUT")));
+}
+
+void frmEditFinalFencers::setRowCount(int rows) {
+    fpStandings->setRowCount(rows);
+    for (int r = 1; r <= rows; ++r)
+        markRow(r);
+}
+
+void frmEditFinalFencers::LoadStandings() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto& c = Ctx();
+    std::vector<finalfour::StandingRow> rows;
+    try {
+        const int w = c.CurWeapon;
+        rows =
+            finalfour::LoadStandings(c.DbConn, w, c.WDRule, w >= 0 && w < 7 && c.WeaponOverride[size_t(w)]);
+    } catch (const db::Error& e) {
+        MsgBox(QStringLiteral("The standings could not be read.\r\n\r\n%1").arg(e.message()),
+               MessageBoxes::OKOnly | MessageBoxes::Critical, "Select Final Four Competitors");
+    }
+    fpStandings->clearContents();
+    setRowCount(qMax(finalfour::SeedRows, int(rows.size())));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto& r = rows[i];
+        const QStringList cells{r.Name,
+                                QString::number(r.V),
+                                QString::number(r.VPct, 'f', 3),
+                                QString::number(r.TS),
+                                QString::number(r.TR),
+                                finalfour::IndText(r.TS - r.TR),
+                                QString::number(r.FencerNumber)};
+        for (int col = 0; col < Columns; ++col)
+            fpStandings->item(int(i), col)->setText(cells[col]);
+    }
+    fpStandings->scrollToTop();
+    setActiveRow(1);
+    m_changed = true; // the proposal counts as an unsaved seeding
+    QApplication::restoreOverrideCursor();
+    bUp->setEnabled(false);
+    bDown->setEnabled(true);
+}
+
+void frmEditFinalFencers::MoveSeedRow(int Delta) {
+    const int r = activeRow();
+    const int target = r + Delta;
+    if (r < 1 || target < 1 || target > fpStandings->rowCount()) return;
+    fpStandings->setUpdatesEnabled(false);
+    for (int col = 0; col < Columns; ++col) {
+        QTableWidgetItem* a = fpStandings->item(r - 1, col);
+        QTableWidgetItem* b = fpStandings->item(target - 1, col);
+        const QString t = a->text();
+        a->setText(b->text());
+        b->setText(t);
+    }
+    // The marking belongs to the positions, so only the texts move.
+    markRow(r);
+    markRow(target);
+    setActiveRow(target);
+    fpStandings->setUpdatesEnabled(true);
+    m_changed = true;
+}
+
+void frmEditFinalFencers::fpStandings_Click(int Col, int Row) {
+    bUp->setEnabled(Row != 1);
+    bDown->setEnabled(Row != finalfour::SeedRows);
+}
+
+void frmEditFinalFencers::bUp_Click() {
+    MoveSeedRow(-1);
+    bDown->setEnabled(true);
+    bUp->setEnabled(activeRow() != 1);
+}
+
+void frmEditFinalFencers::bDown_Click() {
+    MoveSeedRow(+1);
+    bUp->setEnabled(true);
+    bDown->setEnabled(activeRow() != finalfour::SeedRows);
+}
+
+bool frmEditFinalFencers::SaveSeeding() {
+    std::array<int, 4> seeds{};
+    for (int row = 1; row <= 4; ++row) {
+        const QString text = fpStandings->item(row - 1, FencerNumCol)->text();
+        bool ok = false;
+        seeds[size_t(row - 1)] = text.toInt(&ok);
+        if (text.isEmpty() || !ok) {
+            // The flag stays set: the order shown is still not saved.
+            MsgBox("Can not save. Invalid data.", MessageBoxes::OKCancel | MessageBoxes::Exclamation,
+                   "Save Seeding");
+            return false;
+        }
+    }
+    if (MsgBox("This will erase all results from the final four of this weapon.",
+               MessageBoxes::OKCancel | MessageBoxes::Information, "Save Seeding") != MessageBoxes::OK)
+        return false;
+    try {
+        finalfour::SaveSeeding(Ctx().DbConn, Ctx().CurWeapon, seeds);
+    } catch (const db::Error& e) {
+        MsgBox(QStringLiteral("The seeding could not be saved.\r\n\r\n%1").arg(e.message()),
+               MessageBoxes::OKOnly | MessageBoxes::Critical, "Save Seeding");
+        return false;
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void frmEditFinalFencers::bSave_Click() {
+    if (SaveSeeding()) {
+        m_changed = false;
+        QDialog::accept();
+    }
+}
+
+void frmEditFinalFencers::bDelete_Click() {
+    if (MsgBox("This will remove all results from the Final Four\r\nand will reset the standings to not "
+               "include the "
+               "final four.\r\n\r\nDo you want to continue?",
+               MessageBoxes::YesNo | MessageBoxes::Exclamation | MessageBoxes::DefaultButton2,
+               "Delete Seeding") != MessageBoxes::Yes)
+        return;
+    try {
+        finalfour::DeleteSeeding(Ctx().DbConn, Ctx().CurWeapon);
+    } catch (const db::Error& e) {
+        MsgBox(QStringLiteral("The seeding could not be deleted.\r\n\r\n%1").arg(e.message()),
+               MessageBoxes::OKOnly | MessageBoxes::Critical, "Delete Seeding");
+        return;
+    }
+    m_changed = false;
+    QDialog::reject();
+}
+
+void frmEditFinalFencers::reject() {
+    if (m_changed) {
+        const int answer = MsgBox("Changes have not been saved. Do you want to save now?",
+                                  MessageBoxes::YesNoCancel | MessageBoxes::Exclamation, "Save Changes");
+        if (answer == MessageBoxes::Cancel) return;
+        if (answer == MessageBoxes::Yes && !SaveSeeding()) return;
+        m_changed = false;
+    }
+    QDialog::reject();
+}
+
+void frmEditFinalFencers::mAbout_Click() {
+    frmAbout about(nullptr);
+    about.exec();
+}

@@ -1,0 +1,756 @@
+#include "gui/entry/frmEnterDual.h"
+
+#include "core/app/MessageBoxes.h"
+#include "core/app/Registry.h"
+#include "core/app/ZEVAMain.h"
+#include "core/entry/DualSave.h"
+#include "core/entry/DualScores.h"
+#include "core/entry/RefNum.h"
+#include "core/entry/UnsavedChanges.h"
+#include "gui/app/ChildWindows.h"
+#include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/WeaponKeysGui.h"
+#include "gui/app/frmAbout.h"
+#include "gui/entry/EnterDual.h"
+#include "gui/entry/ScoreFocusGui.h"
+#include "gui/entry/frmChooseRefNum.h"
+#include "gui/entry/frmChooseReferee.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <functional>
+
+namespace {
+// A score box: Enter moves on like Tab, and "+" and "/" are the window's keys, never text.
+class ScoreBox : public QLineEdit {
+public:
+    ScoreBox(QWidget* parent, std::function<bool()> check) : QLineEdit(parent), m_check(std::move(check)) {}
+
+protected:
+    bool event(QEvent* e) override {
+        // Tab and Enter check the box before the focus moves, so a refused text keeps it here.
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            const bool plain = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            const int key = k->key();
+            if (plain && (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return ||
+                          key == Qt::Key_Enter)) {
+                if (!m_check()) {
+                    e->accept();
+                    return true;
+                }
+                if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                    QLineEdit::event(&tab);
+                    e->accept();
+                    return true;
+                }
+            }
+        }
+        return QLineEdit::event(e);
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        // Ctrl with a digit chooses a weapon; it types nothing.
+        if ((e->modifiers() & Qt::ControlModifier) && e->key() >= Qt::Key_0 && e->key() <= Qt::Key_9) {
+            e->accept();
+            return;
+        }
+        if (e->text() == QLatin1String("+") || e->text() == QLatin1String("/")) {
+            e->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(e);
+    }
+
+private:
+    std::function<bool()> m_check;
+};
+
+const QColor InactiveBorderGrey(0xB4, 0xB4, 0xB4);
+
+QString withoutAmpersands(QString s) {
+    return s.remove(QLatin1Char('&'));
+}
+
+int tagOf(const QLabel* l) {
+    return l->property("Tag").toString().toInt();
+}
+} // namespace
+
+frmEnterDual::frmEnterDual(QWidget* owner) : QDialog(owner) {
+    setObjectName("frmEnterDual");
+    setWindowTitle("Enter Results");
+    auto* top = new QVBoxLayout(this);
+
+    auto* bar = new QMenuBar(this);
+    top->setMenuBar(bar);
+    QMenu* file = bar->addMenu("&File");
+    mSave = file->addAction("&Save");
+    file->addSeparator();
+    mExit = file->addAction("E&xit");
+    QMenu* weapon = bar->addMenu("&Weapon");
+    for (int i = 0; i < 6; ++i) {
+        mWeapon[i] = weapon->addAction(QStringLiteral("Weapon %1").arg(i + 1));
+        mWeapon[i]->setCheckable(true);
+    }
+    QMenu* round = bar->addMenu("R&ound");
+    mPrevRound = round->addAction("&Previous");
+    mNextRound = round->addAction("&Next");
+    round->addSeparator();
+    for (int i = 0; i < 7; ++i) {
+        mRound[i] = round->addAction(QStringLiteral("Round &%1").arg(i + 1));
+        mRound[i]->setCheckable(true);
+    }
+    round->addSeparator();
+    mFinalFour = round->addAction("&Final Four");
+    QMenu* strips = bar->addMenu("&Strips");
+    mPrevStrip = strips->addAction("&Previous");
+    mNextStrip = strips->addAction("&Next");
+    strips->addSeparator();
+    for (int i = 0; i < 4; ++i) {
+        mStrip[i] = strips->addAction(QStringLiteral("Strip Set %1").arg(i + 1));
+        mStrip[i]->setCheckable(true);
+    }
+    mGoto = bar->addAction("&Go To...");
+    QMenu* tools = bar->addMenu("&Tools");
+    mAutoDownload = tools->addAction("&Auto Download");
+    mAutoDownload->setCheckable(true);
+    QMenu* help = bar->addMenu("&Help");
+    mAbout = help->addAction("&About...");
+    const std::pair<QAction*, const char*> actionNames[] = {
+        {mSave, "mSave"},           {mExit, "mExit"},           {mPrevRound, "mPrevRound"},
+        {mNextRound, "mNextRound"}, {mFinalFour, "mFinalFour"}, {mPrevStrip, "mPrevStrip"},
+        {mNextStrip, "mNextStrip"}, {mGoto, "mGoto"},           {mAutoDownload, "mAutoDownload"},
+        {mAbout, "mAbout"}};
+    for (const auto& [a, n] : actionNames)
+        a->setObjectName(n);
+    for (int i = 0; i < 6; ++i)
+        mWeapon[i]->setObjectName(QStringLiteral("mWeapon%1").arg(i));
+    for (int i = 0; i < 7; ++i)
+        mRound[i]->setObjectName(QStringLiteral("mRound%1").arg(i));
+    for (int i = 0; i < 4; ++i)
+        mStrip[i]->setObjectName(QStringLiteral("mStrip%1").arg(i));
+
+    auto* header = new QGridLayout;
+    lWeaponName = PlainLabel(this, "lWeaponName", "WeaponName");
+    lRound = PlainLabel(this, "lRound", "Round 7");
+    lPool = PlainLabel(this, "lPool", "Pool 7");
+    lStrip = PlainLabel(this, "lStrip", "Strip 12");
+    lMatchup = PlainLabel(this, "lMatchup", "Groups");
+    QFont big = lWeaponName->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    for (QLabel* l : {lWeaponName, lRound, lPool, lStrip, lMatchup})
+        l->setFont(big);
+    header->addWidget(lWeaponName, 0, 0, 1, 3, Qt::AlignHCenter);
+    header->addWidget(lRound, 1, 0, Qt::AlignHCenter);
+    header->addWidget(lPool, 1, 1, Qt::AlignHCenter);
+    header->addWidget(lStrip, 1, 2, Qt::AlignHCenter);
+    header->addWidget(lMatchup, 2, 0, 1, 3, Qt::AlignHCenter);
+    top->addLayout(header);
+
+    auto* bouts = new QGridLayout;
+    bouts->setColumnStretch(0, 1);
+    bouts->setColumnStretch(4, 1);
+    for (int j = 0; j < 3; ++j) {
+        std::array<QLabel*, 6>& names = namesOf(j);
+        const char* base = j == 0 ? "lName" : j == 1 ? "lNameB" : "lNameC";
+        for (int s = 0; s < 6; ++s) {
+            names[s] = PlainLabel(this, "", QString());
+            names[s]->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(base)).arg(s));
+            names[s]->setProperty("Tag", QStringLiteral("-1"));
+            names[s]->setAlignment(s < 3 ? (Qt::AlignRight | Qt::AlignVCenter)
+                                         : (Qt::AlignLeft | Qt::AlignVCenter));
+        }
+        for (int k = 0; k < 3; ++k) {
+            const int i = 3 * j + k;
+            const int row = 4 * j + k;
+            Score[i] =
+                new ScoreBox(this, [this, i] { return m_watch->current() != i || m_watch->checkCurrent(); });
+            Score[i]->setObjectName(QStringLiteral("Score%1").arg(i));
+            Score[i]->setAlignment(Qt::AlignHCenter);
+            Score[i]->setFixedWidth(Score[i]->fontMetrics().horizontalAdvance("00000000"));
+            lVictoryL[i] = PlainLabel(this, "", "V");
+            lVictoryL[i]->setObjectName(QStringLiteral("lVictoryL%1").arg(i));
+            lVictoryR[i] = PlainLabel(this, "", "V");
+            lVictoryR[i]->setObjectName(QStringLiteral("lVictoryR%1").arg(i));
+            lVictoryL[i]->hide();
+            lVictoryR[i]->hide();
+            bouts->addWidget(names[k], row, 0);
+            bouts->addWidget(lVictoryL[i], row, 1);
+            bouts->addWidget(Score[i], row, 2);
+            bouts->addWidget(lVictoryR[i], row, 3);
+            bouts->addWidget(names[k + 3], row, 4);
+        }
+        if (j < 2) bouts->setRowMinimumHeight(4 * j + 3, 12);
+    }
+    top->addLayout(bouts);
+
+    auto button = [this](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        return b;
+    };
+    auto* refs = new QHBoxLayout;
+    Label1 = PlainLabel(this, "Label1", "Referees:");
+    lblReferees = PlainLabel(this, "lblReferees", "<none>");
+    lblReferees->setMinimumHeight(2 * lblReferees->fontMetrics().lineSpacing());
+    bRefs = button("bRefs", "&Referees");
+    bRefs->setEnabled(false); // until a matchup is shown
+    connect(bRefs, &QPushButton::clicked, this, &frmEnterDual::bRefs_Click);
+    refs->addWidget(Label1);
+    refs->addWidget(lblReferees, 1);
+    refs->addWidget(bRefs);
+    top->addLayout(refs);
+
+    auto* nav = new QHBoxLayout;
+    bPrevRound = button("bPrevRound", "<<");
+    bPrev = button("bPrev", "<");
+    bNext = button("bNext", ">");
+    bNextRound = button("bNextRound", ">>");
+    lRefNum = PlainLabel(this, "lRefNum", "Ref #");
+    bSave = button("bSave", "&Save");
+    bCancel = button("bCancel", "Cancel");
+    for (QPushButton* b : {bPrevRound, bPrev, bNext, bNextRound})
+        nav->addWidget(b);
+    nav->addStretch();
+    nav->addWidget(lRefNum);
+    nav->addStretch();
+    nav->addWidget(bSave);
+    nav->addWidget(bCancel);
+    top->addLayout(nav);
+
+    QWidget* prev = Score[0];
+    for (QWidget* w : std::initializer_list<QWidget*>{Score[1], Score[2], Score[3], Score[4], Score[5],
+                                                      Score[6], Score[7], Score[8], bSave, bCancel, bRefs,
+                                                      bPrevRound, bPrev, bNext, bNextRound}) {
+        setTabOrder(prev, w);
+        prev = w;
+    }
+
+    m_watch = new ScoreFocusWatcher(
+        this, [this](int i) { Score_GotFocus(i); }, [this](int i) { return Score_LostFocus(i); });
+    for (int i = 0; i < 9; ++i)
+        m_watch->watch(Score[i], i);
+    // The window sees every key release first, whichever control has the focus.
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+
+    connect(bSave, &QPushButton::clicked, this, [this] { bSave_Click(); });
+    connect(mSave, &QAction::triggered, this, [this] { bSave_Click(); });
+    connect(bCancel, &QPushButton::clicked, this, &frmEnterDual::bCancel_Click);
+    connect(mExit, &QAction::triggered, this, &frmEnterDual::bCancel_Click);
+    connect(bNext, &QPushButton::clicked, this, &frmEnterDual::bNext_Click);
+    connect(mNextStrip, &QAction::triggered, this, &frmEnterDual::bNext_Click);
+    connect(bPrev, &QPushButton::clicked, this, &frmEnterDual::bPrev_Click);
+    connect(mPrevStrip, &QAction::triggered, this, &frmEnterDual::bPrev_Click);
+    connect(bNextRound, &QPushButton::clicked, this, &frmEnterDual::bNextRound_Click);
+    connect(mNextRound, &QAction::triggered, this, &frmEnterDual::bNextRound_Click);
+    connect(bPrevRound, &QPushButton::clicked, this, &frmEnterDual::bPrevRound_Click);
+    connect(mPrevRound, &QAction::triggered, this, &frmEnterDual::bPrevRound_Click);
+    for (int i = 0; i < 4; ++i)
+        connect(mStrip[i], &QAction::triggered, this, [this, i] { mStrip_Click(i); });
+    for (int i = 0; i < 7; ++i)
+        connect(mRound[i], &QAction::triggered, this, [this, i] { mRound_Click(i); });
+    for (int i = 0; i < 6; ++i)
+        connect(mWeapon[i], &QAction::triggered, this, [this, i] { mWeapon_Click(i); });
+    connect(mFinalFour, &QAction::triggered, this, &frmEnterDual::mFinalFour_Click);
+    connect(mGoto, &QAction::triggered, this, &frmEnterDual::mGoto_Click);
+    connect(mAutoDownload, &QAction::triggered, this, &frmEnterDual::mAutoDownload_Click);
+    connect(mAbout, &QAction::triggered, this, &frmEnterDual::mAbout_Click);
+
+    Form_Load();
+}
+
+frmEnterDual::~frmEnterDual() = default;
+
+void frmEnterDual::Show(QWidget* owner) {
+    frmEnterDual w(owner);
+    w.exec();
+}
+
+void ShowEnterDual(QWidget* owner) {
+    frmEnterDual::Show(owner);
+}
+
+std::array<QLabel*, 6>& frmEnterDual::namesOf(int subround) {
+    return subround == 0 ? lName : subround == 1 ? lNameB : lNameC;
+}
+
+bool frmEnterDual::unsaved() const {
+    return bSave->isEnabled();
+}
+
+void frmEnterDual::setUnsaved(bool on) {
+    bSave->setEnabled(on);
+    mSave->setEnabled(on);
+}
+
+void frmEnterDual::setBoxEnabled(int i, bool on) {
+    Score[i]->setEnabled(on);
+    QPalette pal = Score[i]->palette();
+    const QColor base =
+        on ? QApplication::palette().color(QPalette::Active, QPalette::Base) : InactiveBorderGrey;
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(group, QPalette::Base, base);
+    Score[i]->setPalette(pal);
+}
+
+void frmEnterDual::Form_Load() {
+    auto& c = Ctx();
+    c.KeepEntering = false;
+    try {
+        for (const auto& [w, name] : ReadWeaponNames(c.DbConn))
+            if (w >= 0 && w < 6) mWeapon[w]->setText(name);
+    } catch (const db::Error&) {
+    }
+    ShowMatchupHeader();
+    try {
+        m_positions = ReadBoutPositions(c.DbConn);
+    } catch (const db::Error&) {
+    }
+    mAutoDownload->setChecked(c.AutoDownload);
+    AutoDownloadThisSave = c.AutoDownload;
+    LoadNewMatchup();
+}
+
+void frmEnterDual::syncMenuChecks() {
+    const auto& c = Ctx();
+    for (int i = 0; i < 6; ++i)
+        mWeapon[i]->setChecked(i == c.CurWeapon);
+    for (int i = 0; i < 7; ++i)
+        mRound[i]->setChecked(i == c.CurRound);
+    for (int i = 0; i < 4; ++i)
+        mStrip[i]->setChecked(i == c.CurStripset);
+}
+
+void frmEnterDual::ShowMatchupHeader() {
+    auto& c = Ctx();
+    syncMenuChecks();
+    if (c.CurWeapon != m_stripsWeapon || c.CurRound != m_stripsRound) {
+        m_stripsWeapon = c.CurWeapon;
+        m_stripsRound = c.CurRound;
+        try {
+            for (const auto& [s, name] : ReadStripNames(c.DbConn, c.CurWeapon, c.CurRound))
+                if (s >= 0 && s < 4) mStrip[s]->setText("Strip &" + name);
+        } catch (const db::Error&) {
+        }
+    }
+    if (c.CurWeapon >= 0 && c.CurWeapon < 6) lWeaponName->setText(mWeapon[c.CurWeapon]->text());
+    if (c.CurRound >= 0 && c.CurRound < 7) lRound->setText(withoutAmpersands(mRound[c.CurRound]->text()));
+    lPool->setText(QStringLiteral("Pool %1").arg(c.CurStripset + 1));
+    if (c.CurStripset >= 0 && c.CurStripset < 4)
+        lStrip->setText(withoutAmpersands(mStrip[c.CurStripset]->text()));
+    std::optional<MatchupGroups> groups;
+    try {
+        groups = ReadMatchupGroups(c.DbConn, c.CurRound, c.CurStripset);
+    } catch (const db::Error&) {
+    }
+    if (!groups) {
+        lMatchup->clear();
+        RefGroup1 = RefGroup2 = 255;
+        bRefs->setEnabled(false); // no row may be stored without a matchup
+        return;
+    }
+    lMatchup->setText(groups->name1 + " vs. " + groups->name2);
+    try {
+        RefereeChannel::LoadMatchupReferees(lblReferees, groups->group1, groups->group2, RefGroup1,
+                                            RefGroup2);
+    } catch (const db::Error&) {
+        lblReferees->setText("<none>");
+    }
+    bRefs->setEnabled(true);
+}
+
+void frmEnterDual::bRefs_Click() {
+    RefereeChannel::StoreMatchupReferees(this, lblReferees, RefGroup1, RefGroup2);
+}
+
+void frmEnterDual::LoadNewMatchup() {
+    auto& c = Ctx();
+    // Text written here is loaded, not typed: no focus change while loading checks a box.
+    m_watch->setSuspended(true);
+    m_watch->forget();
+    setUnsaved(false);
+    bNext->setEnabled(c.CurStripset < c.MaxStripset);
+    bPrev->setEnabled(c.CurStripset >= 1);
+    bNextRound->setEnabled(c.CurRound < c.MaxRound);
+    bPrevRound->setEnabled(c.CurRound >= 1);
+    mNextStrip->setEnabled(bNext->isEnabled());
+    mPrevStrip->setEnabled(bPrev->isEnabled());
+    mNextRound->setEnabled(bNextRound->isEnabled());
+    mPrevRound->setEnabled(bPrevRound->isEnabled());
+    ShowMatchupHeader();
+    SetWeaponBackground(this, c.CurWeapon);
+
+    DualMatchupView view;
+    try {
+        view = ReadDualMatchup(c.DbConn, c.CurWeapon, c.CurRound, c.CurStripset, m_positions);
+    } catch (const db::Error&) {
+        view = DualMatchupView{};
+    }
+    for (int j = 0; j < 3; ++j) {
+        std::array<QLabel*, 6>& names = namesOf(j);
+        for (int s = 0; s < 6; ++s) {
+            const DualSlot& slot = view.places[j][s];
+            names[s]->setText(slot.caption);
+            names[s]->setProperty("Tag", QString::number(slot.fencer));
+            QFont f = names[s]->font();
+            f.setItalic(slot.excluded);
+            f.setStrikeOut(slot.excluded);
+            names[s]->setFont(f);
+            QPalette pal = names[s]->palette();
+            pal.setColor(QPalette::WindowText, Qt::black);
+            names[s]->setPalette(pal);
+        }
+    }
+    for (int i = 0; i < 9; ++i) {
+        const DualBox& box = view.boxes[i];
+        setBoxEnabled(i, box.enabled);
+        Score[i]->setText(box.text);
+        lVictoryL[i]->setVisible(box.markLeft);
+        lVictoryR[i]->setVisible(box.markRight);
+    }
+    lRefNum->setText(QStringLiteral("Ref #%1").arg(ScoresheetRef(c.CurRound, c.CurWeapon, c.CurStripset)));
+    m_watch->setSuspended(false);
+    FocusFirstScore();
+}
+
+void frmEnterDual::focusFirstEnabledBox() {
+    int first = -1;
+    for (int i = 0; i < 9 && first < 0; ++i)
+        if (Score[i]->isEnabled()) first = i;
+    m_watch->setSuspended(true);
+    if (first < 0) {
+        bCancel->setFocus(Qt::OtherFocusReason);
+        m_watch->forget();
+    } else {
+        Score[first]->setFocus(Qt::OtherFocusReason);
+        Score[first]->selectAll();
+        m_watch->setCurrent(first);
+        Ctx().ScoreTextOnFocus = Score[first]->text();
+    }
+    m_watch->setSuspended(false);
+}
+
+void frmEnterDual::FocusFirstScore() {
+    if (!isVisible()) return;
+    focusFirstEnabledBox();
+    QCoreApplication::processEvents();
+    setUnsaved(false);
+}
+
+void frmEnterDual::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The first showing puts the focus on the first enabled box, as a reload does.
+    if (!event->spontaneous()) focusFirstEnabledBox();
+}
+
+void frmEnterDual::Score_GotFocus(int index) {
+    Ctx().ScoreTextOnFocus = Score[index]->text();
+    Score[index]->selectAll();
+}
+
+bool frmEnterDual::Score_LostFocus(int index) {
+    auto& c = Ctx();
+    QLineEdit* box = Score[index];
+    if (box->text() == c.ScoreTextOnFocus) return true;
+    const DualScore s = CheckDualScore(box->text());
+    switch (s.kind) {
+    case ScoreCheck::Valid:
+        if (ScoreSetsUnsaved(c.ScoreTextOnFocus, s)) setUnsaved(true);
+        lVictoryL[index]->setVisible(s.leftWins);
+        lVictoryR[index]->setVisible(!s.leftWins);
+        box->setText(s.text);
+        return true;
+    case ScoreCheck::Cleared:
+        box->clear();
+        lVictoryL[index]->hide();
+        lVictoryR[index]->hide();
+        setUnsaved(true);
+        return true;
+    case ScoreCheck::Invalid:
+        break;
+    }
+    MsgBox("Invalid Score", MessageBoxes::OKOnly | MessageBoxes::Exclamation, "ERROR");
+    box->setText(c.ScoreTextOnFocus);
+    if (box->hasFocus()) {
+        box->selectAll();
+    } else {
+        // Left by the mouse: the focus comes back once the focus change under way is over, and
+        // until then no save or move runs.
+        m_refocusPending = true;
+        QTimer::singleShot(0, this, [this, index] {
+            m_refocusPending = false;
+            Score[index]->setFocus(Qt::OtherFocusReason);
+            Score[index]->selectAll();
+        });
+    }
+    return false;
+}
+
+void frmEnterDual::Score_KeyUp(int index, int key, Qt::KeyboardModifiers mods) {
+    if (mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return;
+    int step = 0;
+    switch (key) {
+    case Qt::Key_Down:
+        step = 1;
+        break;
+    case Qt::Key_Up:
+        step = -1;
+        break;
+    case Qt::Key_PageDown:
+        step = 3;
+        break;
+    case Qt::Key_PageUp:
+        step = -3;
+        break;
+    default:
+        return;
+    }
+    int target = -1;
+    for (int i = index + step; i >= 0 && i <= 8 && target < 0; i += step)
+        if (Score[i]->isEnabled()) target = i;
+    // At the edge the focus stays, and so does the text typed so far: nothing is left, nothing checked.
+    if (target < 0 || !m_watch->checkCurrent()) return;
+    Score[target]->setFocus(Qt::OtherFocusReason);
+}
+
+bool frmEnterDual::bSave_Click() {
+    auto& c = Ctx();
+    // A keyboard save leaves the focus in the box: its text is checked first, as leaving it would.
+    if (m_refocusPending || !m_watch->checkCurrent()) return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setUnsaved(false);
+    DualMatchupSave rows;
+    for (int i = 0; i < 9; ++i) {
+        DualBoutSave& b = rows[i];
+        b.enabled = Score[i]->isEnabled();
+        if (!b.enabled) continue;
+        const BoutTouches t = TouchesFromBoxText(Score[i]->text());
+        const std::array<QLabel*, 6>& names = namesOf(i / 3);
+        b.fencerA = tagOf(names[i % 3]);
+        b.fencerB = tagOf(names[i % 3 + 3]);
+        b.touchesA = t.left;
+        b.touchesB = t.right;
+        b.victoryA = !lVictoryL[i]->isHidden();
+        b.victoryB = !lVictoryR[i]->isHidden();
+    }
+    try {
+        SaveDualResults(c.DbConn, c.CurWeapon, rows);
+    } catch (const db::Error& e) {
+        QApplication::restoreOverrideCursor();
+        setUnsaved(true);
+        AutoDownloadThisSave = c.AutoDownload;
+        MsgBox("The results were not saved.\n\n" + e.message(), MessageBoxes::OKOnly | MessageBoxes::Critical,
+               "ERROR");
+        return false;
+    }
+    QCoreApplication::processEvents();
+    if (AutoDownloadThisSave) RunAutomaticExport();
+    AutoDownloadThisSave = c.AutoDownload;
+    mSave->setEnabled(false);
+    QApplication::restoreOverrideCursor();
+    return true;
+}
+
+bool frmEnterDual::settleChanges() {
+    if (m_refocusPending || !m_watch->checkCurrent()) return false;
+    const int answer = AskSaveChanges(unsaved());
+    if (answer == MessageBoxes::Cancel) return false;
+    if (answer == MessageBoxes::Yes) return bSave_Click();
+    return true;
+}
+
+void frmEnterDual::handOver(int round) {
+    HandOverToRound(round);
+    // The changes were settled before: closing asks nothing more.
+    m_closing = true;
+    reject();
+}
+
+void frmEnterDual::bNext_Click() {
+    auto& c = Ctx();
+    if (c.CurStripset >= c.MaxStripset || !settleChanges()) return;
+    ++c.CurStripset;
+    LoadNewMatchup();
+}
+
+void frmEnterDual::bPrev_Click() {
+    auto& c = Ctx();
+    if (c.CurStripset < 1 || !settleChanges()) return;
+    --c.CurStripset;
+    LoadNewMatchup();
+}
+
+void frmEnterDual::mStrip_Click(int index) {
+    syncMenuChecks();
+    auto& c = Ctx();
+    if (index == c.CurStripset || !settleChanges()) return;
+    c.CurStripset = qint16(index);
+    LoadNewMatchup();
+}
+
+void frmEnterDual::bNextRound_Click() {
+    if (Ctx().CurRound < Ctx().MaxRound) mRound_Click(Ctx().CurRound + 1);
+}
+
+void frmEnterDual::bPrevRound_Click() {
+    if (Ctx().CurRound >= 1) mRound_Click(Ctx().CurRound - 1);
+}
+
+void frmEnterDual::mRound_Click(int index) {
+    syncMenuChecks();
+    auto& c = Ctx();
+    if (index == c.CurRound || !settleChanges()) return;
+    c.CurRound = qint16(index);
+    if (index == 0) {
+        ShowMatchupHeader();
+        handOver(0);
+        return;
+    }
+    LoadNewMatchup();
+}
+
+void frmEnterDual::mWeapon_Click(int index) {
+    syncMenuChecks();
+    auto& c = Ctx();
+    if (index == c.CurWeapon || !settleChanges()) return;
+    c.CurWeapon = qint16(index);
+    LoadNewMatchup();
+}
+
+void frmEnterDual::mFinalFour_Click() {
+    if (!settleChanges()) return;
+    handOver(8);
+}
+
+void frmEnterDual::endCapture() {
+    m_capturing = false;
+    m_captured.clear();
+}
+
+void frmEnterDual::mGoto_Click() {
+    // Keys typed or scanned before the chooser is open belong to the chooser, not to a score box.
+    m_capturing = true;
+    if (!settleChanges()) {
+        endCapture();
+        return;
+    }
+    QCoreApplication::processEvents();
+    std::vector<std::unique_ptr<QKeyEvent>> typedAhead = std::move(m_captured);
+    endCapture();
+    const int n = frmChooseRefNum::Choose(this, std::move(typedAhead));
+    if (n == 0) return;
+    auto& c = Ctx();
+    const DecodedRef r = DecodeRefNum(n);
+    c.CurWeapon = qint16(r.weapon);
+    c.CurRound = qint16(r.round);
+    c.CurStripset = qint16(r.stripset);
+    if (c.CurRound != 0) {
+        LoadNewMatchup();
+        return;
+    }
+    handOver(0);
+}
+
+void frmEnterDual::saveAndGoTo() {
+    m_capturing = true;
+    // A box typed in and not yet left counts as a change of this save.
+    if (!m_watch->checkCurrent()) {
+        endCapture();
+        return;
+    }
+    if (unsaved()) {
+        AutoDownloadThisSave = false;
+        if (!bSave_Click()) {
+            // The typed-ahead keys of a refused save are dropped, never typed into a box.
+            AutoDownloadThisSave = Ctx().AutoDownload;
+            endCapture();
+            return;
+        }
+    }
+    QCoreApplication::processEvents();
+    mGoto_Click();
+}
+
+void frmEnterDual::mAutoDownload_Click() {
+    auto& c = Ctx();
+    SetAutoDownload(!c.AutoDownload);
+    mAutoDownload->setChecked(c.AutoDownload);
+    AutoDownloadThisSave = c.AutoDownload;
+}
+
+void frmEnterDual::mAbout_Click() {
+    frmAbout about(nullptr);
+    about.exec();
+}
+
+void frmEnterDual::bCancel_Click() {
+    reject();
+}
+
+void frmEnterDual::reject() {
+    if (!m_closing && !settleChanges()) return;
+    m_closing = true;
+    m_watch->setSuspended(true);
+    m_watch->forget();
+    QDialog::reject();
+}
+
+bool frmEnterDual::Form_KeyUp(const QKeyEvent* e) {
+    const Qt::KeyboardModifiers mods =
+        e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool ctrlAlone = mods == Qt::ControlModifier;
+    const int key = e->key();
+    if (key == Qt::Key_G && ctrlAlone) {
+        mGoto_Click();
+        return true;
+    }
+    if (key == Qt::Key_Slash || (key == Qt::Key_B && ctrlAlone)) {
+        saveAndGoTo();
+        return true;
+    }
+    if (key == Qt::Key_Plus && (e->modifiers() & Qt::KeypadModifier)) {
+        if (m_watch->checkCurrent() && unsaved()) bSave_Click();
+        QCoreApplication::processEvents();
+        return true;
+    }
+    const int weapon = WeaponFromCtrlDigit(e);
+    if (weapon >= 0) {
+        mWeapon_Click(weapon);
+        return true;
+    }
+    return false;
+}
+
+bool frmEnterDual::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (m_capturing) {
+        if (type != QEvent::ShortcutOverride)
+            m_captured.push_back(std::make_unique<QKeyEvent>(type, key->key(), key->modifiers(), key->text(),
+                                                             key->isAutoRepeat(), key->count()));
+        return true;
+    }
+    // A key reaches the window's filter once from each widget it passes: act on the first only.
+    if (type != QEvent::KeyRelease || key->isAutoRepeat() || watched != QApplication::focusWidget())
+        return QDialog::eventFilter(watched, event);
+    if (Form_KeyUp(key)) return true;
+    for (int i = 0; i < 9; ++i)
+        if (watched == Score[i]) Score_KeyUp(i, key->key(), key->modifiers());
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,123 @@
+// Entry of one dual matchup's nine bouts from its returned scoresheet.
+#pragma once
+
+#include "core/entry/DualMatchup.h"
+
+#include <QDialog>
+#include <array>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class ScoreFocusWatcher;
+
+class frmEnterDual : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmEnterDual(QWidget* owner);
+    ~frmEnterDual() override;
+
+    // Opens the window modally for CurWeapon, CurRound and CurStripset.
+    static void Show(QWidget* owner);
+
+    void Form_Load();
+    void LoadNewMatchup();
+    void ShowMatchupHeader();
+    void FocusFirstScore();
+    void bRefs_Click();
+
+    void Score_GotFocus(int index);
+    bool Score_LostFocus(int index); // false when the text was refused
+    void Score_KeyUp(int index, int key, Qt::KeyboardModifiers mods);
+
+    bool bSave_Click(); // false when nothing was stored
+    void bNext_Click();
+    void bPrev_Click();
+    void bNextRound_Click();
+    void bPrevRound_Click();
+    void mStrip_Click(int index);
+    void mRound_Click(int index);
+    void mWeapon_Click(int index);
+    void mFinalFour_Click();
+    void mGoto_Click();
+    void mAutoDownload_Click();
+    void mAbout_Click();
+    void bCancel_Click();
+    // Handles a key released anywhere in the window; true when it was one of the window's keys.
+    bool Form_KeyUp(const QKeyEvent* e);
+
+    void reject() override;
+
+    QLabel* lWeaponName;
+    QLabel* lRound;
+    QLabel* lPool;
+    QLabel* lStrip;
+    QLabel* lMatchup;
+    std::array<QLabel*, 6> lName{};
+    std::array<QLabel*, 6> lNameB{};
+    std::array<QLabel*, 6> lNameC{};
+    std::array<QLineEdit*, 9> Score{};
+    std::array<QLabel*, 9> lVictoryL{};
+    std::array<QLabel*, 9> lVictoryR{};
+    QLabel* Label1;
+    QLabel* lblReferees;
+    QPushButton* bRefs;
+    QPushButton* bPrevRound;
+    QPushButton* bPrev;
+    QPushButton* bNext;
+    QPushButton* bNextRound;
+    QLabel* lRefNum;
+    QPushButton* bSave;
+    QPushButton* bCancel;
+
+    QAction* mSave;
+    QAction* mExit;
+    std::array<QAction*, 6> mWeapon{};
+    QAction* mPrevRound;
+    QAction* mNextRound;
+    std::array<QAction*, 7> mRound{};
+    QAction* mFinalFour;
+    QAction* mPrevStrip;
+    QAction* mNextStrip;
+    std::array<QAction*, 4> mStrip{};
+    QAction* mGoto;
+    QAction* mAutoDownload;
+    QAction* mAbout;
+
+    quint8 RefGroup1 = 255; // the shown matchup's groups, smaller first: its referee row's key
+    quint8 RefGroup2 = 255;
+    bool AutoDownloadThisSave = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void focusFirstEnabledBox();
+    std::array<QLabel*, 6>& namesOf(int subround);
+    void setBoxEnabled(int i, bool on);
+    void setUnsaved(bool on);
+    bool unsaved() const;
+    // The unsaved-changes question and its answer; false when the move is to stop.
+    bool settleChanges();
+    // Settles the changes and hands over to the entry window of another kind of round.
+    void handOver(int round);
+    void syncMenuChecks();
+    // "/" and Ctrl+B: save without the automatic export, then Go To.
+    void saveAndGoTo();
+    void endCapture();
+
+    ScoreFocusWatcher* m_watch = nullptr;
+    BoutPositionTable m_positions;
+    int m_stripsWeapon = -1;
+    int m_stripsRound = -1;
+    bool m_closing = false;
+    bool m_refocusPending = false;
+    // Keys of a scanned reference number that arrive before the chooser is open.
+    bool m_capturing = false;
+    std::vector<std::unique_ptr<QKeyEvent>> m_captured;
+};

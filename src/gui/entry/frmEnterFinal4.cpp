@@ -1,0 +1,455 @@
+#include "gui/entry/frmEnterFinal4.h"
+
+#include "core/app/MessageBoxes.h"
+#include "core/app/Registry.h"
+#include "core/app/ZEVAMain.h"
+#include "core/entry/Referees.h"
+#include "gui/app/ChildWindows.h"
+#include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/WeaponKeysGui.h"
+#include "gui/app/frmAbout.h"
+#include "gui/entry/frmChooseReferee.h"
+#include "gui/entry/frmEditFinalFencers.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using finalfour::WinnerBoxes;
+
+namespace {
+constexpr std::array<int, 10> BoxIndexes{0, 1, 2, 3, 10, 11, 12, 13, 20, 21};
+
+QLabel* bracketSign(QWidget* parent, const char* name, int height) {
+    auto* l = new QLabel("}", parent);
+    l->setObjectName(name);
+    QFont f = l->font();
+    f.setPixelSize(height);
+    l->setFont(f);
+    return l;
+}
+} // namespace
+
+frmEnterFinal4::frmEnterFinal4(QWidget* owner) : QDialog(owner) {
+    setObjectName("frmEnterFinal4");
+    setWindowTitle("Enter Results");
+    setWindowFlags(windowFlags() & ~Qt::WindowMinMaxButtonsHint);
+    Ctx().KeepEntering = false;
+
+    // ---- menus ----
+    auto* menu = new QMenuBar(this);
+    QMenu* file = menu->addMenu("&File");
+    mSave = NamedAction(file, "&Save", "mSave");
+    file->addSeparator();
+    mExit = NamedAction(file, "E&xit", "mExit");
+    QMenu* weapon = menu->addMenu("&Weapon");
+    for (int i = 0; i < 6; ++i) {
+        mWeapon[i] = weapon->addAction(QString::number(i + 1));
+        mWeapon[i]->setObjectName(QStringLiteral("mWeapon%1").arg(i));
+        mWeapon[i]->setCheckable(true);
+        connect(mWeapon[i], &QAction::triggered, this, [this, i] { mWeapon_Click(i); });
+    }
+    QMenu* round = menu->addMenu("R&ound");
+    mPrevRound = round->addAction("&Previous");
+    mPrevRound->setEnabled(false);
+    mNextRound = round->addAction("&Next");
+    mNextRound->setEnabled(false);
+    round->addSeparator();
+    for (int i = 0; i < 7; ++i) {
+        mRound[i] = round->addAction(QStringLiteral("Round &%1").arg(i + 1));
+        mRound[i]->setObjectName(QStringLiteral("mRound%1").arg(i));
+        connect(mRound[i], &QAction::triggered, this, [this, i] { mRound_Click(i); });
+    }
+    round->addSeparator();
+    mFinalFour = NamedAction(round, "&Final Four", "mFinalFour");
+    mFinalFour->setCheckable(true);
+    mFinalFour->setChecked(true);
+    connect(mFinalFour, &QAction::triggered, this, [this] { mFinalFour->setChecked(true); });
+    mSeed = NamedAction(menu->addMenu("S&eed"), "&Seed Finals", "mSeed");
+    mAutoDownload = NamedAction(menu->addMenu("&Tools"), "&Auto Download", "mAutoDownload");
+    mAutoDownload->setCheckable(true);
+    mAbout = NamedAction(menu->addMenu("&Help"), "&About...", "mAbout");
+
+    // ---- bracket ----
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menu);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // a fixed border: the bracket is not resized
+    lWeaponName = PlainLabel(this, "lWeaponName");
+    MakeHeading(lWeaponName);
+    lRoundStrip = PlainLabel(this, "lRoundStrip", "Final Four");
+    MakeHeading(lRoundStrip);
+    auto* top = new QHBoxLayout;
+    top->addWidget(lWeaponName);
+    top->addStretch();
+    top->addWidget(lRoundStrip);
+    layout->addLayout(top);
+
+    for (int i : BoxIndexes) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QStringLiteral("lName%1").arg(i));
+        l->setTextFormat(Qt::PlainText);
+        l->setAlignment(Qt::AlignCenter);
+        l->setFrameStyle(QFrame::Box | QFrame::Plain);
+        l->setAutoFillBackground(true);
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        l->setPalette(pal);
+        l->setMinimumSize(230, 26);
+        lName[size_t(i)] = l;
+    }
+    for (int k : WinnerBoxes) {
+        Score[k] = new QLineEdit(this);
+        Score[k]->setObjectName(QStringLiteral("Score%1").arg(k));
+        Score[k]->setMaxLength(finalfour::MaxScoreLength);
+        Score[k]->setEnabled(false);
+        connect(Score[k], &QLineEdit::textEdited, this, [this, k] { Score_Change(k); });
+        bClear[k] = new QPushButton("Clear", this);
+        bClear[k]->setObjectName(QStringLiteral("bClear%1").arg(k));
+        bClear[k]->setAutoDefault(false);
+        connect(bClear[k], &QPushButton::clicked, this, [this, k] { bClear_Click(k); });
+        bRef[k] = new QPushButton("R", this);
+        bRef[k]->setObjectName(QStringLiteral("bRef%1").arg(k));
+        bRef[k]->setAutoDefault(false);
+        bRef[k]->setFixedWidth(28);
+        connect(bRef[k], &QPushButton::clicked, this, [this, k] { bRef_Click(k); });
+        lblRef[k] = new QLabel("Ref: <none>", this);
+        lblRef[k]->setObjectName(QStringLiteral("lblRef%1").arg(k));
+        lblRef[k]->setTextFormat(Qt::PlainText);
+    }
+    // A winner box with its clear button, score box and referee button below, the referee label under them.
+    auto winnerBlock = [&](int k) {
+        auto* v = new QVBoxLayout;
+        v->addWidget(lName[k]);
+        auto* h = new QHBoxLayout;
+        h->addWidget(bClear[k]);
+        h->addWidget(Score[k]);
+        h->addWidget(bRef[k]);
+        v->addLayout(h);
+        v->addWidget(lblRef[k]);
+        return v;
+    };
+    auto pair = [&](int a, int b, QLabel* sign) {
+        auto* h = new QHBoxLayout;
+        auto* v = new QVBoxLayout;
+        v->addWidget(lName[a]);
+        v->addWidget(lName[b]);
+        h->addLayout(v);
+        h->addWidget(sign);
+        return h;
+    };
+    auto* grid = new QGridLayout;
+    grid->addLayout(pair(0, 1, bracketSign(this, "Label1", 56)), 0, 0);
+    grid->addLayout(pair(2, 3, bracketSign(this, "Label2", 56)), 2, 0);
+    grid->addLayout(winnerBlock(10), 0, 1);
+    grid->addLayout(winnerBlock(11), 2, 1);
+    grid->addWidget(bracketSign(this, "Label3", 150), 0, 2, 3, 1);
+    auto* gold = new QVBoxLayout;
+    auto* label5 = new QLabel("GOLD MEDAL", this);
+    label5->setObjectName("Label5");
+    label5->setAlignment(Qt::AlignCenter);
+    gold->addWidget(label5);
+    gold->addLayout(winnerBlock(20));
+    grid->addLayout(gold, 1, 3);
+    layout->addLayout(grid);
+
+    cbBronzeBout = new QCheckBox("Bout for 3rd", this);
+    cbBronzeBout->setObjectName("cbBronzeBout");
+    lblBronzeBracket = bracketSign(this, "lblBronzeBracket", 56);
+    lblBronze = new QLabel("BRONZE MEDAL", this);
+    lblBronze->setObjectName("lblBronze");
+    lblBronze->setAlignment(Qt::AlignCenter);
+    auto* bronze = new QGridLayout;
+    bronze->addWidget(cbBronzeBout, 0, 0);
+    bronze->addLayout(pair(12, 13, lblBronzeBracket), 0, 1);
+    auto* bronzeWin = new QVBoxLayout;
+    bronzeWin->addWidget(lblBronze);
+    bronzeWin->addLayout(winnerBlock(21));
+    bronze->addLayout(bronzeWin, 0, 2);
+    layout->addLayout(bronze);
+
+    auto* buttons = new QHBoxLayout;
+    bPrintScoresheets = NamedButton(this, "bPrintScoresheets", "&Print Scoresheets");
+    bPrintScoresheets->setEnabled(false); // the final-four scoresheets are not printed yet
+    bSave = NamedButton(this, "bSave", "&Save");
+    bCancel = NamedButton(this, "bCancel", "Cancel");
+    for (QPushButton* b : {bPrintScoresheets, bSave, bCancel}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    lblReferees = new QLabel(this);
+    lblReferees->setObjectName("lblReferees");
+    lblReferees->setVisible(false);
+
+    connect(mSave, &QAction::triggered, this, [this] { bSave_Click(); });
+    connect(bSave, &QPushButton::clicked, this, [this] { bSave_Click(); });
+    connect(mExit, &QAction::triggered, this, &frmEnterFinal4::bCancel_Click);
+    connect(bCancel, &QPushButton::clicked, this, &frmEnterFinal4::bCancel_Click);
+    connect(bPrintScoresheets, &QPushButton::clicked, this, &frmEnterFinal4::bPrintScoresheets_Click);
+    connect(mSeed, &QAction::triggered, this, &frmEnterFinal4::mSeed_Click);
+    connect(mAutoDownload, &QAction::triggered, this, &frmEnterFinal4::mAutoDownload_Click);
+    connect(mAbout, &QAction::triggered, this, &frmEnterFinal4::mAbout_Click);
+    connect(cbBronzeBout, &QCheckBox::toggled, this, &frmEnterFinal4::cbBronzeBout_Click);
+    // The window sees every key release first, whichever control has the focus.
+    qApp->installEventFilter(this);
+
+    // ---- Form_Load ----
+    auto& c = Ctx();
+    try {
+        db::Statement q = c.DbConn.query("SELECT Weapon, WeaponName FROM Weapons WHERE Weapon < 10");
+        while (q.next()) {
+            const int w = q.integer("Weapon");
+            if (w < 0 || w > 5) continue;
+            m_weaponNames[size_t(w)] = q.text("WeaponName");
+            mWeapon[size_t(w)]->setText(m_weaponNames[size_t(w)]);
+        }
+    } catch (const db::Error&) {
+    }
+    CheckWeaponMenu();
+    LoadNewMatchup();
+    cbBronzeBout->setChecked(c.BronzeBout);
+    ShowBronzeBout();
+    mAutoDownload->setChecked(c.AutoDownload);
+    setUnsaved(false);
+}
+
+frmEnterFinal4::~frmEnterFinal4() {
+    qApp->removeEventFilter(this);
+}
+
+bool frmEnterFinal4::unsaved() const {
+    return bSave->isEnabled();
+}
+
+void frmEnterFinal4::setUnsaved(bool on) {
+    bSave->setEnabled(on);
+    mSave->setEnabled(on);
+}
+
+void frmEnterFinal4::focusBox(QWidget* w) {
+    if (isVisible() && w->isEnabled()) w->setFocus();
+}
+
+void frmEnterFinal4::showBracket() {
+    for (int i : BoxIndexes) {
+        lName[size_t(i)]->setText(m_bracket.Caption[size_t(i)]);
+        lName[size_t(i)]->setProperty("Tag", m_bracket.Tag[size_t(i)]);
+    }
+    for (int k : WinnerBoxes) {
+        if (Score[k]->text() != m_bracket.Score[k]) Score[k]->setText(m_bracket.Score[k]);
+        Score[k]->setEnabled(m_bracket.ScoreEnabled[k]);
+    }
+}
+
+void frmEnterFinal4::CheckWeaponMenu() {
+    const int w = Ctx().CurWeapon;
+    if (w < 0 || w > 5) return;
+    for (int i = 0; i < 6; ++i)
+        mWeapon[size_t(i)]->setChecked(i == w);
+    lWeaponName->setText(m_weaponNames[size_t(w)]);
+}
+
+void frmEnterFinal4::LoadNewMatchup() {
+    auto& c = Ctx();
+    CheckWeaponMenu();
+    SetWeaponBackground(this, c.CurWeapon);
+    m_bracket.clearAll();
+    std::vector<finalfour::BoutRow> rows;
+    try {
+        rows = finalfour::LoadBouts(c.DbConn, c.CurWeapon);
+    } catch (const db::Error& e) {
+        MsgBox(QStringLiteral("The final four could not be read.\r\n\r\n%1").arg(e.message()),
+               MessageBoxes::OKOnly | MessageBoxes::Critical, "Enter Results");
+    }
+    showBracket();
+    if (rows.empty()) {
+        if (MsgBox(QStringLiteral("The final four in %1 have not been seeded.\r\n\r\nSeed now?")
+                       .arg(lWeaponName->text()),
+                   MessageBoxes::YesNo | MessageBoxes::Question, "Seed Final Four") == MessageBoxes::Yes) {
+            mSeed_Click(); // reloads, and asks again while the weapon is still unseeded
+            return;
+        }
+    } else {
+        m_bracket.load(rows);
+        showBracket();
+    }
+    ShowBronzeBout();
+    LoadFinalFourReferees();
+    if (isVisible()) bCancel->setFocus();
+    setUnsaved(false);
+}
+
+void frmEnterFinal4::lName_Click(int Index) {
+    const int focus = m_bracket.click(Index);
+    if (focus < 0) return;
+    showBracket();
+    focusBox(Score[size_t(focus)]);
+    setUnsaved(true);
+}
+
+void frmEnterFinal4::bClear_Click(int Index) {
+    m_bracket.clear(Index);
+    showBracket();
+    if (isVisible()) bCancel->setFocus();
+    setUnsaved(true);
+}
+
+void frmEnterFinal4::cbBronzeBout_Click() {
+    Ctx().BronzeBout = cbBronzeBout->isChecked();
+    if (cbBronzeBout->isVisible()) setUnsaved(true); // the operator's click, not the loading
+    ShowBronzeBout();
+}
+
+void frmEnterFinal4::ShowBronzeBout() {
+    const bool on = Ctx().BronzeBout;
+    for (int i : {12, 13, 21})
+        lName[size_t(i)]->setEnabled(on);
+    bClear[21]->setEnabled(on);
+    bRef[21]->setEnabled(on);
+    lblRef[21]->setVisible(on);
+    lblBronze->setEnabled(on);
+    lblBronzeBracket->setEnabled(on);
+}
+
+void frmEnterFinal4::Score_Change(int Index) {
+    m_bracket.Score[size_t(Index)] = Score[size_t(Index)]->text();
+    setUnsaved(true);
+}
+
+bool frmEnterFinal4::bSave_Click() {
+    auto& c = Ctx();
+    for (int k : WinnerBoxes)
+        m_bracket.Score[k] = Score[k]->text();
+    try {
+        finalfour::SaveBracket(c.DbConn, c.CurWeapon, m_bracket, c.BronzeBout);
+    } catch (const db::Error& e) {
+        MsgBox(QStringLiteral("The final four could not be saved.\r\n\r\n%1").arg(e.message()),
+               MessageBoxes::OKOnly | MessageBoxes::Critical, "Enter Results");
+        return false;
+    }
+    if (c.AutoDownload) RunAutomaticExport();
+    setUnsaved(false);
+    return true;
+}
+
+bool frmEnterFinal4::settleChanges() {
+    if (!unsaved()) return true;
+    const int answer = MsgBox("Changes have not been saved. Do you want to save now?",
+                              MessageBoxes::YesNoCancel | MessageBoxes::Exclamation, "Save Changes");
+    if (answer == MessageBoxes::Cancel) return false;
+    if (answer == MessageBoxes::Yes) return bSave_Click();
+    return true;
+}
+
+void frmEnterFinal4::mWeapon_Click(int Index) {
+    if (Index != Ctx().CurWeapon) {
+        if (settleChanges()) {
+            Ctx().CurWeapon = qint16(Index);
+            LoadNewMatchup();
+        }
+    }
+    CheckWeaponMenu(); // a triggered item toggles its own check
+}
+
+void frmEnterFinal4::mRound_Click(int Index) {
+    if (!settleChanges()) return;
+    HandOverToRound(Index);
+    QDialog::reject(); // the question has been answered: close without asking again
+}
+
+void frmEnterFinal4::mSeed_Click() {
+    {
+        frmEditFinalFencers seeding(this);
+        seeding.exec();
+    }
+    LoadNewMatchup();
+}
+
+void frmEnterFinal4::bPrintScoresheets_Click() {
+    if (ChildWindows::PrintScoresheets) ChildWindows::PrintScoresheets(this);
+}
+
+void frmEnterFinal4::mAbout_Click() {
+    frmAbout about(nullptr);
+    about.exec();
+}
+
+void frmEnterFinal4::mAutoDownload_Click() {
+    SetAutoDownload(!Ctx().AutoDownload);
+    mAutoDownload->setChecked(Ctx().AutoDownload);
+}
+
+void frmEnterFinal4::bRef_Click(int Index) {
+    RefereeChannel::SetTag(lblReferees, bRef[size_t(Index)]->property("Tag").toString());
+    if (!frmChooseReferee::Choose(this)) return;
+    const std::vector<int> n = referees::TagNumbers(RefereeChannel::Tag(lblReferees));
+    if (n.empty()) return;
+    try {
+        referees::StoreFinalFourReferee(Ctx().DbConn, Ctx().CurWeapon, Index, n.front());
+    } catch (const db::Error& e) {
+        MsgBox(QStringLiteral("The referee could not be saved.\r\n\r\n%1").arg(e.message()),
+               MessageBoxes::OKOnly | MessageBoxes::Critical, "Choose Referees");
+    }
+    LoadFinalFourReferees();
+}
+
+void frmEnterFinal4::LoadFinalFourReferees() {
+    std::map<int, referees::BoutReferee> refs;
+    try {
+        refs = referees::LoadFinalFourReferees(Ctx().DbConn, Ctx().CurWeapon);
+    } catch (const db::Error&) {
+    }
+    for (int k : WinnerBoxes) {
+        const auto it = refs.find(k);
+        const bool found = it != refs.end() && it->second.RefNum != referees::NoReferee;
+        bRef[k]->setProperty("Tag", found ? QString::number(it->second.RefNum) : QStringLiteral("255"));
+        lblRef[k]->setText(found ? it->second.Caption : QStringLiteral("Ref: <none>"));
+    }
+}
+
+void frmEnterFinal4::reject() {
+    if (!settleChanges()) return;
+    QDialog::reject();
+}
+
+bool frmEnterFinal4::eventFilter(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::KeyRelease && w && w->window() == this) {
+        const int weapon = WeaponFromCtrlDigit(static_cast<QKeyEvent*>(event));
+        if (weapon >= 0) {
+            mWeapon_Click(weapon);
+            return true;
+        }
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress && w && w->isEnabled()) {
+        for (int i : BoxIndexes)
+            if (w == lName[size_t(i)]) {
+                lName_Click(i);
+                return true;
+            }
+    }
+    if (event->type() == QEvent::FocusIn && w) {
+        for (int k : WinnerBoxes)
+            if (w == Score[k]) {
+                QLineEdit* box = Score[k];
+                QTimer::singleShot(0, box, [box] { box->selectAll(); });
+            }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ShowEnterFinal4(QWidget* owner) {
+    frmEnterFinal4 window(owner);
+    window.exec();
+}

@@ -1,0 +1,85 @@
+// The final-four window: the bracket of one weapon, its winners, scores and referees.
+#pragma once
+
+#include "core/entry/FinalFour.h"
+
+#include <QDialog>
+#include <array>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmEnterFinal4 : public QDialog {
+    Q_OBJECT
+public:
+    // Form_Load: the weapon menu, the bracket, the bronze switch and the export check.
+    explicit frmEnterFinal4(QWidget* owner);
+    ~frmEnterFinal4() override;
+
+    void LoadNewMatchup();
+    void lName_Click(int Index);
+    void bClear_Click(int Index);
+    void cbBronzeBout_Click();
+    void ShowBronzeBout();
+    void Score_Change(int Index);
+    // Returns false when the save failed; the bracket then stays unsaved.
+    bool bSave_Click();
+    void bCancel_Click() { reject(); }
+    void mWeapon_Click(int Index);
+    void CheckWeaponMenu();
+    void mRound_Click(int Index);
+    void mSeed_Click();
+    void bPrintScoresheets_Click();
+    void mAbout_Click();
+    void mAutoDownload_Click();
+    void bRef_Click(int Index);
+    void LoadFinalFourReferees();
+
+    const finalfour::Bracket& bracket() const { return m_bracket; }
+    bool unsaved() const;
+
+    std::array<QLabel*, 22> lName{};
+    std::array<QLineEdit*, 22> Score{};
+    std::array<QPushButton*, 22> bClear{};
+    std::array<QPushButton*, 22> bRef{};
+    std::array<QLabel*, 22> lblRef{};
+    QLabel* lWeaponName;
+    QLabel* lRoundStrip;
+    QLabel* lblBronze;
+    QLabel* lblBronzeBracket;
+    QLabel* lblReferees; // hidden: the channel to the referee chooser
+    QCheckBox* cbBronzeBout;
+    QPushButton* bPrintScoresheets;
+    QPushButton* bSave;
+    QPushButton* bCancel;
+    QAction* mSave;
+    QAction* mExit;
+    std::array<QAction*, 6> mWeapon{};
+    std::array<QAction*, 7> mRound{};
+    QAction* mPrevRound;
+    QAction* mNextRound;
+    QAction* mFinalFour;
+    QAction* mSeed;
+    QAction* mAutoDownload;
+    QAction* mAbout;
+
+public slots:
+    // Every closing passes the unsaved-changes question (Form_Unload).
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The question before a change of weapon or round and before closing: false when the move stops.
+    bool settleChanges();
+    void setUnsaved(bool on);
+    void showBracket();
+    void focusBox(QWidget* w);
+
+    finalfour::Bracket m_bracket;
+    std::array<QString, 6> m_weaponNames;
+};

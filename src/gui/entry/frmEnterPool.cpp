@@ -1,0 +1,679 @@
+#include "gui/entry/frmEnterPool.h"
+
+#include "core/app/MessageBoxes.h"
+#include "core/app/Registry.h"
+#include "core/app/ZEVAMain.h"
+#include "core/entry/RefNum.h"
+#include "gui/app/ChildWindows.h"
+#include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/WeaponKeysGui.h"
+#include "gui/app/frmAbout.h"
+#include "gui/entry/frmChooseRefNum.h"
+#include "gui/entry/frmChooseReferee.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int LastStripset = 3; // the fourth pool
+
+struct Hourglass {
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+};
+
+bool isResultChar(const QString& t) {
+    return t.size() == 1 &&
+           ((t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('5')) || t[0] == QLatin1Char('V'));
+}
+
+void setCellColour(QLineEdit* box, const QColor& colour) {
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Active, QPalette::Base, colour);
+    pal.setColor(QPalette::Inactive, QPalette::Base, colour);
+    pal.setColor(QPalette::Disabled, QPalette::Base, colour);
+    box->setPalette(pal);
+}
+} // namespace
+
+// ---- the bout cell ----
+
+PoolScoreBox::PoolScoreBox(frmEnterPool* window, int index, QWidget* parent)
+    : QLineEdit(parent), m_window(window), m_index(index) {
+    setObjectName(QStringLiteral("lScore(%1)").arg(index));
+    setMaxLength(1);
+    setAlignment(Qt::AlignCenter);
+    QFont f = font();
+    f.setBold(true);
+    f.setPointSize(12);
+    setFont(f);
+    setFixedSize(34, 34);
+    // Nothing but a result character may reach the cell, not by pasting or dropping either.
+    setValidator(new QRegularExpressionValidator(QRegularExpression("[0-5V]?"), this));
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setDragEnabled(false);
+    setAcceptDrops(false);
+}
+
+void PoolScoreBox::keyPressEvent(QKeyEvent* e) {
+    m_pressed.insert(e->key());
+    if (e->key() == Qt::Key_Escape) {
+        m_window->lScore_KeyDown(m_index, e->key());
+        return;
+    }
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const QString t = e->text();
+    if ((mods == Qt::NoModifier || mods == Qt::ShiftModifier) && isResultChar(t)) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    // Delete removes the selected text; every other key acts only on its release.
+    if (e->key() == Qt::Key_Delete && mods == Qt::NoModifier) QLineEdit::keyPressEvent(e);
+}
+
+void PoolScoreBox::keyReleaseEvent(QKeyEvent* e) {
+    if (e->isAutoRepeat()) return;
+    if (!m_pressed.remove(e->key())) return; // the press went elsewhere
+    m_window->lScore_KeyUp(m_index, e->key(), e->modifiers());
+}
+
+void PoolScoreBox::focusInEvent(QFocusEvent* e) {
+    m_pressed.clear();
+    QLineEdit::focusInEvent(e);
+    selectAll(); // the next character typed replaces the cell
+}
+
+// ---- the window ----
+
+frmEnterPool::frmEnterPool(QWidget* owner) : QDialog(owner) {
+    setObjectName("frmEnterPool");
+    setWindowTitle("Enter Results");
+
+    auto* outer = new QVBoxLayout(this);
+    auto* bar = new QMenuBar(this);
+    outer->setMenuBar(bar);
+    QMenu* file = bar->addMenu("&File");
+    mExit = NamedAction(file, "E&xit", "mExit");
+    QMenu* weapon = bar->addMenu("&Weapon");
+    for (int i = 0; i < 6; ++i) {
+        mWeapon[i] =
+            NamedAction(weapon, QStringLiteral("Weapon %1").arg(i + 1), QStringLiteral("mWeapon(%1)").arg(i));
+        mWeapon[i]->setCheckable(true);
+    }
+    QMenu* round = bar->addMenu("R&ound");
+    mPrevRound = NamedAction(round, "&Previous", "mPrevRound");
+    mPrevRound->setEnabled(false);
+    mNextRound = NamedAction(round, "&Next", "mNextRound");
+    round->addSeparator();
+    for (int i = 0; i < 7; ++i) {
+        mRound[i] =
+            NamedAction(round, QStringLiteral("Round &%1").arg(i + 1), QStringLiteral("mRound(%1)").arg(i));
+        mRound[i]->setCheckable(true);
+    }
+    round->addSeparator();
+    mFinalFour = NamedAction(round, "&Final Four", "mFinalFour");
+    QMenu* strips = bar->addMenu("&Strips");
+    mPrevStrip = NamedAction(strips, "&Previous", "mPrevStrip");
+    mNextStrip = NamedAction(strips, "&Next", "mNextStrip");
+    strips->addSeparator();
+    for (int i = 0; i < 4; ++i) {
+        mStrip[i] =
+            NamedAction(strips, QStringLiteral("Strip &%1").arg(i + 1), QStringLiteral("mStrip(%1)").arg(i));
+        mStrip[i]->setCheckable(true);
+    }
+    mGoto = NamedAction(bar, "&Go To...", "mGoto");
+    QMenu* tools = bar->addMenu("&Tools");
+    mAutoDownload = NamedAction(tools, "&Auto Download", "mAutoDownload");
+    mAutoDownload->setCheckable(true);
+    QMenu* help = bar->addMenu("&Help");
+    mAbout = NamedAction(help, "&About...", "mAbout");
+
+    // Header.
+    auto* header = new QHBoxLayout;
+    lWeaponName = PlainLabel(this, "lWeaponName", QString());
+    lRound = PlainLabel(this, "lRound", "Round 1");
+    lPool = PlainLabel(this, "lPool", QString());
+    lStrip = PlainLabel(this, "lStrip", QString());
+    lMatchup = PlainLabel(this, "lMatchup", QString());
+    lRefNum = PlainLabel(this, "lRefNum", QString());
+    QFont big = lWeaponName->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 2);
+    for (QLabel* l : {lWeaponName, lRound, lPool, lStrip, lMatchup, lRefNum}) {
+        l->setFont(big);
+        header->addWidget(l);
+        header->addSpacing(12);
+    }
+    header->addStretch();
+    outer->addLayout(header);
+
+    // The grid: names and schools, the row numbers, six by six cells, the four totals.
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(4);
+    constexpr int firstCell = 3;
+    constexpr int firstTotal = firstCell + PoolSize;
+    for (int c = 0; c < PoolSize; ++c) {
+        QLabel* l = PlainLabel(this, QStringLiteral("lColNum(%1)").arg(c), QString::number(c + 1));
+        l->setAlignment(Qt::AlignCenter);
+        grid->addWidget(l, 0, firstCell + c);
+    }
+    const char* totalHeads[4][2] = {
+        {"lVictHdr", "V"}, {"lTSHdr", "TS"}, {"lTRHdr", "TR"}, {"lIndHdr", "Ind"}};
+    for (int k = 0; k < 4; ++k) {
+        QLabel* l = PlainLabel(this, totalHeads[k][0], totalHeads[k][1]);
+        l->setAlignment(Qt::AlignCenter);
+        grid->addWidget(l, 0, firstTotal + k);
+    }
+    const QColor diagonal(0x80, 0x80, 0x80); // the classic grey-text colour
+    for (int r = 0; r < PoolSize; ++r) {
+        lFencerName[r] = PlainLabel(this, QStringLiteral("lFencerName(%1)").arg(r), QString());
+        lFencerName[r]->setProperty("Tag", "-1");
+        lFencerName[r]->setMinimumWidth(180);
+        lTeam[r] = PlainLabel(this, QStringLiteral("lTeam(%1)").arg(r), QString());
+        lTeam[r]->setMinimumWidth(50);
+        QLabel* rowNum = PlainLabel(this, QStringLiteral("lRowNum(%1)").arg(r), QString::number(r + 1));
+        grid->addWidget(lFencerName[r], r + 1, 0);
+        grid->addWidget(lTeam[r], r + 1, 1);
+        grid->addWidget(rowNum, r + 1, 2);
+        for (int c = 0; c < PoolSize; ++c) {
+            const int x = PoolCellIndex(r, c);
+            auto* box = new PoolScoreBox(this, x, this);
+            lScore[x] = box;
+            grid->addWidget(box, r + 1, firstCell + c);
+            if (r == c) {
+                box->setEnabled(false);
+                setCellColour(box, diagonal);
+            }
+            connect(box, &QLineEdit::textEdited, this, [this] { ClearPoolTotals(); });
+        }
+        std::array<QLabel*, PoolSize>* totals[4] = {&lVict, &lTS, &lTR, &lInd};
+        const char* names[4] = {"lVict", "lTS", "lTR", "lInd"};
+        for (int k = 0; k < 4; ++k) {
+            QLabel* l = PlainLabel(this, QStringLiteral("%1(%2)").arg(names[k]).arg(r), QString());
+            l->setAlignment(Qt::AlignCenter);
+            l->setMinimumWidth(36);
+            (*totals[k])[r] = l;
+            grid->addWidget(l, r + 1, firstTotal + k);
+        }
+    }
+    // Tab follows the cell numbers.
+    QWidget* prev = nullptr;
+    for (PoolScoreBox* box : lScore)
+        if (box) {
+            if (prev) setTabOrder(prev, box);
+            prev = box;
+        }
+    outer->addLayout(grid);
+
+    lRefresh = PlainLabel(this, "lRefresh", "Press <F5> to refresh the pool totals.");
+    outer->addWidget(lRefresh);
+
+    auto* bottom = new QHBoxLayout;
+    auto* refs = new QVBoxLayout;
+    Label1 = PlainLabel(this, "Label1", "Referees:");
+    lblReferees = PlainLabel(this, "lblReferees", "<none>");
+    lblReferees->setMinimumHeight(2 * lblReferees->fontMetrics().height());
+    lblReferees->setProperty("Tag", QString());
+    bRefs = NamedButton(this, "bRefs", "&Referees");
+    bRefs->setEnabled(false); // until a pool is shown
+    connect(bRefs, &QPushButton::clicked, this, &frmEnterPool::bRefs_Click);
+    refs->addWidget(Label1);
+    refs->addWidget(lblReferees);
+    refs->addWidget(bRefs);
+    bottom->addLayout(refs);
+    bottom->addStretch();
+    auto button = [this, bottom](QPushButton*& b, const char* caption, const char* name) {
+        b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        b->setFixedWidth(48);
+        bottom->addWidget(b);
+    };
+    button(bPrevRound, "<<", "bPrevRound");
+    button(bPrev, "<", "bPrev");
+    button(bNext, ">", "bNext");
+    button(bNextRound, ">>", "bNextRound");
+    bPrevRound->setEnabled(false);
+    bRefs->setAutoDefault(false);
+    outer->addLayout(bottom);
+
+    cbDataToSave = new QCheckBox("Data to Save?", this);
+    cbDataToSave->setObjectName("cbDataToSave");
+    cbDataToSave->setTristate(true);
+    cbDataToSave->setVisible(false);
+
+    connect(mExit, &QAction::triggered, this, &frmEnterPool::reject);
+    for (int i = 0; i < 6; ++i)
+        connect(mWeapon[i], &QAction::triggered, this, [this, i] { mWeapon_Click(i); });
+    for (int i = 0; i < 7; ++i)
+        connect(mRound[i], &QAction::triggered, this, [this, i] { mRound_Click(i); });
+    for (int i = 0; i < 4; ++i)
+        connect(mStrip[i], &QAction::triggered, this, [this, i] { mStrip_Click(i); });
+    connect(mNextRound, &QAction::triggered, this, &frmEnterPool::bNextRound_Click);
+    connect(mFinalFour, &QAction::triggered, this, &frmEnterPool::mFinalFour_Click);
+    connect(mPrevStrip, &QAction::triggered, this, &frmEnterPool::bPrev_Click);
+    connect(mNextStrip, &QAction::triggered, this, &frmEnterPool::bNext_Click);
+    connect(mGoto, &QAction::triggered, this, &frmEnterPool::mGoto_Click);
+    connect(mAutoDownload, &QAction::triggered, this, &frmEnterPool::mAutoDownload_Click);
+    connect(mAbout, &QAction::triggered, this, &frmEnterPool::mAbout_Click);
+    connect(bPrev, &QPushButton::clicked, this, &frmEnterPool::bPrev_Click);
+    connect(bNext, &QPushButton::clicked, this, &frmEnterPool::bNext_Click);
+    connect(bNextRound, &QPushButton::clicked, this, &frmEnterPool::bNextRound_Click);
+
+    Form_Load();
+}
+
+void frmEnterPool::Show(QWidget* owner) {
+    frmEnterPool w(owner);
+    w.exec();
+}
+
+void frmEnterPool::Form_Load() {
+    auto& c = Ctx();
+    c.KeepEntering = false;
+    db::Statement q = c.DbConn.query("SELECT Weapon, WeaponName FROM Weapons WHERE Weapon < 10");
+    while (q.next()) {
+        const int w = q.integer("Weapon");
+        if (w >= 0 && w < 6) mWeapon[w]->setText(q.text("WeaponName"));
+    }
+    c.CurRound = 0;
+    RefGroup1 = RefGroup2 = 255;
+    mAutoDownload->setChecked(c.AutoDownload);
+    LoadPool();
+}
+
+void frmEnterPool::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (CanFocus(1)) FocusCell(1);
+}
+
+int frmEnterPool::DataToSave() const {
+    return int(cbDataToSave->checkState());
+}
+
+void frmEnterPool::SetDataToSave(int flag) {
+    cbDataToSave->setCheckState(Qt::CheckState(flag));
+}
+
+void frmEnterPool::SyncMenuChecks() {
+    for (int i = 0; i < 6; ++i)
+        mWeapon[i]->setChecked(i == m_checkedWeapon);
+    for (int i = 0; i < 4; ++i)
+        mStrip[i]->setChecked(i == m_checkedStrip);
+    for (int i = 0; i < 7; ++i)
+        mRound[i]->setChecked(i == 0);
+}
+
+void frmEnterPool::ShowPoolHeader() {
+    auto& c = Ctx();
+    if (m_checkedWeapon != c.CurWeapon) {
+        m_checkedWeapon = c.CurWeapon;
+        db::Statement q = c.DbConn.query("SELECT StripSet, StripName FROM StripNumbers WHERE Weapon = ?",
+                                         {int(c.CurWeapon)});
+        while (q.next()) {
+            const int s = q.integer("StripSet");
+            if (s >= 0 && s < 4) mStrip[s]->setText("Strip &" + q.text("StripName"));
+        }
+    }
+    if (m_checkedStrip != c.CurStripset) {
+        m_checkedStrip = c.CurStripset;
+        bPrev->setEnabled(c.CurStripset != 0);
+        mPrevStrip->setEnabled(c.CurStripset != 0);
+        bNext->setEnabled(c.CurStripset != LastStripset);
+        mNextStrip->setEnabled(c.CurStripset != LastStripset);
+    }
+    SyncMenuChecks();
+    lWeaponName->setText(mWeapon[c.CurWeapon]->text());
+    lPool->setText(QStringLiteral("Pool %1").arg(c.CurStripset + 1));
+    lStrip->setText(mStrip[c.CurStripset]->text().remove('&'));
+
+    const PoolPairing pairing = ReadPoolPairing(c.DbConn, c.CurStripset);
+    if (!pairing.found) {
+        lMatchup->clear();
+        RefGroup1 = RefGroup2 = 255;
+        bRefs->setEnabled(false); // no row may be stored without a pool
+        return;                   // the referee display stays as it was
+    }
+    lMatchup->setText(pairing.groupName1 + " vs. " + pairing.groupName2);
+    RefereeChannel::LoadMatchupReferees(lblReferees, pairing.refGroup1(), pairing.refGroup2(), RefGroup1,
+                                        RefGroup2);
+    bRefs->setEnabled(true);
+}
+
+void frmEnterPool::bRefs_Click() {
+    RefereeChannel::StoreMatchupReferees(this, lblReferees, RefGroup1, RefGroup2);
+}
+
+void frmEnterPool::LoadPool() {
+    auto& c = Ctx();
+    ShowPoolHeader();
+    SetWeaponBackground(this, c.CurWeapon);
+    Hourglass hourglass;
+    SpecialOrder = false; // each pool probes its own bout order
+
+    LoadedPool pool;
+    try {
+        pool = LoadPoolData(c.DbConn, c.CurWeapon, c.CurStripset);
+    } catch (const db::Error& e) {
+        MsgBox("The pool could not be read.\r\n\r\n" + e.message(),
+               MessageBoxes::OKOnly | MessageBoxes::Critical, "ZEVA Fencing");
+        pool = LoadedPool{};
+    }
+    SpecialOrder = pool.specialOrder;
+    m_positions = pool.positions;
+    m_win = pool.cells.win;
+    for (int p = 0; p < PoolSize; ++p) {
+        const PoolFencer& pos = m_positions[p];
+        lFencerName[p]->setText(pos.excluded ? QStringLiteral("EXCLUDED") : pos.name);
+        lFencerName[p]->setProperty("Tag", QString::number(pos.fencerNumber));
+        lTeam[p]->setText(pos.school);
+    }
+    const QColor inactive(0xC0, 0xC0, 0xC0); // the classic inactive-border colour
+    const QColor window = QApplication::palette().color(QPalette::Active, QPalette::Base);
+    for (int r = 0; r < PoolSize; ++r)
+        for (int col = 0; col < PoolSize; ++col) {
+            if (r == col) continue;
+            PoolScoreBox* box = lScore[PoolCellIndex(r, col)];
+            const bool enabled = PoolCellEnabled(m_positions, r, col);
+            box->setText(pool.cells.text[r][col]);
+            box->setEnabled(enabled);
+            setCellColour(box, enabled ? window : inactive);
+        }
+    lRefNum->setText(QStringLiteral("Ref #%1").arg(ScoresheetRef(0, c.CurWeapon, c.CurStripset)));
+    // The totals shown belong to this pool: blank when its stored results cannot be totalled.
+    for (int r = 0; r < PoolSize; ++r)
+        for (QLabel* l : {lVict[r], lTS[r], lTR[r], lInd[r]})
+            l->clear();
+    ComputePoolTotals(true); // the flag is 0 here: totals only
+    if (CanFocus(1)) FocusCell(1);
+}
+
+PoolCells frmEnterPool::GridCells() const {
+    PoolCells cells;
+    for (int r = 0; r < PoolSize; ++r)
+        for (int c = 0; c < PoolSize; ++c)
+            if (r != c) cells.text[r][c] = lScore[PoolCellIndex(r, c)]->text();
+    cells.win = m_win;
+    return cells;
+}
+
+bool frmEnterPool::ComputePoolTotals(bool SaveAfter) {
+    const PoolCells cells = GridCells();
+    if (const auto bad = FindInvalidBout(cells)) {
+        MsgBox(InvalidBoutMessage(*bad), MessageBoxes::OKOnly | MessageBoxes::Exclamation, "Invalid result");
+        return false;
+    }
+    const PoolTotals totals = ComputePoolTotalsOf(cells);
+    m_win = totals.win;
+    for (int r = 0; r < PoolSize; ++r) {
+        const PoolFencerTotals& t = totals.fencer[r];
+        lVict[r]->setText(QString::number(t.victories));
+        lTS[r]->setText(QString::number(t.touchesScored));
+        lTR[r]->setText(QString::number(t.touchesReceived));
+        lInd[r]->setText(FormatIndicator(t.indicator()));
+    }
+    if (SaveAfter) SavePoolIfNeeded(QString());
+    return true;
+}
+
+void frmEnterPool::ClearPoolTotals() {
+    for (int r = 0; r < PoolSize; ++r)
+        for (QLabel* l : {lVict[r], lTS[r], lTR[r], lInd[r]})
+            l->clear();
+    SetDataToSave(2);
+}
+
+bool frmEnterPool::SavePoolIfNeeded(const QString& Reason, bool* declined) {
+    const int flag = DataToSave();
+    int answer = MessageBoxes::No;
+    if (flag == 1) {
+        answer = MessageBoxes::Yes;
+    } else if (flag == 2) {
+        answer = MsgBox("Data has not been saved. Would you like to save it before " + Reason + "?",
+                        MessageBoxes::YesNoCancel | MessageBoxes::Question, "Save Data?");
+        if (answer == MessageBoxes::Yes && !ComputePoolTotals(false)) return false;
+    }
+    if (answer == MessageBoxes::Yes) return SavePool();
+    if (answer == MessageBoxes::No) {
+        if (declined && flag == 2) *declined = true;
+        SetDataToSave(0);
+        return true;
+    }
+    return false; // Cancel
+}
+
+bool frmEnterPool::SavePool() {
+    auto& c = Ctx();
+    QString error;
+    {
+        Hourglass hourglass;
+        try {
+            SavePoolResults(c.DbConn, c.CurWeapon, BuildPoolSaveRows(m_positions, GridCells()));
+        } catch (const db::Error& e) {
+            error = e.message();
+        }
+        if (error.isEmpty() && c.AutoDownload) RunAutomaticExport();
+    }
+    if (!error.isEmpty()) {
+        SetDataToSave(2); // the edits stay in the grid, still to be saved
+        MsgBox("The pool results could not be saved; nothing was changed.\r\n\r\n" + error,
+               MessageBoxes::OKOnly | MessageBoxes::Critical, "ZEVA Fencing");
+        return false;
+    }
+    SetDataToSave(0);
+    return true;
+}
+
+void frmEnterPool::F5_Press() {
+    const bool raised = DataToSave() == 2;
+    if (raised) SetDataToSave(1);
+    if (!ComputePoolTotals(true) && raised) SetDataToSave(2);
+}
+
+// ---- keys ----
+
+void frmEnterPool::lScore_KeyDown(int Index, int key) {
+    if (key == Qt::Key_Escape) reject();
+}
+
+void frmEnterPool::lScore_KeyUp(int Index, int key, Qt::KeyboardModifiers modifiers) {
+    PoolScoreBox* box = (Index >= 0 && Index < int(lScore.size())) ? lScore[Index] : nullptr;
+    if (!box) return;
+    const bool keypad = modifiers & Qt::KeypadModifier;
+    const Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier || (mods == Qt::ShiftModifier && key == Qt::Key_V)) {
+        switch (key) {
+        case Qt::Key_0:
+        case Qt::Key_1:
+        case Qt::Key_2:
+        case Qt::Key_3:
+        case Qt::Key_4:
+        case Qt::Key_5:
+            ClearPoolTotals();
+            MoveFocus(Index, PoolMove::Right);
+            return;
+        case Qt::Key_V:
+            box->setText("V");
+            ClearPoolTotals();
+            MoveFocus(Index, PoolMove::Right);
+            return;
+        case Qt::Key_Space:
+            box->clear();
+            ClearPoolTotals();
+            MoveFocus(Index, PoolMove::Right);
+            return;
+        case Qt::Key_Right:
+            MoveFocus(Index, PoolMove::Right);
+            return;
+        case Qt::Key_Left:
+            MoveFocus(Index, PoolMove::Left);
+            return;
+        case Qt::Key_Up:
+            MoveFocus(Index, PoolMove::Up);
+            return;
+        case Qt::Key_Down:
+            MoveFocus(Index, PoolMove::Down);
+            return;
+        case Qt::Key_F5:
+            F5_Press();
+            return;
+        case Qt::Key_Plus:
+            if (keypad) F5_Press();
+            return;
+        case Qt::Key_Delete:
+            ClearPoolTotals();
+            return;
+        case Qt::Key_Slash:
+            if (keypad) {
+                // A scanner types "/" first: its digits queue up meanwhile and reach the chooser.
+                QThread::msleep(500);
+                mGoto_Click();
+            }
+            return;
+        default:
+            return;
+        }
+    }
+    if (mods == Qt::ControlModifier) {
+        if (key == Qt::Key_G) {
+            mGoto_Click();
+            return;
+        }
+        QKeyEvent probe(QEvent::KeyRelease, key, modifiers);
+        const int weapon = WeaponFromCtrlDigit(&probe);
+        if (weapon >= 0) mWeapon_Click(weapon);
+    }
+}
+
+bool frmEnterPool::CanFocus(int x) const {
+    if (x < 0 || x >= int(lScore.size()) || !lScore[x]) return false;
+    return lScore[x]->isEnabled() && lScore[x]->isVisible();
+}
+
+void frmEnterPool::FocusCell(int x) {
+    lScore[x]->setFocus(Qt::OtherFocusReason);
+    lScore[x]->selectAll();
+}
+
+void frmEnterPool::MoveFocus(int from, PoolMove move) {
+    const int to = PoolMoveTarget(from, move, [this](int x) { return CanFocus(x); });
+    if (to != from) FocusCell(to);
+}
+
+// ---- moving ----
+
+void frmEnterPool::mStrip_Click(int Index) {
+    if (Index == m_checkedStrip) {
+        SyncMenuChecks();
+        return;
+    }
+    SyncMenuChecks();
+    if (!SavePoolIfNeeded("moving")) return;
+    Ctx().CurStripset = qint16(Index);
+    LoadPool();
+}
+
+void frmEnterPool::mWeapon_Click(int Index) {
+    if (Index == m_checkedWeapon) {
+        SyncMenuChecks();
+        return;
+    }
+    SyncMenuChecks();
+    if (!SavePoolIfNeeded("moving")) return;
+    Ctx().CurWeapon = qint16(Index);
+    LoadPool();
+}
+
+void frmEnterPool::bNext_Click() {
+    if (Ctx().CurStripset >= LastStripset) return;
+    if (!SavePoolIfNeeded("moving")) return;
+    Ctx().CurStripset += 1;
+    LoadPool();
+}
+
+void frmEnterPool::bPrev_Click() {
+    if (Ctx().CurStripset <= 0) return;
+    if (!SavePoolIfNeeded("moving")) return;
+    Ctx().CurStripset -= 1;
+    LoadPool();
+}
+
+void frmEnterPool::mRound_Click(int Index) {
+    SyncMenuChecks();
+    if (Index == 0) return; // the pool round itself
+    bool declined = false;
+    if (!SavePoolIfNeeded("moving", &declined)) return;
+    HandOver(Index, declined);
+}
+
+void frmEnterPool::bNextRound_Click() {
+    mRound_Click(1);
+}
+
+void frmEnterPool::mFinalFour_Click() {
+    bool declined = false;
+    if (!SavePoolIfNeeded("moving", &declined)) return;
+    HandOver(8, declined);
+}
+
+void frmEnterPool::HandOver(int round, bool editsDeclined) {
+    // The grid is checked before anything changes, so a refused check leaves the round as it was;
+    // edits the operator has just declined are not checked at all.
+    if (!editsDeclined && !ComputePoolTotals(false)) return;
+    HandOverToRound(round);
+    m_closeApproved = true;
+    QDialog::reject();
+}
+
+void frmEnterPool::mGoto_Click() {
+    if (DataToSave() != 0) {
+        MsgBox("You must save the pool totals first.", MessageBoxes::OKOnly | MessageBoxes::Exclamation,
+               "ZEVA Fencing");
+        return;
+    }
+    const int n = frmChooseRefNum::Choose(this);
+    if (n == 0) return;
+    const DecodedRef ref = DecodeRefNum(n);
+    auto& c = Ctx();
+    if (ref.round == 0) {
+        c.CurWeapon = qint16(ref.weapon);
+        c.CurStripset = qint16(ref.stripset);
+        LoadPool();
+        return;
+    }
+    if (!ComputePoolTotals(false)) return;
+    c.CurWeapon = qint16(ref.weapon);
+    c.CurStripset = qint16(ref.stripset);
+    HandOver(ref.round, true);
+}
+
+void frmEnterPool::mAutoDownload_Click() {
+    SetAutoDownload(!Ctx().AutoDownload);
+    mAutoDownload->setChecked(Ctx().AutoDownload);
+}
+
+void frmEnterPool::mAbout_Click() {
+    frmAbout about(nullptr);
+    about.exec();
+}
+
+// ---- closing ----
+
+bool frmEnterPool::Form_Unload() {
+    return ComputePoolTotals(false) && SavePoolIfNeeded("exiting");
+}
+
+void frmEnterPool::reject() {
+    if (!m_closeApproved && !Form_Unload()) return;
+    QDialog::reject();
+}

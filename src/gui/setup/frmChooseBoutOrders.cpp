@@ -1,0 +1,62 @@
+#include "gui/setup/frmChooseBoutOrders.h"
+
+#include "core/app/ZEVAMain.h"
+#include "core/setup/BoutOrder.h"
+#include "gui/app/NamedWidgetsGui.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmChooseBoutOrders::frmChooseBoutOrders(QWidget* owner) : QDialog(owner) {
+    setObjectName("frmChooseBoutOrders");
+    setWindowTitle("Bout Orders");
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    static const char* const captions[4] = {"Pool 1: A vs B", "Pool 2: C vs D", "Pool 3: E vs F",
+                                            "Pool 4: H vs G"};
+    for (int i = 0; i < 4; ++i) {
+        Label[i] = new QLabel(captions[i], this);
+        Label[i]->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        cmbPoolType[i] = new QComboBox(this);
+        cmbPoolType[i]->setObjectName(QStringLiteral("cmbPoolType%1").arg(i));
+        cmbPoolType[i]->addItem("Standard", int(StandardOrder));
+        cmbPoolType[i]->addItem("Teammate/Sibling", int(TeammateSiblingOrder));
+        grid->addWidget(Label[i], i, 0);
+        grid->addWidget(cmbPoolType[i], i, 1);
+    }
+    layout->addLayout(grid);
+    auto* buttons = new QHBoxLayout;
+    bSave = NamedButton(this, "bSave", "&Save");
+    bSave->setDefault(true);
+    bCancel = NamedButton(this, "bCancel", "Cancel");
+    bCancel->setAutoDefault(false);
+    buttons->addStretch();
+    buttons->addWidget(bSave);
+    buttons->addWidget(bCancel);
+    layout->addLayout(buttons);
+    connect(bSave, &QPushButton::clicked, this, &frmChooseBoutOrders::bSave_Click);
+    connect(bCancel, &QPushButton::clicked, this, &frmChooseBoutOrders::bCancel_Click);
+    Form_Load();
+}
+
+void frmChooseBoutOrders::Form_Load() {
+    for (int i = 0; i < 4; ++i) {
+        const int t = Ctx().PoolBoutOrderType[size_t(i + 1)];
+        cmbPoolType[i]->setCurrentIndex(t == TeammateSiblingOrder ? 1 : 0);
+    }
+}
+
+void frmChooseBoutOrders::bSave_Click() {
+    for (int i = 0; i < 4; ++i)
+        Ctx().PoolBoutOrderType[size_t(i + 1)] = quint8(cmbPoolType[i]->currentData().toInt());
+    accept();
+}
+
+// Esc and the close box come here too: the proposed types stay.
+void frmChooseBoutOrders::bCancel_Click() {
+    reject();
+}

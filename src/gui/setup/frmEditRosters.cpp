@@ -1,0 +1,739 @@
+#include "gui/setup/frmEditRosters.h"
+
+#include "core/app/Colors.h"
+#include "core/app/MessageBoxes.h"
+#include "core/app/ZEVAMain.h"
+#include "core/setup/Groups.h"
+#include "core/setup/Roster.h"
+#include "gui/app/WeaponKeysGui.h"
+#include "gui/app/frmAbout.h"
+#include "gui/setup/EditRosters.h"
+#include "gui/setup/frmChooseBoutOrders.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using MessageBoxes::MsgBox;
+
+void ShowEditRosters(QWidget* owner) {
+    frmEditRosters w(owner);
+    w.exec();
+}
+
+namespace {
+constexpr quint32 White = 0xFFFFFF;
+constexpr quint32 Orange = 0x0080FF;
+// Window heights of the group view, collapsed and expanded (7020 and 10125 twips).
+constexpr int CollapsedHeight = 468;
+constexpr int ExpandedHeight = 675;
+
+const QString SaveChangesText = QStringLiteral("Changes have not been saved. Do you want to save now?");
+const QString SaveChangesTitle = QStringLiteral("Save Changes");
+
+// Text cells hold no more than their column does.
+class RosterDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            switch (index.column()) {
+            case frmEditRosters::colFName:
+                e->setMaxLength(FNameWidth);
+                break;
+            case frmEditRosters::colLName:
+                e->setMaxLength(LNameWidth);
+                break;
+            case frmEditRosters::colHTMLName:
+                e->setMaxLength(HTMLNameWidth);
+                break;
+            case frmEditRosters::colAddlText:
+                e->setMaxLength(AddlTextWidth);
+                break;
+            default:
+                break;
+            }
+        }
+        return w;
+    }
+};
+
+class SlotLabel : public QLabel {
+public:
+    SlotLabel(std::function<void()> onClick, QWidget* parent)
+        : QLabel(parent), m_onClick(std::move(onClick)) {}
+
+protected:
+    // A click is the left button; the others select nothing.
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton) m_onClick();
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+const char* const SiblingNotes[4] = {"If both siblings are singletons and there is a singleton-only group: "
+                                     "Put both siblings in the singleton-only "
+                                     "group in spots 1 and 2. Use the standard bout order for that pool.",
+                                     "If both siblings are singletons and there are no singleton-only "
+                                     "groups: Put one sibling in the 3 spot in group A "
+                                     "and the other in the 3 spot in group B. Change the bout order of Round "
+                                     "1, Pool 1 to a \"Sibling Order.\"",
+                                     "If only one sibling is a singleton, put that fencer in the 3 spot and "
+                                     "their sibling in the 2 spot of the same "
+                                     "group. Use the standard bout order for that pool.",
+                                     "If neither sibling is a singleton, put the siblings into the 1 spot in "
+                                     "group A and the 2 spot in group B. "
+                                     "Change the bout order of Round 1, Pool 1 to a \"Sibling Order.\""};
+} // namespace
+
+frmEditRosters::frmEditRosters(QWidget* owner) : QDialog(owner), Random(SystemRandom()) {
+    setObjectName("frmEditRosters");
+    setWindowTitle("Edit Competitors");
+    auto* layout = new QVBoxLayout(this);
+
+    auto* bar = new QMenuBar(this);
+    layout->setMenuBar(bar);
+    QMenu* mFile = bar->addMenu("&File");
+    mPrint = mFile->addAction("&Print");
+    mFile->addSeparator();
+    mSave = mFile->addAction("&Save");
+    mFile->addSeparator();
+    mExit = mFile->addAction("E&xit");
+    QMenu* mWeaponMenu = bar->addMenu("&Weapon");
+    for (int i = 0; i < 6; ++i) {
+        mWeapon[i] = mWeaponMenu->addAction(QStringLiteral("Weapon %1").arg(i + 1));
+        mWeapon[i]->setObjectName(QStringLiteral("mWeapon%1").arg(i));
+        mWeapon[i]->setCheckable(true);
+        connect(mWeapon[i], &QAction::triggered, this, [this, i] { mWeapon_Click(i); });
+    }
+    mTools = bar->addMenu("&Tools");
+    mTools->setObjectName("mTools");
+    mGenerate = mTools->addAction("Re&generate Bout Order");
+    mTools->setEnabled(false);
+    QMenu* mHelp = bar->addMenu("&Help");
+    mAbout = mHelp->addAction("&About...");
+    mPrint->setObjectName("mPrint");
+    mSave->setObjectName("mSave");
+    mExit->setObjectName("mExit");
+    mGenerate->setObjectName("mGenerate");
+    mAbout->setObjectName("mAbout");
+
+    lWeaponName = new QLabel(this);
+    lWeaponName->setObjectName("lWeaponName");
+    lWeaponName->setTextFormat(Qt::PlainText);
+    QFont f = lWeaponName->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 4);
+    lWeaponName->setFont(f);
+    layout->addWidget(lWeaponName);
+
+    fpRoster = new QTableWidget(24, ColumnCount, this);
+    fpRoster->setObjectName("fpRoster");
+    fpRoster->setHorizontalHeaderLabels({"First Name", "Last Name", "School", "Excluded", "HTML Name",
+                                         "Add'l Text", "Warnings", "FencerNumber", "TeamCode", "Changes?"});
+    fpRoster->setItemDelegate(new RosterDelegate(fpRoster));
+    for (int c : {colFencerNumber, colTeamCode, colChanged})
+        fpRoster->setColumnHidden(c, true);
+    fpRoster->horizontalHeader()->setSectionResizeMode(colHTMLName, QHeaderView::Stretch);
+    for (int r = 0; r < 24; ++r) {
+        for (int c : {colFName, colLName, colHTMLName, colAddlText, colFencerNumber, colTeamCode})
+            fpRoster->setItem(r, c, new QTableWidgetItem);
+        auto* changed = new QTableWidgetItem;
+        changed->setCheckState(Qt::Unchecked);
+        fpRoster->setItem(r, colChanged, changed);
+        for (int c : {colSchool, colExcluded, colWarnings}) {
+            auto* cb = new QComboBox(fpRoster);
+            cb->setObjectName(QStringLiteral("cell_%1_%2").arg(r).arg(c));
+            if (c == colExcluded) cb->addItems(ExclusionTexts());
+            if (c == colWarnings) cb->addItems(WarningTexts());
+            cb->setCurrentIndex(-1);
+            fpRoster->setCellWidget(r, c, cb);
+            connect(cb, &QComboBox::currentIndexChanged, this, [this, r, c] { fpRoster_Change(c, r); });
+        }
+    }
+    connect(fpRoster, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
+        if (it->column() <= colWarnings) fpRoster_Change(it->column(), it->row());
+    });
+    layout->addWidget(fpRoster, 1);
+
+    // The group view: groups A to D on the left, E to H on the right.
+    groupView = new QWidget(this);
+    groupView->setObjectName("groupView");
+    auto* gv = new QVBoxLayout(groupView);
+    auto* columns = new QGridLayout;
+    for (int g = 0; g < 8; ++g) {
+        auto* box = new QGridLayout;
+        lGroupName[g] = new QLabel(groupView);
+        lGroupName[g]->setObjectName(QStringLiteral("lGroupName%1").arg(g));
+        lGroupName[g]->setTextFormat(Qt::PlainText);
+        QFont hf = lGroupName[g]->font();
+        hf.setBold(true);
+        lGroupName[g]->setFont(hf);
+        box->addWidget(lGroupName[g], 0, 0, 1, 2);
+        for (int s = 0; s < 3; ++s) {
+            const int k = g * 3 + s;
+            shRegion[k] = new QLabel(groupView);
+            shRegion[k]->setObjectName(QStringLiteral("shRegion%1").arg(k));
+            shRegion[k]->setFixedSize(8, 8);
+            lName[k] = new SlotLabel([this, k] { lName_Click(k); }, groupView);
+            lName[k]->setObjectName(QStringLiteral("lName%1").arg(k));
+            lName[k]->setTextFormat(Qt::PlainText);
+            lName[k]->setMinimumWidth(220);
+            lName[k]->setFrameShape(QFrame::Box);
+            box->addWidget(shRegion[k], s + 1, 0);
+            box->addWidget(lName[k], s + 1, 1);
+            clearSlot(k);
+        }
+        columns->addLayout(box, g % 4, g / 4);
+    }
+    gv->addLayout(columns);
+    auto* sib = new QHBoxLayout;
+    bExpand = new QToolButton(groupView);
+    bExpand->setObjectName("bExpand");
+    bExpand->setArrowType(Qt::DownArrow);
+    lblSibling[0] = new QLabel("SIBLING RESOLUTIONS:", groupView);
+    QFont sf = lblSibling[0]->font();
+    sf.setBold(true);
+    lblSibling[0]->setFont(sf);
+    sib->addWidget(bExpand);
+    sib->addWidget(lblSibling[0]);
+    sib->addStretch();
+    gv->addLayout(sib);
+    for (int i = 1; i <= 4; ++i) {
+        lblSibling[i] = new QLabel(SiblingNotes[i - 1], groupView);
+        lblSibling[i]->setWordWrap(true);
+        lblSibling[i]->setVisible(false);
+        gv->addWidget(lblSibling[i]);
+    }
+    for (int i = 0; i <= 4; ++i) {
+        lblSibling[i]->setObjectName(QStringLiteral("lblSibling%1").arg(i));
+        lblSibling[i]->setTextFormat(Qt::PlainText);
+    }
+    gv->addStretch();
+    groupView->setVisible(false);
+    layout->addWidget(groupView, 1);
+
+    auto* buttons = new QHBoxLayout;
+    auto button = [this, buttons](QPushButton*& b, const char* name, const char* caption) {
+        b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    };
+    button(bResetHTML, "bResetHTML", "Reset &HTML");
+    button(bMakeGroups, "bMakeGroups", "Make &Groups");
+    button(bRerandomize, "bRerandomize", "&Re-randomize");
+    buttons->addStretch();
+    button(bPrint, "bPrint", "&Print All");
+    button(bSave, "bSave", "&Save");
+    button(bCancel, "bCancel", "Close");
+    bRerandomize->setVisible(false);
+    // The roster printout comes with the banded reports.
+    bPrint->setEnabled(false);
+    mPrint->setEnabled(false);
+    layout->addLayout(buttons);
+
+    connect(bResetHTML, &QPushButton::clicked, this, &frmEditRosters::bResetHTML_Click);
+    connect(bMakeGroups, &QPushButton::clicked, this, &frmEditRosters::bMakeGroups_Click);
+    connect(bRerandomize, &QPushButton::clicked, this, &frmEditRosters::bRerandomize_Click);
+    connect(bSave, &QPushButton::clicked, this, &frmEditRosters::bSave_Click);
+    connect(mSave, &QAction::triggered, this, &frmEditRosters::bSave_Click);
+    connect(bCancel, &QPushButton::clicked, this, &frmEditRosters::bCancel_Click);
+    connect(mExit, &QAction::triggered, this, &frmEditRosters::bCancel_Click);
+    connect(bExpand, &QToolButton::clicked, this, &frmEditRosters::bExpand_Click);
+    connect(mGenerate, &QAction::triggered, this, &frmEditRosters::mGenerate_Click);
+    connect(mAbout, &QAction::triggered, this, &frmEditRosters::mAbout_Click);
+
+    resize(900, 620);
+    qApp->installEventFilter(this);
+    Form_Load();
+}
+
+frmEditRosters::~frmEditRosters() {
+    qApp->removeEventFilter(this);
+}
+
+void frmEditRosters::Form_Load() {
+    auto& conn = Ctx().DbConn;
+    {
+        auto q = conn.query("SELECT Weapon, WeaponName FROM Weapons WHERE Weapon < 10");
+        while (q.next()) {
+            const int w = q.integer("Weapon");
+            if (w >= 0 && w < 6) mWeapon[w]->setText(q.text("WeaponName"));
+        }
+    }
+    {
+        auto q = conn.query("SELECT Team, Region FROM Teams ORDER BY Team");
+        while (q.next())
+            m_regionOfTeam[q.integer("Team")] = q.integer("Region");
+    }
+    {
+        auto q = conn.query("SELECT [Group], GroupName FROM Groups WHERE [Group] < 10");
+        while (q.next()) {
+            const int g = q.integer("Group");
+            if (g >= 0 && g < 8) lGroupName[g]->setText(q.text("GroupName"));
+        }
+    }
+    {
+        auto q = conn.query("SELECT Team, Abbreviation FROM Teams");
+        while (q.next())
+            m_schools.emplace_back(q.text("Abbreviation"), q.integer("Team"));
+    }
+    m_loading = true;
+    for (int r = 0; r < 24; ++r) {
+        QComboBox* cb = cellCombo(r, colSchool);
+        for (const auto& [abbr, code] : m_schools)
+            cb->addItem(abbr, code);
+        cb->setCurrentIndex(-1);
+    }
+    m_loading = false;
+    m_rosterChanged = m_groupsChanged = false;
+    updateSaveEnabled();
+    mWeapon_Click(0);
+}
+
+int frmEditRosters::weapon() const {
+    return lWeaponName->property("Tag").toString().toInt();
+}
+
+QComboBox* frmEditRosters::cellCombo(int row, int col) const {
+    return qobject_cast<QComboBox*>(fpRoster->cellWidget(row, col));
+}
+
+int frmEditRosters::slotFencer(int k) const {
+    return lName[k]->property("Tag").toString().toInt();
+}
+
+void frmEditRosters::commitOpenCell() {
+    QAbstractItemDelegate* d = fpRoster->itemDelegate();
+    for (auto* ed : fpRoster->viewport()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
+        emit d->commitData(ed);
+        emit d->closeEditor(ed);
+    }
+}
+
+void frmEditRosters::updateSaveEnabled() {
+    const bool on = m_groupView ? m_groupsChanged : m_rosterChanged;
+    bSave->setEnabled(on);
+    mSave->setEnabled(on);
+}
+
+bool frmEditRosters::resolveUnsaved(bool bothViews, bool keepRosterOnNo) {
+    const bool pending = bothViews ? (m_rosterChanged || m_groupsChanged) : bSave->isEnabled();
+    if (!pending) return true;
+    const int a =
+        MsgBox(SaveChangesText, MessageBoxes::YesNoCancel | MessageBoxes::Exclamation, SaveChangesTitle);
+    if (a == MessageBoxes::Cancel) return false;
+    if (a == MessageBoxes::Yes) {
+        if (bothViews) {
+            if (m_rosterChanged && !saveRoster()) return false;
+            if (m_groupsChanged && !saveGroups()) return false;
+            return true;
+        }
+        return m_groupView ? saveGroups() : saveRoster();
+    }
+    if (bothViews || (!m_groupView && !keepRosterOnNo)) m_rosterChanged = false;
+    if (bothViews || m_groupView) m_groupsChanged = false;
+    updateSaveEnabled();
+    return true;
+}
+
+void frmEditRosters::mWeapon_Click(int Index) {
+    if (Index < 0 || Index > 5) return;
+    if (lWeaponName->property("Tag").isValid() && weapon() == Index) {
+        mWeapon[Index]->setChecked(true); // a click on the ticked item unticks it
+        return;
+    }
+    commitOpenCell();
+    if (!resolveUnsaved(true)) {
+        // The menu ticks the item by itself; put the tick back where it was.
+        for (int i = 0; i < 6; ++i)
+            mWeapon[i]->setChecked(lWeaponName->property("Tag").isValid() && i == weapon());
+        return;
+    }
+    SetWeaponBackground(this, Index);
+    for (int i = 0; i < 6; ++i)
+        mWeapon[i]->setChecked(i == Index);
+    lWeaponName->setText(mWeapon[Index]->text().remove(QLatin1Char('&')));
+    lWeaponName->setProperty("Tag", QString::number(Index));
+    loadWeapon(Index);
+    if (m_groupView) LoadGroups();
+}
+
+void frmEditRosters::setRow(int row, const RosterRow& r) {
+    fpRoster->item(row, colFName)->setText(r.FName);
+    fpRoster->item(row, colLName)->setText(r.LName);
+    fpRoster->item(row, colHTMLName)->setText(r.HTMLName);
+    fpRoster->item(row, colAddlText)->setText(r.AddlText);
+    QComboBox* school = cellCombo(row, colSchool);
+    school->setCurrentIndex(r.Team < 0 ? -1 : school->findData(r.Team));
+    cellCombo(row, colExcluded)->setCurrentIndex(r.Team < 0 ? -1 : r.Exclusion);
+    cellCombo(row, colWarnings)->setCurrentIndex(r.Team < 0 ? -1 : r.Warning);
+    fpRoster->item(row, colFencerNumber)->setText(QString::number(r.FencerNumber));
+    fpRoster->item(row, colTeamCode)->setText(QString::number(r.Team));
+    fpRoster->item(row, colChanged)->setCheckState(r.Changed ? Qt::Checked : Qt::Unchecked);
+}
+
+void frmEditRosters::loadWeapon(int w) {
+    m_loading = true;
+    const auto rows = LoadRoster(w);
+    for (int r = 0; r < 24; ++r)
+        setRow(r, r < int(rows.size()) ? rows[size_t(r)] : RosterRow{});
+    m_loading = false;
+    m_rosterChanged = m_groupsChanged = false;
+    updateSaveEnabled();
+}
+
+std::vector<RosterRow> frmEditRosters::gridRows() const {
+    std::vector<RosterRow> rows;
+    for (int r = 0; r < 24; ++r) {
+        RosterRow x;
+        x.FName = fpRoster->item(r, colFName)->text();
+        x.LName = fpRoster->item(r, colLName)->text();
+        x.HTMLName = fpRoster->item(r, colHTMLName)->text();
+        x.AddlText = fpRoster->item(r, colAddlText)->text();
+        x.Team = fpRoster->item(r, colTeamCode)->text().toInt();
+        x.Exclusion = cellCombo(r, colExcluded)->currentIndex();
+        x.Warning = cellCombo(r, colWarnings)->currentIndex();
+        x.FencerNumber = fpRoster->item(r, colFencerNumber)->text().toInt();
+        x.Changed = fpRoster->item(r, colChanged)->checkState() == Qt::Checked;
+        rows.push_back(x);
+    }
+    return rows;
+}
+
+void frmEditRosters::fpRoster_Change(int Col, int Row) {
+    if (m_loading || Row < 0 || Row >= 24) return;
+    m_loading = true;
+    if (Col == colSchool) {
+        const QVariant code = cellCombo(Row, colSchool)->currentData();
+        fpRoster->item(Row, colTeamCode)->setText(QString::number(code.isValid() ? code.toInt() : -1));
+    }
+    fpRoster->item(Row, colChanged)->setCheckState(Qt::Checked);
+    m_loading = false;
+    m_rosterChanged = true;
+    updateSaveEnabled();
+}
+
+void frmEditRosters::bResetHTML_Click() {
+    if (m_groupView) return;
+    commitOpenCell();
+    for (int r = 0; r < 24; ++r) {
+        const QString first = fpRoster->item(r, colFName)->text();
+        const QString last = fpRoster->item(r, colLName)->text();
+        if (first.isEmpty() && last.isEmpty()) continue;
+        const QString html = ResetHtmlName(last, first);
+        if (html != fpRoster->item(r, colHTMLName)->text()) fpRoster->item(r, colHTMLName)->setText(html);
+    }
+}
+
+bool frmEditRosters::saveRoster() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString failure;
+    try {
+        SaveRosterRows(weapon(), gridRows());
+    } catch (const RosterError& e) {
+        failure = e.message();
+    } catch (const db::Error& e) {
+        failure = QStringLiteral("The roster could not be saved; nothing was changed.\n") + e.message();
+    }
+    QApplication::restoreOverrideCursor();
+    if (!failure.isEmpty()) {
+        MsgBox(failure, MessageBoxes::OKOnly | MessageBoxes::Exclamation, SaveChangesTitle);
+        return false;
+    }
+    m_rosterChanged = false;
+    updateSaveEnabled();
+    return true;
+}
+
+bool frmEditRosters::ensureRosterSaved() {
+    if (!m_rosterChanged) return true;
+    const int a =
+        MsgBox("The roster has changes that have not been saved. Groups are made only from the saved "
+               "roster. Save the roster now?",
+               MessageBoxes::YesNo | MessageBoxes::Exclamation, SaveChangesTitle);
+    return a == MessageBoxes::Yes && saveRoster();
+}
+
+PoolTypes frmEditRosters::chooseBoutOrders() {
+    std::array<QString, 24> abbrevs;
+    for (int k = 0; k < 24; ++k)
+        abbrevs[size_t(k)] = TeamAbbrevOfSlot(k);
+    const PoolTypes proposed = ProposePoolTypes(weapon(), abbrevs);
+    for (int p = 0; p < 4; ++p)
+        Ctx().PoolBoutOrderType[size_t(p + 1)] = quint8(proposed[size_t(p)]);
+    frmChooseBoutOrders dlg(this);
+    dlg.exec();
+    PoolTypes chosen;
+    for (int p = 0; p < 4; ++p)
+        chosen[size_t(p)] = Ctx().PoolBoutOrderType[size_t(p + 1)];
+    return chosen;
+}
+
+bool frmEditRosters::saveGroups() {
+    if (!ensureRosterSaved()) return false;
+    const PoolTypes types = chooseBoutOrders();
+    std::array<int, 24> fencers;
+    for (int k = 0; k < 24; ++k)
+        fencers[size_t(k)] = slotFencer(k);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString failure;
+    try {
+        SaveGroupSlots(weapon(), fencers, types);
+    } catch (const SlotError& e) {
+        failure = e.message();
+    } catch (const db::Error& e) {
+        failure = QStringLiteral("The groups could not be saved; nothing was changed.\n") + e.message();
+    }
+    QApplication::restoreOverrideCursor();
+    if (!failure.isEmpty()) {
+        MsgBox(failure, MessageBoxes::OKOnly | MessageBoxes::Exclamation, SaveChangesTitle);
+        return false;
+    }
+    m_groupsChanged = false;
+    updateSaveEnabled();
+    return true;
+}
+
+void frmEditRosters::bSave_Click() {
+    commitOpenCell();
+    if (m_groupView)
+        saveGroups();
+    else
+        saveRoster();
+}
+
+void frmEditRosters::bCancel_Click() {
+    commitOpenCell();
+    if (!resolveUnsaved(false)) return;
+    if (m_groupView)
+        bMakeGroups_Click();
+    else
+        accept();
+}
+
+void frmEditRosters::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        bCancel_Click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool frmEditRosters::eventFilter(QObject* watched, QEvent* event) {
+    // Key preview: Ctrl and a digit choose the weapon whichever control has the focus.
+    if (event->type() == QEvent::KeyRelease) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && (w == this || w->window() == this)) {
+            const int weaponKey = WeaponFromCtrlDigit(static_cast<QKeyEvent*>(event));
+            if (weaponKey >= 0) {
+                mWeapon_Click(weaponKey);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmEditRosters::mAbout_Click() {
+    frmAbout about(nullptr);
+    about.exec();
+}
+
+// ---- the group view ----
+
+void frmEditRosters::clearSlot(int k) {
+    setSlot(k, QString(), -1, White);
+}
+
+void frmEditRosters::setSlot(int k, const QString& caption, int fencer, quint32 regionColor) {
+    lName[k]->setText(caption);
+    lName[k]->setProperty("Tag", QString::number(fencer));
+    setSlotBack(k, White);
+    setCircle(k, regionColor);
+}
+
+void frmEditRosters::setSlotBack(int k, quint32 bgr) {
+    lName[k]->setProperty("BackColor", bgr);
+    SetBackgroundBgr(lName[k], int(bgr));
+}
+
+void frmEditRosters::setCircle(int k, quint32 bgr) {
+    shRegion[k]->setProperty("FillColor", bgr);
+    shRegion[k]->setStyleSheet(
+        QStringLiteral("background-color: %1; border: 1px solid black; border-radius: 4px;")
+            .arg(colorFromBgr(bgr).name()));
+}
+
+QString frmEditRosters::TeamAbbrevOfSlot(int k) const {
+    return TeamAbbrevOfCaption(lName[k]->text());
+}
+
+void frmEditRosters::setExpanded(bool expanded) {
+    m_expanded = expanded;
+    bExpand->setArrowType(expanded ? Qt::UpArrow : Qt::DownArrow);
+    for (int i = 1; i <= 4; ++i)
+        lblSibling[i]->setVisible(expanded);
+    resize(width(), expanded ? ExpandedHeight : CollapsedHeight);
+}
+
+void frmEditRosters::bExpand_Click() {
+    setExpanded(!m_expanded);
+}
+
+void frmEditRosters::bMakeGroups_Click() {
+    commitOpenCell();
+    // The roster rows stay in the grid unsaved; the draw asks for them to be saved.
+    if (!resolveUnsaved(false, true)) return;
+    if (m_groupView) m_groupsChanged = false; // the slots on screen are left behind
+    m_groupView = !m_groupView;
+    for (int k = 0; k < 24; ++k)
+        clearSlot(k);
+    m_selectedSlot = -1;
+    groupView->setVisible(m_groupView);
+    fpRoster->setVisible(!m_groupView);
+    bRerandomize->setVisible(m_groupView);
+    bMakeGroups->setVisible(!m_groupView);
+    bResetHTML->setVisible(!m_groupView);
+    lblSibling[0]->setVisible(m_groupView);
+    bExpand->setVisible(m_groupView);
+    setExpanded(false);
+    updateSaveEnabled();
+    if (m_groupView)
+        LoadGroups();
+    else
+        mTools->setEnabled(false);
+}
+
+void frmEditRosters::LoadGroups() {
+    for (int k = 0; k < 24; ++k)
+        clearSlot(k);
+    const StoredSlots stored = LoadGroupSlots(weapon());
+    for (int k = 0; k < 24; ++k) {
+        const SlotInfo& s = stored.Slots[size_t(k)];
+        if (s.FencerNumber >= 0) setSlot(k, s.Caption, s.FencerNumber, RegionColor(s.Region));
+    }
+    m_selectedSlot = -1;
+    m_groupsChanged = false;
+    updateSaveEnabled();
+    mTools->setEnabled(true);
+    if (!stored.complete()) {
+        if (MsgBox("Groups have not been completed for this event. Create groups now?",
+                   MessageBoxes::YesNo | MessageBoxes::Question, "Incomplete Groups") == MessageBoxes::Yes)
+            bRerandomize_Click();
+    }
+}
+
+void frmEditRosters::bRerandomize_Click() {
+    if (!ensureRosterSaved()) return;
+    std::vector<int> teams;
+    for (int r = 0; r < 24; ++r) {
+        const int team = fpRoster->item(r, colTeamCode)->text().toInt();
+        if (team < 0) {
+            MsgBox("You must complete the roster before making groups.",
+                   MessageBoxes::OKOnly | MessageBoxes::Exclamation, "Incomplete Roster");
+            return;
+        }
+        teams.push_back(team);
+    }
+    if (m_selectedSlot >= 0) setSlotBack(m_selectedSlot, White);
+    m_selectedSlot = -1;
+    const auto drawn = DrawGroups(teams, Random);
+    if (!drawn) return;
+    for (int k = 0; k < 24; ++k) {
+        const int r = (*drawn)[size_t(k)];
+        const QString abbr = cellCombo(r, colSchool)->currentText().left(7).trimmed();
+        const QString caption =
+            SlotCaption(fpRoster->item(r, colFName)->text(), fpRoster->item(r, colLName)->text(), abbr);
+        const int team = teams[size_t(r)];
+        const auto region = m_regionOfTeam.find(team);
+        setSlot(k, caption, fpRoster->item(r, colFencerNumber)->text().toInt(),
+                RegionColor(region == m_regionOfTeam.end() ? 0 : region->second));
+    }
+    if (!TeamAbbrevOfSlot(23).isEmpty() && TeamAbbrevOfSlot(23) == TeamAbbrevOfSlot(20))
+        MsgBox("There are more than 8 pairs of teammates\r\nAccordingly, not all teammates are in the same "
+               "group.",
+               MessageBoxes::OKOnly | MessageBoxes::Information, "Multiple teammates");
+    m_groupsChanged = true;
+    updateSaveEnabled();
+}
+
+void frmEditRosters::lName_Click(int Index) {
+    if (Index < 0 || Index > 23) return;
+    if (Index == m_selectedSlot) {
+        setSlotBack(Index, White);
+        m_selectedSlot = -1;
+        return;
+    }
+    if (m_selectedSlot < 0) {
+        m_selectedSlot = qint16(Index);
+        setSlotBack(Index, Orange);
+        return;
+    }
+    const int S = m_selectedSlot;
+    setSlotBack(Index, Orange);
+    const int a = MsgBox(QStringLiteral("Swap ") + lName[Index]->text() + QStringLiteral(" and ") +
+                             lName[S]->text() + QStringLiteral("?"),
+                         MessageBoxes::YesNo | MessageBoxes::Question, "Swap Fencers");
+    if (a == MessageBoxes::Yes) {
+        const QString caption = lName[Index]->text();
+        const QVariant tag = lName[Index]->property("Tag");
+        const QVariant fill = shRegion[Index]->property("FillColor");
+        lName[Index]->setText(lName[S]->text());
+        lName[Index]->setProperty("Tag", lName[S]->property("Tag"));
+        setCircle(Index, shRegion[S]->property("FillColor").toUInt());
+        lName[S]->setText(caption);
+        lName[S]->setProperty("Tag", tag);
+        setCircle(S, fill.toUInt());
+        setSlotBack(S, White);
+        m_selectedSlot = -1;
+        m_groupsChanged = true;
+        updateSaveEnabled();
+    }
+    setSlotBack(Index, White);
+}
+
+bool frmEditRosters::BuildBoutOrder() {
+    const PoolTypes types = chooseBoutOrders();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString failure;
+    try {
+        ::BuildBoutOrder(weapon(), types);
+    } catch (const db::Error& e) {
+        failure = QStringLiteral("The bout order could not be built; nothing was changed.\n") + e.message();
+    }
+    QApplication::restoreOverrideCursor();
+    if (!failure.isEmpty()) {
+        MsgBox(failure, MessageBoxes::OKOnly | MessageBoxes::Exclamation, "Bout Orders");
+        return false;
+    }
+    return true;
+}
+
+void frmEditRosters::mGenerate_Click() {
+    if (!m_groupView) return;
+    if (bSave->isEnabled()) {
+        const int a =
+            MsgBox(SaveChangesText, MessageBoxes::YesNoCancel | MessageBoxes::Exclamation, SaveChangesTitle);
+        if (a == MessageBoxes::Cancel) return;
+        if (a == MessageBoxes::Yes && !saveGroups()) return;
+    }
+    BuildBoutOrder();
+}

@@ -1,0 +1,177 @@
+#include "TestSupport.h"
+#include "core/app/ZEVAMain.h"
+#include "core/entry/DualMatchup.h"
+#include "core/entry/DualSave.h"
+#include "core/entry/Referees.h"
+
+#include <QTest>
+
+namespace {
+struct Row {
+    int fencer, opponent, victory, touches;
+    bool operator==(const Row&) const = default;
+};
+QList<Row> resultRows(int weapon) {
+    QList<Row> rows;
+    auto q =
+        Ctx().DbConn.query("SELECT FencerNumber, Opponent, Victory, Touches FROM Results WHERE Weapon = ? "
+                           "ORDER BY FencerNumber, Opponent",
+                           {weapon});
+    while (q.next())
+        rows.append({q.integer(0), q.integer(1), q.integer(2), q.integer(3)});
+    return rows;
+}
+void insertResult(int weapon, int f, int o, bool v, int t) {
+    Ctx().DbConn.exec(
+        "INSERT INTO Results (Weapon, FencerNumber, Opponent, Victory, Touches) VALUES (?,?,?,?,?)",
+        {weapon, f, o, db::yesNo(v), t});
+}
+} // namespace
+
+class tst_dual_save : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+    BoutPositionTable m_pos;
+
+private slots:
+    void initTestCase() { testing_support::initTestEnvironment(); }
+    void init() {
+        m_dir = testing_support::freshChampionship();
+        testing_support::seedDrawnWeapon(0);
+        m_pos = ReadBoutPositions(Ctx().DbConn);
+    }
+    void cleanup() { Ctx().DbConn.close(); }
+
+    void positionTableOfTheStandardOrder() {
+        const int expected[6][3] = {{0, 1, 2}, {2, 2, 1}, {1, 0, 0}, {3, 3, 4}, {4, 5, 5}, {5, 4, 3}};
+        for (int p = 0; p < 6; ++p)
+            for (int j = 0; j < 3; ++j)
+                QCOMPARE(m_pos.slot[j][p], expected[p][j]);
+    }
+
+    // Round 1, strip set 0 is group A (fencers 0-2) against group E (fencers 12-14).
+    void matchupShowsFencersAndStoredResults() {
+        insertResult(0, 0, 12, true, 5);
+        insertResult(0, 12, 0, false, 3);
+        insertResult(0, 2, 13, true, 4); // equal victories: no result
+        insertResult(0, 13, 2, true, 2);
+        insertResult(0, 1, 14, false, 3); // won at equal touches by the right fencer
+        insertResult(0, 14, 1, true, 3);
+        const DualMatchupView v = ReadDualMatchup(Ctx().DbConn, 0, 1, 0, m_pos);
+        QCOMPARE(v.places[0][0].caption,
+                 QString("First0 Last0 (") +
+                     Ctx().DbConn.scalar("SELECT Abbreviation FROM Teams WHERE Team = 0").toString() + ")");
+        QCOMPARE(v.places[0][0].fencer, 0);
+        QCOMPARE(v.places[0][3].fencer, 12);
+        QCOMPARE(v.places[0][1].fencer, 2);
+        QCOMPARE(v.places[0][5].fencer, 14);
+        QCOMPARE(v.places[1][0].fencer, 2); // subround 1, bout 0: place 2 against place 3
+        QCOMPARE(v.boxes[0].text, QString("5-3"));
+        QVERIFY(v.boxes[0].markLeft && !v.boxes[0].markRight);
+        QVERIFY(v.boxes[1].enabled);
+        QCOMPARE(v.boxes[1].text, QString());
+        QVERIFY(!v.boxes[1].markLeft && !v.boxes[1].markRight);
+        QCOMPARE(v.boxes[2].text, QString("3-3"));
+        QVERIFY(!v.boxes[2].markLeft && v.boxes[2].markRight);
+        for (int i = 0; i < 9; ++i)
+            QVERIFY(v.boxes[i].enabled);
+    }
+
+    void excludedFencerDisablesHisBouts() {
+        Ctx().DbConn.exec("UPDATE Roster SET Excluded = -1 WHERE Weapon = 0 AND FencerNumber = 13");
+        const DualMatchupView v = ReadDualMatchup(Ctx().DbConn, 0, 1, 0, m_pos);
+        // Fencer 13 (place 4) fences boxes 1, 5 and 8.
+        for (int i = 0; i < 9; ++i)
+            QCOMPARE(v.boxes[i].enabled, i != 1 && i != 5 && i != 8);
+        QCOMPARE(v.places[0][4].caption, QString("EXCLUDED"));
+        QVERIFY(v.places[0][4].excluded);
+        QCOMPARE(v.places[0][4].fencer, -1);
+    }
+
+    void noFencersDisablesEveryBox() {
+        const DualMatchupView v = ReadDualMatchup(Ctx().DbConn, 1, 1, 0, m_pos);
+        for (const DualBox& b : v.boxes)
+            QVERIFY(!b.enabled);
+    }
+
+    void saveWritesExactlyTheDecidedBouts() {
+        // Earlier rows of bout 0 in the other orientation, and of bout 1 which is now cleared.
+        insertResult(0, 12, 0, true, 5);
+        insertResult(0, 0, 12, false, 1);
+        insertResult(0, 2, 13, true, 5);
+        insertResult(0, 13, 2, false, 0);
+        // Rows of another weapon are not touched.
+        testing_support::seedDrawnWeapon(1);
+        insertResult(1, 0, 12, true, 5);
+        insertResult(1, 12, 0, false, 2);
+        DualMatchupSave s;
+        for (auto& b : s)
+            b.enabled = false;
+        s[0] = {true, 0, 12, 5, 3, true, false};  // 5-3
+        s[1] = {true, 2, 13, 0, 0, false, false}; // cleared
+        s[2] = {true, 1, 14, 3, 3, true, false};  // V3
+        s[3] = {true, 2, 12, 4, 4, false, true};  // 4V
+        SaveDualResults(Ctx().DbConn, 0, s);
+        const QList<Row> expected{{0, 12, -1, 5}, {1, 14, -1, 3}, {2, 12, 0, 4},
+                                  {12, 0, 0, 3},  {12, 2, -1, 4}, {14, 1, 0, 3}};
+        QCOMPARE(resultRows(0), expected);
+        QCOMPARE(resultRows(1).size(), 2);
+        // Saving again writes the same rows.
+        SaveDualResults(Ctx().DbConn, 0, s);
+        QCOMPARE(resultRows(0), expected);
+    }
+
+    void disabledBoutKeepsItsRows() {
+        insertResult(0, 2, 13, true, 5);
+        insertResult(0, 13, 2, false, 4);
+        DualMatchupSave s;
+        s[1] = {false, -1, -1, 0, 0, false, false};
+        SaveDualResults(Ctx().DbConn, 0, s);
+        QCOMPARE(resultRows(0).size(), 2);
+    }
+
+    void failedStatementLeavesTheFileAsItWas() {
+        insertResult(0, 12, 0, true, 5);
+        insertResult(0, 0, 12, false, 1);
+        insertResult(0, 2, 13, true, 5);
+        insertResult(0, 13, 2, false, 0);
+        const QList<Row> before = resultRows(0);
+        // The fifth statement of the save (the first insert of bout 1) is refused.
+        Ctx().DbConn.execScript(
+            "CREATE TEMP TRIGGER refuse BEFORE INSERT ON Results WHEN NEW.FencerNumber = 2 "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        DualMatchupSave s;
+        s[0] = {true, 0, 12, 5, 3, true, false};
+        s[1] = {true, 2, 13, 4, 2, true, false};
+        s[2] = {true, 1, 14, 3, 3, true, false};
+        QVERIFY_THROWS_EXCEPTION(db::Error, SaveDualResults(Ctx().DbConn, 0, s));
+        QVERIFY(!Ctx().DbConn.inTransaction());
+        QCOMPARE(resultRows(0), before);
+        // Read back through a second connection: nothing of the save reached the file.
+        db::Connection other;
+        other.open(Ctx().DbConn.path());
+        QCOMPARE(other.scalar("SELECT COUNT(*) FROM Results").toInt(), before.size());
+    }
+
+    void refereeDisplay() {
+        auto& conn = Ctx().DbConn;
+        QCOMPARE(referees::LoadMatchupTag(conn, 0, 0, 4), QString());
+        conn.exec(
+            "INSERT INTO Referees (RefNum, LName, FName) VALUES (3, 'Ward <b>', 'Ann'), (7, 'Okoro', 'Ben')");
+        conn.exec("INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1, Ref2) VALUES (0, 0, 4, 255, 7)");
+        QCOMPARE(referees::LoadMatchupTag(conn, 0, 0, 4), QString("7,255"));
+        conn.exec("UPDATE RefAssign SET Ref1 = 3");
+        QCOMPARE(referees::LoadMatchupTag(conn, 0, 0, 4), QString("3,7"));
+        QCOMPARE(referees::RefereeNames(conn, "3,7"), QString("Ward <b>, Ann\nOkoro, Ben\n"));
+        QCOMPARE(referees::RefereeNames(conn, "255,255"), QString("<none>"));
+        QCOMPARE(referees::RefereeNames(conn, "42,255"), QString("<none>"));
+        const auto g = ReadMatchupGroups(conn, 1, 0);
+        QVERIFY(g);
+        QCOMPARE(g->name1 + " vs. " + g->name2, QString("Group A vs. Group E"));
+        QCOMPARE(g->group1, 0);
+        QCOMPARE(g->group2, 4);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_dual_save)
+#include "tst_dual_save.moc"

@@ -1,0 +1,234 @@
+// The main window: start-up, File > New and Open, the enabling rule and the result-entry loop.
+#include "TestSupport.h"
+#include "core/app/MessageBoxes.h"
+#include "core/app/ZEVAMain.h"
+#include "gui/app/ChildWindows.h"
+#include "gui/app/FileDialogsGui.h"
+#include "gui/app/frmAbout.h"
+#include "gui/app/frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+QList<QPushButton*> databaseButtons(frmMain& w) {
+    return {w.bCalculateResults, w.bEnterResults, w.bConfirm, w.bEditRosters, w.bExit,
+            w.bUnreported,       w.bUtilities};
+}
+bool allEnabled(frmMain& w, bool enabled) {
+    for (auto* b : databaseButtons(w))
+        if (b->isEnabled() != enabled) return false;
+    return true;
+}
+} // namespace
+
+class tst_mainwindow : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+private slots:
+    void initTestCase() { testing_support::initTestEnvironment(); }
+    void init() {
+        testing_support::resetState();
+        m_dir = testing_support::makeTempDir();
+    }
+
+    void firstStartWithoutDatabase() {
+        frmMain w;
+        w.Form_Load();
+        QVERIFY(allEnabled(w, false));
+        QVERIFY(w.bPrintSchedule->isEnabled());
+        QVERIFY(w.bPrintScoresheets->isEnabled());
+        QVERIFY(w.mExit->isEnabled());
+        QCOMPARE(w.windowTitle(), QString("ZEVA Championships"));
+        QCOMPARE(w.bUtilities->text(), QString("&Utilities && Reports"));
+        QVERIFY(!w.cbKeepEntering->isVisible());
+    }
+
+    void newThenRestartReopens() {
+        const QString path = m_dir->filePath("ZEVA2027.mdb");
+        {
+            frmMain w;
+            w.Form_Load();
+            FileDialogs::setNextFileName(path);
+            w.mNew->trigger();
+            QVERIFY(allEnabled(w, true));
+            QCOMPARE(w.windowTitle(), "ZEVA Championships - " + path);
+            QCOMPARE(Ctx().DatabasePath, path);
+            QCOMPARE(Ctx().ChampionshipYear, QString("2027"));
+            QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM Teams WHERE Extras = 0").toInt(), 47);
+        }
+        Ctx().DbConn.close();
+        MessageBoxes::clear();
+        frmMain again;
+        again.Form_Load();
+        QCOMPARE(MessageBoxes::count(), 0);
+        QVERIFY(allEnabled(again, true));
+        QCOMPARE(again.windowTitle(), "ZEVA Championships - " + path);
+        // The caption prefix is exactly 21 characters: the export reads the path from the 22nd on.
+        QCOMPARE(again.windowTitle().mid(21), path);
+    }
+
+    void newOverTheOpenDatabaseStartsAfresh() {
+        const QString path = m_dir->filePath("ZEVA2025.mdb");
+        frmMain w;
+        FileDialogs::setNextFileName(path);
+        w.mNew->trigger();
+        Ctx().DbConn.exec("INSERT INTO Regions VALUES (9, 'Gone soon')");
+        FileDialogs::setNextFileName(path);
+        w.mNew->trigger();
+        QVERIFY(allEnabled(w, true));
+        QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM Regions").toInt(), 5);
+    }
+
+    void failedOpenClosesAndForgetsTheCaption() {
+        const QString good = m_dir->filePath("ZEVA2025.mdb");
+        frmMain w;
+        FileDialogs::setNextFileName(good);
+        w.mNew->trigger();
+        QVERIFY(allEnabled(w, true));
+
+        const QString text = m_dir->filePath("Notes.mdb");
+        QFile f(text);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("hello");
+        f.close();
+        FileDialogs::setNextFileName(text);
+        w.mOpen->trigger();
+        QCOMPARE(MessageBoxes::lastText(), QString("The database is not the proper version."));
+        QVERIFY(allEnabled(w, false));
+        QCOMPARE(w.windowTitle(), QString("ZEVA Championships"));
+        QVERIFY(!Ctx().DbConn.isOpen());
+        // The program goes on: File > Open of the good file works again.
+        FileDialogs::setNextFileName(good);
+        w.mOpen->trigger();
+        QVERIFY(allEnabled(w, true));
+    }
+
+    void cancelledOpenChangesNothing() {
+        const QString good = m_dir->filePath("ZEVA2025.mdb");
+        frmMain w;
+        FileDialogs::setNextFileName(good);
+        w.mNew->trigger();
+        FileDialogs::setNextFileName(QString());
+        w.mOpen->trigger();
+        QVERIFY(allEnabled(w, true));
+        QVERIFY(Ctx().DbConn.isOpen());
+        QCOMPARE(w.windowTitle(), "ZEVA Championships - " + good);
+    }
+
+    void rememberedPathThatIsGone() {
+        const QString gone = m_dir->filePath("moved/ZEVA2025.mdb");
+        {
+            QSettings s("Marovane", "ZEVA");
+            s.setValue("Database", gone);
+        }
+        frmMain w;
+        w.Form_Load();
+        QVERIFY(allEnabled(w, false));
+        QVERIFY(Ctx().DatabasePath.isEmpty());
+        QCOMPARE(MessageBoxes::count(), 0);
+        QVERIFY(!QFile::exists(gone));
+    }
+
+    void activationEnablesTheRest() {
+        frmMain w;
+        FileDialogs::setNextFileName(m_dir->filePath("ZEVA2025.mdb"));
+        w.mNew->trigger();
+        w.bEnterResults->setEnabled(false);
+        w.bUtilities->setEnabled(false);
+        w.Form_Activate();
+        QVERIFY(allEnabled(w, true));
+        w.bCalculateResults->setEnabled(false);
+        w.bEnterResults->setEnabled(false);
+        w.Form_Activate();
+        QVERIFY(!w.bEnterResults->isEnabled());
+    }
+
+    void entryLoopHandsOver() {
+        frmMain w;
+        QStringList shown;
+        // The dual window hands over to the pool round, the pool window to the final four,
+        // and the final-four window is closed by the operator.
+        ChildWindows::EnterDual = [&](QWidget* owner) {
+            QCOMPARE(owner, &w);
+            QVERIFY(!Ctx().KeepEntering);
+            shown << QStringLiteral("dual %1").arg(Ctx().CurRound);
+            HandOverToRound(0);
+        };
+        ChildWindows::EnterPool = [&](QWidget*) {
+            shown << "pool";
+            HandOverToRound(8);
+        };
+        ChildWindows::EnterFinal4 = [&](QWidget*) { shown << "final"; };
+        Ctx().CurRound = 3;
+        w.bEnterResults_Click();
+        QCOMPARE(shown, QStringList({"dual 3", "pool", "final"}));
+        QCOMPARE(Ctx().CurRound, qint16(8));
+        QVERIFY(!Ctx().KeepEntering);
+        QVERIFY(!w.cbKeepEntering->isChecked());
+        ChildWindows::EnterDual = nullptr;
+        ChildWindows::EnterPool = nullptr;
+        ChildWindows::EnterFinal4 = nullptr;
+    }
+
+    void buttonsSetTheirRequests() {
+        frmMain w;
+        int results = 0, confirm = 0;
+        ChildWindows::ShowResults = [&](QWidget*) {
+            ++results;
+            QVERIFY(!Ctx().DownloadOnLoad);
+        };
+        ChildWindows::ConfirmInd = [&](QWidget*) {
+            ++confirm;
+            QCOMPARE(Ctx().ConfirmFencer, qint16(-1));
+        };
+        Ctx().DownloadOnLoad = true;
+        Ctx().ConfirmFencer = 5;
+        w.bCalculateResults_Click();
+        w.bConfirm_Click();
+        QCOMPARE(results, 1);
+        QCOMPARE(confirm, 1);
+        ChildWindows::ShowResults = nullptr;
+        ChildWindows::ConfirmInd = nullptr;
+    }
+
+    void aboutBoxOwnedByTheMainWindow() {
+        frmMain w;
+        QWidget* shownParent = nullptr;
+        // The box lets pending events run while it loads, so wait until it is really shown.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == "frmAbout" && top->isVisible()) {
+                    shownParent = top->parentWidget();
+                    top->close();
+                    poll.stop();
+                }
+        });
+        poll.start(10);
+        w.mAbout->trigger();
+        QCOMPARE(shownParent, static_cast<QWidget*>(&w));
+    }
+
+    void aboutBox() {
+        frmAbout about;
+        QCOMPARE(about.windowTitle(), QString("About - ZEVA Scoring System"));
+        QCOMPARE(about.lblAppInfo->text(),
+                 QString("Corvellia\nChampionship Scoring System\nVer. 5.0 (Build 1)"));
+        QTimer::singleShot(0, &about, [&] { QTest::keyClick(&about, Qt::Key_Escape); });
+        about.exec();
+        QTimer::singleShot(0, &about, [&] { QTest::keyClick(about.ExitButton, Qt::Key_Return); });
+        QCOMPARE(about.exec(), int(QDialog::Accepted));
+    }
+};
+
+QTEST_MAIN(tst_mainwindow)
+#include "tst_mainwindow.moc"

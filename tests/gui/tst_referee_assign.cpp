@@ -1,0 +1,272 @@
+// Referee rows of pools, duals and final-four bouts, and the chooser that hands the choice back.
+#include "TestSupport.h"
+#include "core/app/MessageBoxes.h"
+#include "core/app/ZEVAMain.h"
+#include "core/entry/FinalFour.h"
+#include "core/entry/Referees.h"
+#include "gui/entry/frmChooseReferee.h"
+#include "gui/entry/frmEnterFinal4.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <functional>
+
+using namespace referees;
+
+namespace {
+// The chooser is modal: act on it once it is shown.
+void whenChooserOpens(std::function<void(frmChooseReferee*)> act) {
+    QTimer::singleShot(0, [act] {
+        auto* dlg = qobject_cast<frmChooseReferee*>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        act(dlg);
+    });
+}
+void choose(frmChooseReferee* dlg, int list, const QString& startsWith) {
+    for (int i = 0; i < dlg->cReferee[list]->count(); ++i)
+        if (dlg->cReferee[list]->itemText(i).startsWith(startsWith)) {
+            dlg->cReferee[list]->setCurrentIndex(i);
+            return;
+        }
+    QFAIL("no such referee");
+}
+QString selected(frmChooseReferee* dlg, int list) {
+    return dlg->cReferee[list]->currentText().section(QString(ItemPadding, ' '), 0, 0);
+}
+QString row(int weapon, int g1, int g2) {
+    auto q = Ctx().DbConn.query(
+        "SELECT Ref1, Ref2 FROM RefAssign WHERE Weapon = ? AND Group1 = ? AND Group2 = ?", {weapon, g1, g2});
+    if (!q.next()) return "none";
+    return QStringLiteral("%1,%2").arg(q.isNull(0) ? "null" : q.text(0), q.isNull(1) ? "null" : q.text(1));
+}
+// A stand-in for a pool or dual window: the channel label and its background.
+struct Host {
+    QWidget window;
+    QLabel* lblReferees = new QLabel(&window);
+    Host() { lblReferees->setObjectName("lblReferees"); }
+};
+} // namespace
+
+class tst_referee_assign : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+private slots:
+    void initTestCase() { testing_support::initTestEnvironment(); }
+    void init() {
+        m_dir = testing_support::freshChampionship();
+        Ctx().DbConn.exec(
+            "INSERT INTO Referees (RefNum, LName, FName, Weapon) VALUES (1, 'Smith', 'Anna', 0), "
+            "(2, 'jones', 'Bob', 0), (3, 'Adams', 'Carl', 1), (4, 'Zed', 'Dora', NULL)");
+        Ctx().CurWeapon = 0;
+        Ctx().CurRound = 1;
+    }
+
+    void loadedTagCompactsTheChoices_data() {
+        QTest::addColumn<QString>("values"); // Ref1, Ref2 of the row, or empty for no row
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("no row") << ""
+                                << "";
+        QTest::newRow("two referees") << "3,7"
+                                      << "3,7";
+        QTest::newRow("second only") << "255,7"
+                                     << "7,255";
+        QTest::newRow("none") << "255,255"
+                              << "255,255";
+        QTest::newRow("second empty") << "5,NULL"
+                                      << "5,255";
+    }
+    void loadedTagCompactsTheChoices() {
+        QFETCH(QString, values);
+        QFETCH(QString, tag);
+        if (!values.isEmpty())
+            Ctx().DbConn.exec(
+                QStringLiteral(
+                    "INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1, Ref2) VALUES (0, 0, 4, %1)")
+                    .arg(values));
+        QCOMPARE(LoadMatchupTag(Ctx().DbConn, 0, 0, 4), tag);
+    }
+
+    void chooserResult_data() {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<bool>("twoLists");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("two") << 1 << 2 << true << "1,2" << false;
+        QTest::newRow("same twice kept once") << 7 << 7 << true << "7,255" << true;
+        QTest::newRow("none twice") << 255 << 255 << true << "255,255" << false;
+        QTest::newRow("none and one") << 255 << 7 << true << "255,7" << false;
+        QTest::newRow("final four") << 7 << 7 << false << "7" << false;
+    }
+    void chooserResult() {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QFETCH(bool, twoLists);
+        QFETCH(QString, result);
+        QFETCH(bool, asks);
+        QCOMPARE(ChooserResult(first, second, twoLists), result);
+        QCOMPARE(NeedsSameRefereeQuestion(first, second, twoLists), asks);
+    }
+
+    void storedRowsAndNames() {
+        QVERIFY(!StoreMatchupReferees(Ctx().DbConn, 0, 255, 255, "1,2")); // no matchup shown
+        QVERIFY(StoreMatchupReferees(Ctx().DbConn, 0, 0, 4, "255,255"));
+        QCOMPARE(row(0, 0, 4), QString("255,255"));
+        QVERIFY(StoreMatchupReferees(Ctx().DbConn, 0, 0, 4, "255,1"));
+        QCOMPARE(row(0, 0, 4), QString("255,1"));
+        QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM RefAssign").toInt(), 1);
+        QCOMPARE(RefereeNames(Ctx().DbConn, "255,1"), QString("Smith, Anna\n"));
+        QCOMPARE(RefereeNames(Ctx().DbConn, "1,2"), QString("Smith, Anna\njones, Bob\n"));
+        QCOMPARE(RefereeNames(Ctx().DbConn, "255,255"), QString("<none>"));
+        QCOMPARE(RefereeNames(Ctx().DbConn, "50,255"), QString("<none>"));
+        QCOMPARE(RefereeNames(Ctx().DbConn, ""), QString("<none>"));
+
+        // Final-four rows: only the four bouts' boxes are read.
+        QVERIFY(StoreFinalFourReferee(Ctx().DbConn, 0, 20, 2));
+        QVERIFY(!StoreFinalFourReferee(Ctx().DbConn, 0, 12, 2));
+        Ctx().DbConn.exec("INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1) VALUES (0, 255, 5, 1)");
+        const auto refs = LoadFinalFourReferees(Ctx().DbConn, 0);
+        QCOMPARE(int(refs.size()), 1);
+        QCOMPARE(refs.at(20).Caption, QString("Ref: jones, B"));
+        QCOMPARE(row(0, 255, 20), QString("2,null"));
+    }
+
+    void lists() {
+        const auto saber = RefereeItems(Ctx().DbConn, 3, false); // women's saber: the saber referees
+        QCOMPARE(int(saber.size()), 3);
+        QCOMPARE(saber[0], QString("<none>") + QString(50, ' ') + "255");
+        QVERIFY(saber[1].startsWith("jones, Bob   "));
+        QCOMPARE(ItemNumber(saber[2]), 1);
+        QCOMPARE(ItemNumber(saber[0]), 255);
+        const auto foil = RefereeItems(Ctx().DbConn, 4, false);
+        QCOMPARE(int(foil.size()), 2);
+        QCOMPARE(ItemNumber(foil[1]), 3);
+        QCOMPARE(int(RefereeItems(Ctx().DbConn, 4, true).size()), 5); // also the referee without a blade
+    }
+
+    void matchupWithoutRowStoresNone() {
+        Host host;
+        quint8 g1 = 0, g2 = 0;
+        RefereeChannel::LoadMatchupReferees(host.lblReferees, 4, 0, g1, g2);
+        QCOMPARE(int(g1), 0);
+        QCOMPARE(int(g2), 4);
+        QCOMPARE(host.lblReferees->text(), QString("<none>"));
+        whenChooserOpens([](frmChooseReferee* dlg) {
+            QVERIFY(dlg->cReferee[1]->isVisibleTo(dlg));
+            QCOMPARE(selected(dlg, 0), QString("<none>"));
+            QCOMPARE(selected(dlg, 1), QString("<none>"));
+            dlg->bSave_Click();
+        });
+        QVERIFY(RefereeChannel::StoreMatchupReferees(&host.window, host.lblReferees, g1, g2));
+        QCOMPARE(row(0, 0, 4), QString("255,255"));
+        QCOMPARE(host.lblReferees->text(), QString("<none>"));
+        // Cancel writes nothing.
+        whenChooserOpens([](frmChooseReferee* dlg) {
+            choose(dlg, 0, "Smith");
+            dlg->bCancel_Click();
+        });
+        QVERIFY(!RefereeChannel::StoreMatchupReferees(&host.window, host.lblReferees, g1, g2));
+        QCOMPARE(row(0, 0, 4), QString("255,255"));
+        // No matchup shown: nothing opens, nothing is stored.
+        QVERIFY(!RefereeChannel::StoreMatchupReferees(&host.window, host.lblReferees, 255, 255));
+    }
+
+    void sameRefereeTwice() {
+        Host host;
+        quint8 g1 = 0, g2 = 0;
+        RefereeChannel::LoadMatchupReferees(host.lblReferees, 0, 1, g1, g2);
+        whenChooserOpens([](frmChooseReferee* dlg) {
+            choose(dlg, 0, "Smith");
+            choose(dlg, 1, "Smith");
+            MessageBoxes::answerNext(MessageBoxes::No);
+            dlg->bSave_Click();
+            QCOMPARE(MessageBoxes::lastText(),
+                     QString("You have selected the same referee twice.\r\n\r\nIs this correct?"));
+            QVERIFY(dlg->isVisible());
+            QCOMPARE(selected(dlg, 1), QString("Smith, Anna"));
+            MessageBoxes::answerNext(MessageBoxes::Yes);
+            dlg->bSave_Click();
+        });
+        QVERIFY(RefereeChannel::StoreMatchupReferees(&host.window, host.lblReferees, g1, g2));
+        QCOMPARE(row(0, 0, 1), QString("1,255"));
+        QCOMPARE(host.lblReferees->text(), QString("Smith, Anna"));
+        // "<none>" first and a referee second: stored so, shown on one line, loaded to the front.
+        whenChooserOpens([](frmChooseReferee* dlg) {
+            QCOMPARE(selected(dlg, 0), QString("Smith, Anna"));
+            choose(dlg, 0, "<none>");
+            choose(dlg, 1, "jones");
+            dlg->bSave_Click();
+        });
+        QVERIFY(RefereeChannel::StoreMatchupReferees(&host.window, host.lblReferees, g1, g2));
+        QCOMPARE(row(0, 0, 1), QString("255,2"));
+        QCOMPARE(host.lblReferees->text(), QString("jones, Bob"));
+        RefereeChannel::LoadMatchupReferees(host.lblReferees, 0, 1, g1, g2);
+        QCOMPARE(RefereeChannel::Tag(host.lblReferees), QString("2,255"));
+    }
+
+    void refereeOfAnotherBladeShowsAll() {
+        Ctx().DbConn.exec(
+            "INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1, Ref2) VALUES (0, 2, 3, 1, 3)");
+        Host host;
+        quint8 g1 = 0, g2 = 0;
+        RefereeChannel::LoadMatchupReferees(host.lblReferees, 2, 3, g1, g2);
+        QVERIFY(!Ctx().ShowAllReferees);
+        whenChooserOpens([](frmChooseReferee* dlg) {
+            QVERIFY(dlg->cbShowAll->isChecked());
+            QCOMPARE(selected(dlg, 0), QString("Smith, Anna"));
+            QCOMPARE(selected(dlg, 1), QString("Adams, Carl"));
+            dlg->bCancel_Click();
+        });
+        RefereeChannel::StoreMatchupReferees(&host.window, host.lblReferees, g1, g2);
+        QVERIFY(Ctx().ShowAllReferees);
+        // Later openings keep all referees until the operator clears the box.
+        RefereeChannel::LoadMatchupReferees(host.lblReferees, 0, 1, g1, g2);
+        whenChooserOpens([](frmChooseReferee* dlg) {
+            QVERIFY(dlg->cbShowAll->isChecked());
+            dlg->cbShowAll->setChecked(false);
+            QCOMPARE(dlg->cReferee[0]->count(), 3);
+            dlg->bCancel_Click();
+        });
+        RefereeChannel::StoreMatchupReferees(&host.window, host.lblReferees, g1, g2);
+        QVERIFY(!Ctx().ShowAllReferees);
+    }
+
+    void finalFourBoutReferee() {
+        testing_support::seedDrawnWeapon(0);
+        finalfour::SaveSeeding(Ctx().DbConn, 0, {1, 2, 3, 4});
+        Ctx().CurRound = 8;
+        Ctx().BronzeBout = false;
+        frmEnterFinal4 w(nullptr);
+        whenChooserOpens([](frmChooseReferee* dlg) {
+            QVERIFY(!dlg->cReferee[1]->isVisibleTo(dlg));
+            QCOMPARE(selected(dlg, 0), QString("<none>"));
+            choose(dlg, 0, "Smith");
+            dlg->bSave_Click();
+        });
+        w.bRef_Click(20);
+        QCOMPARE(row(0, 255, 20), QString("1,null"));
+        QCOMPARE(w.lblRef[20]->text(), QString("Ref: Smith, A"));
+        QCOMPARE(w.bRef[20]->property("Tag").toString(), QString("1"));
+        QVERIFY(!w.bSave->isEnabled()); // referees are stored at once, not with the bracket
+        whenChooserOpens([](frmChooseReferee* dlg) {
+            QCOMPARE(selected(dlg, 0), QString("Smith, Anna"));
+            choose(dlg, 0, "<none>");
+            dlg->bSave_Click();
+        });
+        w.bRef_Click(20);
+        QCOMPARE(row(0, 255, 20), QString("255,null"));
+        QCOMPARE(w.lblRef[20]->text(), QString("Ref: <none>"));
+        // The bronze bout's button is greyed without a bronze bout; its stored row stays.
+        QVERIFY(!w.bRef[21]->isEnabled());
+    }
+};
+
+QTEST_MAIN(tst_referee_assign)
+#include "tst_referee_assign.moc"
