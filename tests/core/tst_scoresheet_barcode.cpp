@@ -1,4 +1,5 @@
 // The reference-number barcode: its symbol values and check values, and the drawn bars read back.
+#include "core/entry/RefNum.h"
 #include "core/printing/Code128.h"
 #include "core/printing/HeaderCodeEscape.h"
 
@@ -182,6 +183,8 @@ void TestScoresheetBarcode::roundTrip_data() {
     QTest::newRow("421 check 0") << 3 << 1 << 0 << 3.0;
     QTest::newRow("221 check 97") << 1 << 1 << 0 << 2.0;
     QTest::newRow("764") << 6 << 5 << 3 << 4.0;
+    // 15 twips at 300 dots per inch: bar edges fall between pixels.
+    QTest::newRow("532 at 300 dpi") << 4 << 2 << 1 << 3.125;
 }
 
 void TestScoresheetBarcode::roundTrip() {
@@ -193,6 +196,13 @@ void TestScoresheetBarcode::roundTrip() {
     const QString expected = "/0" + QString::number(100 * (round + 1) + 10 * (weapon + 1) + stripset + 1);
     for (int y : {12, 40, 68})
         QCOMPARE(decodeScanLine(image, y), expected);
+    // Go To drops the slash and reads the rest as the number of the same pool or matchup.
+    const auto n = ReadRefNumText(decodeScanLine(image, 40).mid(1));
+    QVERIFY(n.has_value());
+    const DecodedRef ref = DecodeRefNum(int(*n));
+    QCOMPARE(ref.round, round);
+    QCOMPARE(ref.weapon, weapon);
+    QCOMPARE(ref.stripset, stripset);
 }
 
 void TestScoresheetBarcode::roundTripWithZbar() {
