@@ -195,7 +195,7 @@ private slots:
         QVERIFY(!w.Score[20]->isEnabled());
         QVERIFY(!w.bSave->isEnabled());
         QVERIFY(w.cbBronzeBout->isChecked());
-        QVERIFY(!w.bPrintScoresheets->isEnabled());
+        QVERIFY(w.bPrintScoresheets->isEnabled());
         QCOMPARE(w.Score[10]->maxLength(), 10);
         QCOMPARE(w.lWeaponName->text(), QString("Men's Saber"));
         QCOMPARE(w.lblRef[20]->text(), QString("Ref: <none>"));

@@ -179,7 +179,6 @@ frmEnterFinal4::frmEnterFinal4(QWidget* owner) : QDialog(owner) {
 
     auto* buttons = new QHBoxLayout;
     bPrintScoresheets = NamedButton(this, "bPrintScoresheets", "&Print Scoresheets");
-    bPrintScoresheets->setEnabled(false); // the final-four scoresheets are not printed yet
     bSave = NamedButton(this, "bSave", "&Save");
     bCancel = NamedButton(this, "bCancel", "Cancel");
     for (QPushButton* b : {bPrintScoresheets, bSave, bCancel}) {

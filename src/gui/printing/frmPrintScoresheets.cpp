@@ -1,0 +1,300 @@
+#include "gui/printing/frmPrintScoresheets.h"
+
+#include "core/app/MessageBoxes.h"
+#include "core/app/ZEVAMain.h"
+#include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/WeaponKeysGui.h"
+#include "gui/app/frmAbout.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmPrintScoresheets::PrintJobs frmPrintScoresheets::Print = [](QWidget*, const std::vector<ScoresheetJob>&) {
+    MsgBox("Printing scoresheets is not available yet.", MessageBoxes::OKOnly | MessageBoxes::Information,
+           "Print Scoresheets");
+};
+std::function<QDate()> frmPrintScoresheets::Today = [] { return QDate::currentDate(); };
+
+frmPrintScoresheets::frmPrintScoresheets(QWidget* owner) : QDialog(owner) {
+    setObjectName("frmPrintScoresheets");
+    setWindowTitle("Print Scoresheets");
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    // ---- menus ----
+    auto* menu = new QMenuBar(this);
+    QMenu* file = menu->addMenu("&File");
+    file->setObjectName("mFile");
+    mPrint = NamedAction(file, "&Print", "mPrint");
+    file->addSeparator();
+    mExit = NamedAction(file, "E&xit", "mExit");
+    mWeaponHdr = menu->addMenu("&Weapon");
+    mWeaponHdr->setObjectName("mWeaponHdr");
+    for (int i = 0; i < 6; ++i) {
+        mWeapon[size_t(i)] =
+            NamedAction(mWeaponHdr, QString::number(i + 1), QStringLiteral("mWeapon%1").arg(i));
+        mWeapon[size_t(i)]->setCheckable(true);
+        connect(mWeapon[size_t(i)], &QAction::triggered, this, [this, i] { mWeapon_Click(i); });
+    }
+    mStripHdr = menu->addMenu("&Strip");
+    mStripHdr->setObjectName("mStripHdr");
+    for (int i = 0; i < 4; ++i) {
+        mStrip[size_t(i)] =
+            NamedAction(mStripHdr, QStringLiteral("Pool &%1").arg(i + 1), QStringLiteral("mStrip%1").arg(i));
+        mStrip[size_t(i)]->setProperty("Tag", QString::number(i));
+        connect(mStrip[size_t(i)], &QAction::triggered, this, [this, i] { mStrip_Click(i); });
+    }
+    QMenu* help = menu->addMenu("&Help");
+    help->setObjectName("mHelpHdr");
+    mAbout = NamedAction(help, "&About...", "mAbout");
+
+    // ---- controls ----
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menu);
+    lWeaponName = PlainLabel(this, "lWeaponName");
+    MakeHeading(lWeaponName);
+    layout->addWidget(lWeaponName, 0, Qt::AlignHCenter);
+
+    const auto frame = [this](const char* name, const QString& caption) {
+        auto* f = new QGroupBox(caption, this);
+        f->setObjectName(name);
+        f->setAutoFillBackground(true);
+        return f;
+    };
+    const auto box = [](QWidget* parent, const QString& name, const QString& caption) {
+        auto* c = new QCheckBox(caption, parent);
+        c->setObjectName(name);
+        c->setAutoFillBackground(true);
+        return c;
+    };
+    Frame1 = frame("Frame1", "Day One");
+    Frame2 = frame("Frame2", "Day Two");
+    Frame3 = frame("Frame3", "Final Four");
+    auto* day1 = new QVBoxLayout(Frame1);
+    auto* day2 = new QVBoxLayout(Frame2);
+    for (int i = 0; i < 7; ++i) {
+        QGroupBox* parent = i < 4 ? Frame1 : Frame2;
+        cbRound[size_t(i)] =
+            box(parent, QStringLiteral("cbRound%1").arg(i), QStringLiteral("Round %1").arg(i + 1));
+        (i < 4 ? day1 : day2)->addWidget(cbRound[size_t(i)]);
+        connect(cbRound[size_t(i)], &QCheckBox::toggled, this, &frmPrintScoresheets::UpdatePrintControls);
+    }
+    bDayOne = NamedButton(Frame1, "bDayOne", "   All of Day &One");
+    day1->addWidget(bDayOne);
+    bDayTwo = NamedButton(Frame2, "bDayTwo", "   All of Day &Two");
+    day2->addStretch();
+    day2->addWidget(bDayTwo);
+    auto* ff = new QVBoxLayout(Frame3);
+    cbFinalFour[0] = box(Frame3, "cbFinalFour0", "Semis");
+    cbFinalFour[1] = box(Frame3, "cbFinalFour1", Ctx().BronzeBout ? "1st/3rd" : "1st");
+    for (QCheckBox* c : cbFinalFour) {
+        ff->addWidget(c);
+        connect(c, &QCheckBox::toggled, this, &frmPrintScoresheets::UpdatePrintControls);
+    }
+    ff->addStretch();
+    bFinalFour = NamedButton(Frame3, "bFinalFour", "  All of    &Final Four");
+    ff->addWidget(bFinalFour);
+    auto* frames = new QHBoxLayout;
+    frames->addWidget(Frame1);
+    frames->addWidget(Frame2);
+    frames->addWidget(Frame3);
+    layout->addLayout(frames);
+
+    auto* strips = new QHBoxLayout;
+    for (int i = 0; i < 4; ++i) {
+        bStrip[size_t(i)] =
+            NamedButton(this, QStringLiteral("bStrip%1").arg(i), QStringLiteral("Pool &%1").arg(i + 1));
+        strips->addWidget(bStrip[size_t(i)]);
+        connect(bStrip[size_t(i)], &QPushButton::clicked, this, [this, i] { bStrip_Click(i); });
+    }
+    layout->addLayout(strips);
+    cbTomorrow = box(this, "cbTomorrow", "Use tomorrow's &date");
+    layout->addWidget(cbTomorrow);
+    auto* buttons = new QHBoxLayout;
+    bPrint = NamedButton(this, "bPrint", "&Print");
+    bExit = NamedButton(this, "bExit", "&Return");
+    buttons->addWidget(bPrint);
+    buttons->addStretch();
+    buttons->addWidget(bExit);
+    layout->addLayout(buttons);
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
+
+    connect(mPrint, &QAction::triggered, this, &frmPrintScoresheets::bPrint_Click);
+    connect(bPrint, &QPushButton::clicked, this, &frmPrintScoresheets::bPrint_Click);
+    // The design gives "E&xit" no action of its own; closing is what the operator expects of it.
+    connect(mExit, &QAction::triggered, this, &frmPrintScoresheets::bExit_Click);
+    connect(bExit, &QPushButton::clicked, this, &frmPrintScoresheets::bExit_Click);
+    connect(bDayOne, &QPushButton::clicked, this, &frmPrintScoresheets::bDayOne_Click);
+    connect(bDayTwo, &QPushButton::clicked, this, &frmPrintScoresheets::bDayTwo_Click);
+    connect(bFinalFour, &QPushButton::clicked, this, &frmPrintScoresheets::bFinalFour_Click);
+    connect(mAbout, &QAction::triggered, this, &frmPrintScoresheets::mAbout_Click);
+    qApp->installEventFilter(this);
+
+    // ---- Form_Load ----
+    try {
+        db::Statement q = Ctx().DbConn.query("SELECT Weapon, WeaponName FROM Weapons WHERE Weapon < 10");
+        while (q.next()) {
+            const int w = q.integer("Weapon");
+            if (w >= 0 && w <= 5) mWeapon[size_t(w)]->setText(q.text("WeaponName"));
+        }
+    } catch (const db::Error& e) {
+        reportDatabaseError(e, "The weapons could not be read.");
+    }
+    UpdatePrintControls();
+    const int w = Ctx().CurWeapon;
+    mWeapon_Click(w >= 0 && w <= 5 ? w : 0);
+}
+
+frmPrintScoresheets::~frmPrintScoresheets() {
+    qApp->removeEventFilter(this);
+}
+
+int frmPrintScoresheets::weapon() const {
+    return lWeaponName->property("Tag").toString().toInt();
+}
+
+void frmPrintScoresheets::mWeapon_Click(int Index) {
+    if (Index < 0 || Index > 5) return;
+    // A triggered item has toggled its own mark: the marks follow the weapon shown.
+    for (int i = 0; i < 6; ++i)
+        mWeapon[size_t(i)]->setChecked(i == Index);
+    if (Index == m_weapon) return;
+    m_weapon = Index;
+    SetWeaponBackground(this, Index);
+    SetWeaponBackground(cbTomorrow, Index);
+    for (QWidget* w :
+         {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame2), static_cast<QWidget*>(Frame3)})
+        SetWeaponBackground(w, Index);
+    for (QCheckBox* c : cbRound)
+        SetWeaponBackground(c, Index);
+    for (QCheckBox* c : cbFinalFour)
+        SetWeaponBackground(c, Index);
+    lWeaponName->setText(mWeapon[size_t(Index)]->text());
+    lWeaponName->setProperty("Tag", QString::number(Index));
+}
+
+void frmPrintScoresheets::toggleAll(int first, int last) {
+    bool all = true;
+    for (int i = first; i <= last; ++i)
+        all = all && cbRound[size_t(i)]->isChecked();
+    for (int i = first; i <= last; ++i)
+        cbRound[size_t(i)]->setChecked(!all);
+}
+
+void frmPrintScoresheets::bDayOne_Click() {
+    toggleAll(0, 3);
+}
+
+void frmPrintScoresheets::bDayTwo_Click() {
+    toggleAll(4, 6);
+}
+
+void frmPrintScoresheets::bFinalFour_Click() {
+    const bool tick = !cbFinalFour[0]->isChecked() || !cbFinalFour[1]->isChecked();
+    for (QCheckBox* c : cbFinalFour)
+        c->setChecked(tick);
+}
+
+void frmPrintScoresheets::UpdatePrintControls() {
+    bool canPrint = false;
+    bool strips = false;
+    if (cbFinalFour[0]->isChecked() || cbFinalFour[1]->isChecked()) {
+        canPrint = true;
+    } else {
+        int ticked = 0;
+        for (QCheckBox* c : cbRound)
+            ticked += c->isChecked() ? 1 : 0;
+        canPrint = ticked > 0;
+        strips = ticked == 1;
+    }
+    mStripHdr->menuAction()->setEnabled(strips);
+    for (QAction* a : mStrip)
+        a->setEnabled(strips);
+    for (QPushButton* b : bStrip)
+        b->setEnabled(strips);
+    bPrint->setEnabled(canPrint);
+    mPrint->setEnabled(canPrint);
+}
+
+void frmPrintScoresheets::bPrint_Click() {
+    if (!bPrint->isEnabled()) return;
+    QCoreApplication::processEvents();
+    PrintAll();
+}
+
+void frmPrintScoresheets::mStrip_Click(int Index) {
+    if (!bStrip[size_t(Index)]->isEnabled()) return;
+    QCoreApplication::processEvents();
+    PrintAll(mStrip[size_t(Index)]->property("Tag").toString().toInt());
+}
+
+ScoresheetChoice frmPrintScoresheets::choice(std::optional<int> stripset) const {
+    ScoresheetChoice c;
+    c.weapon = weapon();
+    c.weaponName = lWeaponName->text();
+    for (size_t i = 0; i < cbRound.size(); ++i)
+        c.rounds[i] = cbRound[i]->isChecked();
+    for (size_t i = 0; i < cbFinalFour.size(); ++i)
+        c.finalFour[i] = cbFinalFour[i]->isChecked();
+    c.stripset = stripset;
+    c.tomorrow = cbTomorrow->isChecked();
+    c.bronzeBout = Ctx().BronzeBout;
+    return c;
+}
+
+void frmPrintScoresheets::PrintAll(std::optional<int> stripset) {
+    {
+        WaitCursor wait;
+        ScoresheetChoice c = choice(stripset);
+        try {
+            c.drawn = WeaponIsDrawn(Ctx().DbConn, c.weapon);
+            const ScoresheetPlan plan = PlanScoresheets(c, Today());
+            if (!plan.notice.isEmpty())
+                MsgBox(plan.notice, MessageBoxes::OKOnly | MessageBoxes::Information, "Print Scoresheets");
+            if (!plan.jobs.empty() && Print) Print(this, plan.jobs);
+        } catch (const db::Error& e) {
+            reportDatabaseError(e, "The scoresheets could not be printed.");
+        } catch (const std::exception& e) {
+            MsgBox(QStringLiteral("The scoresheets could not be printed.\n\n%1")
+                       .arg(QString::fromLocal8Bit(e.what())),
+                   MessageBoxes::OKOnly | MessageBoxes::Critical, "Print Scoresheets");
+        }
+    }
+    for (QCheckBox* c : cbRound)
+        c->setChecked(false);
+    for (QCheckBox* c : cbFinalFour)
+        c->setChecked(false);
+}
+
+void frmPrintScoresheets::mAbout_Click() {
+    frmAbout about(nullptr);
+    about.exec();
+}
+
+bool frmPrintScoresheets::eventFilter(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::KeyRelease && w && w->window() == this) {
+        const int weapon = WeaponFromCtrlDigit(static_cast<QKeyEvent*>(event));
+        if (weapon >= 0) {
+            mWeapon_Click(weapon);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ShowPrintScoresheets(QWidget* owner) {
+    frmPrintScoresheets window(owner);
+    window.exec();
+}
