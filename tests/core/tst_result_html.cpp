@@ -2,9 +2,13 @@
 // operator and workbook texts, the bracket with and without the bronze bout, the pool grids.
 #include "TestSupport.h"
 #include "core/app/HtmlNames.h"
+#include "core/app/MessageBoxes.h"
+#include "core/app/ZEVAMain.h"
+#include "core/publish/ExportRun.h"
 #include "core/publish/ResultFile.h"
 #include "core/publish/ResultHtml.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -361,6 +365,85 @@ private slots:
             QVERIFY(onlyRow < lines.indexOf("<h2><A NAME=\"TM\">TEAMS</A></h2>"));
             QCOMPARE(lines[onlyRow + 6], "  <td class=gridrjbrb>&nbsp;</td>");
         }
+    }
+    // The automatic export on a championship file: the page with grids beside the database, the
+    // injury note and the bout table from the file, no magic numbers; an override weapon whose
+    // workbook cannot be read loses its grid, and each kind of trouble is told once per run.
+    void automaticExport() {
+        auto dir = testing_support::freshChampionship();
+        MessageBoxes::clear();
+        ResetAutomaticExportNotices();
+        testing_support::seedDrawnWeapon(0);
+        auto& conn = Ctx().DbConn;
+        conn.exec("INSERT INTO Results (Weapon,FencerNumber,Opponent,Victory,Touches) VALUES "
+                  "(0,1,6,-1,5),(0,6,1,0,3)");
+        conn.exec("UPDATE Roster SET Injury = -1, FName = 'Zo<e>' WHERE Weapon = 0 AND FencerNumber = 4");
+        const QString abbreviation = conn.scalar("SELECT Abbreviation FROM Teams WHERE Team = 4").toString();
+        ExportContext context = ExportContextFromCtx();
+        context.year = "2025";
+        context.weaponOverride[2] = true;
+        ExportProviders providers;
+        providers.individual = [](int w) {
+            standings::IndividualStandings s;
+            s.weapon = w;
+            s.ReportName = QStringLiteral("Weapon %1").arg(w);
+            return s;
+        };
+        providers.teams = [] {
+            standings::TeamTable t;
+            t.ReportName = "Teams";
+            t.rows = {standings::TeamRow{}, standings::TeamRow{}};
+            t.rows[0].Place = "1";
+            t.rows[0].School = "Lead School";
+            t.rows[1].Place = "2";
+            t.rows[1].School = "Some School (4)";
+            return t;
+        };
+        providers.workbookGrid = [](int) { return std::optional<WorkbookGrid>(); };
+
+        const auto r = RunAutomaticExport(conn, 1, context, providers);
+        QVERIFY2(r.written, qPrintable(r.error));
+        QCOMPARE(r.path, dir->filePath("ZEVA2025.HTML"));
+        QCOMPARE(r.gridsLeftOut, std::vector<int>{2});
+        QCOMPARE(MessageBoxes::count(), 1);
+        QVERIFY(MessageBoxes::lastText().contains("Weapon 2"));
+        RunAutomaticExport(conn, 1, context, providers);
+        QCOMPARE(MessageBoxes::count(), 1);
+
+        QFile f(r.path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString page = QString::fromLatin1(f.readAll());
+        f.close();
+        QVERIFY(page.contains("<h2><A NAME=\"MS\">WEAPON 0</A></h2>\r\n"));
+        QVERIFY(page.contains("<p><i>Zo&lt;e&gt; Last4 (" + abbreviation +
+                              ") has withdrawn due to injury</i>\r\n"));
+        QVERIFY(page.contains("  <td class=grid>V5</td>\r\n"));
+        QCOMPARE(page.count("<p><table x:str border=0 cellpadding=0 cellspacing=0 width=902"), 2);
+        QVERIFY(page.contains("    <td class=thicklje>Some School</td>\r\n"));
+        QVERIFY(!page.contains("WEAPON 3"));
+
+        // The page cannot be replaced: the run fails, says so once, and the old page stays.
+        const QByteArray before = [&] {
+            QFile g(r.path);
+            g.open(QIODevice::ReadOnly);
+            return g.readAll();
+        }();
+        QVERIFY(QFile::rename(r.path, r.path + ".keep"));
+        QVERIFY(QDir(dir->path()).mkdir("ZEVA2025.HTML"));
+        const auto failed = RunAutomaticExport(conn, 1, context, providers);
+        QVERIFY(!failed.written);
+        QCOMPARE(MessageBoxes::count(), 2);
+        QVERIFY(MessageBoxes::lastText().contains("ZEVA2025.HTML"));
+        QVERIFY(MessageBoxes::lastText().contains("The saved results stay saved."));
+        RunAutomaticExport(conn, 1, context, providers);
+        QCOMPARE(MessageBoxes::count(), 2);
+        // A manual run says so every time.
+        RunManualExport(conn, {"HTML", 1, false}, context, providers);
+        QCOMPARE(MessageBoxes::count(), 3);
+        QFile kept(r.path + ".keep");
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), before);
+        conn.close();
     }
 };
 
