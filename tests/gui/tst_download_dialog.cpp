@@ -2,11 +2,14 @@
 #include "TestSupport.h"
 #include "core/app/Registry.h"
 #include "core/app/ZEVAMain.h"
+#include "gui/publish/DownloadGui.h"
 #include "gui/publish/frmChooseDownload.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -123,6 +126,41 @@ private slots:
         const auto answer = runDialog([](frmChooseDownload& dlg) { QTest::keyClick(&dlg, Qt::Key_Return); });
         QVERIFY(answer);
         QCOMPARE(answer->type, "HTMLG");
+    }
+    // The save's entry point writes the page only while automatic export is on; "&Download" asks first.
+    void entryPoints() {
+        auto dir = testing_support::freshChampionship();
+        publish::ExportProviders providers;
+        providers.individual = [](int w) {
+            standings::IndividualStandings s;
+            s.weapon = w;
+            return s;
+        };
+        providers.teams = [] { return standings::TeamTable{}; };
+        const QString page = dir->filePath("ZEVA2025.HTML");
+        Ctx().AutoDownload = false;
+        QVERIFY(!AutoDownloadAfterSave(providers));
+        QVERIFY(!QFileInfo::exists(page));
+        auto answer = [](bool run) {
+            QTimer::singleShot(0, [run] {
+                auto* dlg = qobject_cast<frmChooseDownload*>(QApplication::activeModalWidget());
+                if (!dlg) qFatal("the download dialog is not shown");
+                if (run) dlg->rbText->setChecked(true);
+                (run ? dlg->bRun : dlg->bCancel)->click();
+            });
+        };
+        answer(false);
+        QVERIFY(!DownloadResults(nullptr, providers));
+        QVERIFY(QDir(dir->path()).entryList({"ZEVA2025.*"}) == QStringList{"ZEVA2025.mdb"});
+        answer(true);
+        const auto manual = DownloadResults(nullptr, providers);
+        QVERIFY(manual && manual->written);
+        QVERIFY(QFileInfo::exists(dir->filePath("ZEVA2025.TXT")));
+        Ctx().AutoDownload = true;
+        const auto r = AutoDownloadAfterSave(providers);
+        QVERIFY(r && r->written);
+        QVERIFY(QFileInfo::exists(page));
+        Ctx().DbConn.close();
     }
 };
 
