@@ -280,7 +280,7 @@ private slots:
                     marginRight = a.value("fo:margin-right").toString();
                 }
                 if (x.qualifiedName() == QLatin1String("text:p"))
-                    paras.append({a.value("text:style-name").toString()});
+                    paras.append({a.value("text:style-name").toString(), QString(), QString()});
                 if (x.qualifiedName() == QLatin1String("text:span"))
                     inBold = styles[a.value("text:style-name").toString()]["fo:font-weight"] == "bold";
                 if (x.qualifiedName() == QLatin1String("text:s")) {
