@@ -191,7 +191,7 @@ private slots:
                            "Congratulations to Team1 (North) and all the "
                            "participants at the 2025 ZEVA championships!"};
     }
-    // Only the team box: the title, the opening, the congratulation to all, then the team part.
+    // Only the team box: the title, the opening, the congratulation to all, then the team awards.
     void teams() {
         QFETCH(QStringList, places);
         QFETCH(QStringList, expected);

@@ -1,5 +1,5 @@
-// The style sheet of the HTML result page, rule by rule as the page has always carried it (Office
-// properties and unit-less lengths included: the published pages keep their look).
+// The style sheet of the HTML result page, written rule by rule exactly as listed here, Office
+// properties and unit-less lengths included, so every published page looks the same.
 #include "core/publish/ResultHtml.h"
 
 namespace publish {
