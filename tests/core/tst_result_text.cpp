@@ -184,6 +184,45 @@ private slots:
         QCOMPARE(lines.mid(0, 4), QStringList({"", "", "WOMEN'S SABER", ""}));
     }
 
+    void schoolValues_data() {
+        QTest::addColumn<int>("weapon");
+        QTest::addColumn<QString>("school");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("men's weapon") << 2 << "Velmorin/Quessan"
+                                      << "Velmorin";
+        QTest::newRow("women's weapon") << 3 << "Velmorin/Quessan"
+                                        << "Velmorin/Quessan";
+        QTest::newRow("exact comparison") << 0 << "velmorin/quessan"
+                                          << "velmorin/quessan";
+    }
+    void schoolValues() {
+        QFETCH(int, weapon);
+        QFETCH(QString, school);
+        QFETCH(QString, written);
+        standings::IndividualRow row = standingsRow("1", "A B", school);
+        QCOMPARE(IndividualValues(row, weapon).school, written);
+    }
+
+    void magicNumbers_data() {
+        QTest::addColumn<QString>("school");
+        QTest::addColumn<bool>("magic");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("suffix dropped") << "Some School (4)" << false << "Some School";
+        QTest::newRow("leader without suffix") << "Lead School" << false << "Lead School";
+        QTest::newRow("only the last bracket goes") << "Some School (North)" << false << "Some School";
+        QTest::newRow("suffix kept") << "Some School (4)" << true << "Some School (4)";
+    }
+    void magicNumbers() {
+        QFETCH(QString, school);
+        QFETCH(bool, magic);
+        QFETCH(QString, written);
+        standings::TeamRow row;
+        row.School = school;
+        row.Xtra = 2;
+        QCOMPARE(TeamValues(row, magic).school, written);
+        QCOMPARE(TeamValues(row, magic).xtr, "2");
+    }
+
     void bytes_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("kind");
