@@ -1,0 +1,74 @@
+// The awards ceremony script: the top eight of each chosen weapon counted down to the champion,
+// then the top four schools and the team champions, as a text document for the announcer.
+#pragma once
+
+#include "core/results/Standings.h"
+
+#include <QString>
+#include <QUrl>
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace awards {
+
+// For a team, Name holds the team's points.
+struct AwardEntry {
+    QString Place;
+    QString Name;
+    QString School;
+};
+
+// What the operator ticked: the weapons (with their names as captioned) and the combined team table.
+struct AwardChoice {
+    std::array<bool, 6> weapons{};
+    std::array<QString, 6> weaponNames{};
+    bool team = false;
+};
+
+// One build's data. Index 0 of either dimension is unused: AwardFencers[weapon + 1][row 1..8],
+// AwardTeams[row 1..4]. fencerRows and teamRows count the rows actually filled.
+struct AwardsData {
+    std::array<std::array<AwardEntry, 9>, 7> AwardFencers{};
+    std::array<AwardEntry, 5> AwardTeams{};
+    std::array<int, 7> fencerRows{};
+    int teamRows = 0;
+};
+
+// Reads the finishers of the chosen weapons and the leading schools; every build starts empty.
+AwardsData BuildAnnouncementData(const AwardChoice& choice,
+                                 const std::function<standings::IndividualStandings(int weapon)>& individual,
+                                 const std::function<standings::TeamTable()>& teams);
+
+// "first" to "eighth"; empty for any other number.
+QString OrdinalWord(int n);
+
+// The script as typed: paragraphs of runs, each paragraph with its alignment and keep-with-next.
+struct ScriptRun {
+    QString text;
+    bool bold = false;
+};
+struct ScriptParagraph {
+    bool centred = false;
+    bool keepWithNext = false;
+    std::vector<ScriptRun> runs;
+    QString text() const;
+};
+
+std::vector<ScriptParagraph> AwardsScript(const AwardsData& data, const AwardChoice& choice,
+                                          const QString& year);
+
+// The script as a Flat ODF text document: 0.75 inch side margins, 12 pt throughout.
+QByteArray AwardsScriptDocument(const std::vector<ScriptParagraph>& paragraphs);
+
+// Where the script is kept: beside the database, "<NAME> Awards Script.fodt".
+QString AwardsScriptPath(const QString& databasePath);
+
+// Opens a written document in the desktop's word processor; the window layer sets it.
+std::function<bool(const QUrl&)>& DocumentOpener();
+
+// Writes the script to path and opens it. Empty on success, else what went wrong.
+QString WriteAwardsScript(const AwardsData& data, const AwardChoice& choice, const QString& year,
+                          const QString& path);
+
+} // namespace awards

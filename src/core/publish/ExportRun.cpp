@@ -1,0 +1,209 @@
+#include "core/publish/ExportRun.h"
+
+#include "core/app/HtmlNames.h"
+#include "core/app/MessageBoxes.h"
+#include "core/app/ZEVAMain.h"
+#include "core/publish/ResultFile.h"
+#include "core/publish/ResultHtml.h"
+#include "core/publish/ResultText.h"
+#include "core/results/BoutTable.h"
+
+#include <QDir>
+#include <exception>
+
+namespace publish {
+
+ExportContext ExportContextFromCtx() {
+    const auto& c = Ctx();
+    ExportContext e;
+    e.databasePath = c.DbConn.isOpen() ? c.DbConn.path() : c.DatabasePath;
+    e.year = c.ChampionshipYear;
+    e.wdRule = c.WDRule;
+    e.bronzeBout = c.BronzeBout;
+    e.weaponOverride = c.WeaponOverride;
+    return e;
+}
+
+std::vector<int> WeaponsOfScope(int genderDownload) {
+    if (genderDownload == 1) return {0, 1, 2};
+    if (genderDownload == 2) return {3, 4, 5};
+    return {0, 1, 2, 3, 4, 5};
+}
+
+IndividualRowValues IndividualValues(const standings::IndividualRow& row, int weapon) {
+    IndividualRowValues v;
+    v.place = row.Place;
+    v.name = row.Name;
+    v.htmlName = ToHtmlName(row.HTMLName, true);
+    // The joint men's and women's school fences its men as Velmorin.
+    v.school = (weapon < 3 && row.School == QLatin1String("Velmorin/Quessan")) ? QStringLiteral("Velmorin")
+                                                                               : row.School;
+    v.v = row.V;
+    v.pct = row.Pct;
+    v.ts = row.TS;
+    v.tr = row.TR;
+    return v;
+}
+
+TeamRowValues TeamValues(const standings::TeamRow& row, bool magic) {
+    TeamRowValues v;
+    v.place = row.Place;
+    v.school = row.School;
+    if (!magic) {
+        const auto p = v.school.lastIndexOf(QLatin1String(" ("));
+        if (p >= 0) v.school = v.school.left(p).trimmed();
+    }
+    v.total = row.Total;
+    v.weapon = row.Weapon;
+    v.xtr = QString::number(row.Xtra);
+    return v;
+}
+
+QStringList InjuredFencers(db::Connection& conn, int weapon) {
+    QStringList out;
+    auto q = conn.query("SELECT Roster.LName, Roster.FName, Teams.Abbreviation FROM Teams INNER JOIN Roster "
+                        "ON Teams.Team = Roster.Team WHERE Roster.Injury <> 0 AND Roster.Weapon = ? "
+                        "ORDER BY Roster.LName COLLATE NOCASE, Roster.FName COLLATE NOCASE",
+                        {weapon});
+    while (q.next())
+        out << (q.text(1).trimmed() + " " + q.text(0).trimmed()).trimmed() + " (" + q.text(2) + ")";
+    return out;
+}
+
+namespace {
+std::array<QString, 6> weaponAbbreviations(db::Connection& conn) {
+    std::array<QString, 6> a;
+    auto q = conn.query("SELECT Weapon, Abbreviation FROM Weapons WHERE Weapon < 6");
+    while (q.next()) {
+        const int w = q.integer(0);
+        if (w >= 0 && w < 6) a[w] = q.text(1);
+    }
+    return a;
+}
+} // namespace
+
+ResultPage BuildResultPage(db::Connection& conn, const DownloadRequest& request, const ExportContext& context,
+                           const ExportProviders& providers, ExportResult* notes) {
+    ResultPage page;
+    page.page.year = context.year;
+    page.page.genderDownload = request.genderDownload;
+    page.page.wdRule = context.wdRule;
+    page.page.bronzeBout = context.bronzeBout;
+    page.page.gridFlag = request.type == QLatin1String("HTMLG");
+    const bool html = request.type != QLatin1String("TXT");
+    const auto abbreviations = weaponAbbreviations(conn);
+
+    for (int w : WeaponsOfScope(request.genderDownload)) {
+        const standings::IndividualStandings st = providers.individual(w);
+        Section s;
+        s.weapon = w;
+        s.abbreviation = abbreviations[w];
+        s.reportName = st.ReportName;
+        s.lastRound = st.RoundStatus;
+        s.finalFourSummary = st.finalFour.FinalFourSummary;
+        s.finalFour = st.finalFour;
+        for (const auto& row : st.rows)
+            s.rows.push_back(IndividualValues(row, w));
+        if (html) s.injured = InjuredFencers(conn, w);
+        if (page.page.gridFlag) {
+            if (context.weaponOverride[w]) {
+                if (providers.workbookGrid) s.workbookGrid = providers.workbookGrid(w);
+                if (!s.workbookGrid && notes) {
+                    notes->gridsLeftOut.push_back(w);
+                    notes->gridsLeftOutNames << st.ReportName;
+                }
+            } else {
+                s.boutTable = bouttable::FillGrid(conn, w, true, st, context.bronzeBout);
+            }
+        }
+        page.sections.push_back(std::move(s));
+    }
+
+    const standings::TeamTable teams = providers.teams();
+    Section t;
+    t.team = true;
+    t.abbreviation = "TM";
+    t.reportName = teams.ReportName;
+    for (const auto& row : teams.rows)
+        t.teamRows.push_back(TeamValues(row, request.magic));
+    page.sections.push_back(std::move(t));
+    return page;
+}
+
+ExportResult RunExport(db::Connection& conn, const DownloadRequest& request, const ExportContext& context,
+                       const ExportProviders& providers) {
+    ExportResult result;
+    const bool text = request.type == QLatin1String("TXT");
+    if (!text && request.type != QLatin1String("HTML") && request.type != QLatin1String("HTMLG")) {
+        result.error = QStringLiteral("Unknown download type \"%1\".").arg(request.type);
+        return result;
+    }
+    const auto path = ResultFilePath(context.databasePath, text ? "TXT" : "HTML");
+    if (!path) {
+        result.error = QStringLiteral("The result file would replace the database %1.")
+                           .arg(QDir::toNativeSeparators(context.databasePath));
+        return result;
+    }
+    result.path = *path;
+    try {
+        const ResultPage page = BuildResultPage(conn, request, context, providers, &result);
+        const QByteArray bytes =
+            text ? EncodeResultLines(ResultTextLines(page), Unencodable::QuestionMark)
+                 : EncodeResultLines(ResultHtmlLines(page), Unencodable::CharacterReference);
+        result.error = WriteResultFile(*path, bytes);
+    } catch (const db::Error& e) {
+        result.error = e.message();
+    } catch (const std::exception& e) {
+        result.error = QString::fromUtf8(e.what());
+    }
+    result.written = result.error.isEmpty();
+    return result;
+}
+
+namespace {
+
+bool g_autoFailureTold = false;
+bool g_autoGridTold = false;
+
+QString failureText(const ExportResult& r) {
+    const QString where = r.path.isEmpty() ? QString() : QDir::toNativeSeparators(r.path) + "\n\n";
+    return "The results could not be written.\n\n" + where + r.error;
+}
+
+QString gridsLeftOutText(const ExportResult& r) {
+    return "The override workbook could not be read: the pool grid of " + r.gridsLeftOutNames.join(", ") +
+           " was left out of the results page.";
+}
+
+} // namespace
+
+ExportResult RunManualExport(db::Connection& conn, const DownloadRequest& request,
+                             const ExportContext& context, const ExportProviders& providers) {
+    ExportResult r = RunExport(conn, request, context, providers);
+    if (!r.written)
+        MsgBox(failureText(r), MessageBoxes::Exclamation);
+    else if (!r.gridsLeftOut.empty())
+        MsgBox(gridsLeftOutText(r), MessageBoxes::Exclamation);
+    return r;
+}
+
+ExportResult RunAutomaticExport(db::Connection& conn, qint16 genderDownload, const ExportContext& context,
+                                const ExportProviders& providers) {
+    ExportResult r = RunExport(conn, {"HTMLG", genderDownload, false}, context, providers);
+    if (!r.written && !g_autoFailureTold) {
+        g_autoFailureTold = true;
+        MsgBox(failureText(r) + "\n\nThe saved results stay saved.", MessageBoxes::Exclamation);
+    }
+    if (r.written && !r.gridsLeftOut.empty() && !g_autoGridTold) {
+        g_autoGridTold = true;
+        MsgBox(gridsLeftOutText(r), MessageBoxes::Exclamation);
+    }
+    return r;
+}
+
+void ResetAutomaticExportNotices() {
+    g_autoFailureTold = false;
+    g_autoGridTold = false;
+}
+
+} // namespace publish

@@ -1,0 +1,65 @@
+#include "core/publish/ResultFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace publish {
+
+namespace {
+
+// The code points of Windows-1252 bytes 0x80 to 0x9F; 0 marks the five bytes it leaves undefined.
+constexpr char32_t Cp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+std::optional<char> toCp1252(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return char(cp);
+    for (int i = 0; i < 32; ++i)
+        if (Cp1252High[i] != 0 && Cp1252High[i] == cp) return char(0x80 + i);
+    return std::nullopt;
+}
+
+} // namespace
+
+QByteArray EncodeResultLines(const QStringList& lines, Unencodable unencodable) {
+    QByteArray out;
+    for (const QString& line : lines) {
+        for (char32_t cp : line.toUcs4()) {
+            if (auto b = toCp1252(cp))
+                out += *b;
+            else if (unencodable == Unencodable::CharacterReference)
+                out += "&#" + QByteArray::number(quint32(cp)) + ";";
+            else
+                out += '?';
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::optional<QString> ResultFilePath(const QString& databasePath, const QString& extension) {
+    if (databasePath.isEmpty()) return std::nullopt;
+    const QFileInfo db(databasePath);
+    const QString path =
+        db.path() + QLatin1Char('/') + db.completeBaseName().toUpper() + QLatin1Char('.') + extension;
+    if (QFileInfo(path).absoluteFilePath() == db.absoluteFilePath()) return std::nullopt;
+    const QString canonical = db.canonicalFilePath();
+    if (!canonical.isEmpty() && QFileInfo(path).canonicalFilePath() == canonical) return std::nullopt;
+    return path;
+}
+
+QString WriteResultFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit()) return file.errorString();
+    return QString();
+}
+
+} // namespace publish

@@ -1,0 +1,26 @@
+// The result file on disk: its name beside the database, its bytes (Windows-1252, CR LF), and a
+// write that never leaves a truncated file.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace publish {
+
+enum class Unencodable { QuestionMark, CharacterReference };
+
+// Windows-1252 bytes of the lines, each ended by CR LF. A character the code page cannot hold
+// becomes "?" in a text file and "&#N;" in an HTML page.
+QByteArray EncodeResultLines(const QStringList& lines, Unencodable unencodable);
+
+// The result file beside databasePath: the folder as it is, the file name without its extension in
+// capitals, and extension ("TXT" or "HTML"). Empty when that would be the database itself.
+std::optional<QString> ResultFilePath(const QString& databasePath, const QString& extension);
+
+// Writes bytes to path through a temporary file renamed into place. Empty on success, else the
+// reason; the old file then stays as it was.
+QString WriteResultFile(const QString& path, const QByteArray& bytes);
+
+} // namespace publish

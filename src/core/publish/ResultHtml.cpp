@@ -1,0 +1,430 @@
+#include "core/publish/ResultHtml.h"
+
+#include "core/app/HtmlNames.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace publish {
+
+namespace {
+
+const QString Nbsp = "&nbsp;";
+
+QString orNbsp(const QString& escaped) {
+    return escaped.isEmpty() ? Nbsp : escaped;
+}
+
+void pageStart(QStringList& out, const PageValues& p) {
+    const QString year = HtmlEscape(p.year);
+    out << "<html>"
+        << "<head>"
+        << R"(<meta http-equiv=Content-Type content="text/html; charset=windows-1252">)"
+        << "<title>" + year + " ZEVA Championships Results</title>"
+        << ""
+        << "<style>"
+        << "<!--";
+    out << HtmlStyleSheetLines();
+    out << "-->"
+        << "</style>"
+        << "</head>"
+        << ""
+        << "<body lang=EN-US class=deblk>"
+        << "";
+    out << "<H1>" + year + " ZEVA Championships Results</H1>"
+        << "<UL>";
+    if (p.genderDownload == 0 || p.genderDownload == 1)
+        out << R"(<LI><A HREF="#MS">Men's Saber</A></LI>)"
+            << R"(<LI><A HREF="#MF">Men's Foil</A></LI>)"
+            << R"(<LI><A HREF="#ME">Men's &Eacute;p&eacute;e</A></LI>)";
+    if (p.genderDownload != 1)
+        out << R"(<LI><A HREF="#WS">Women's Saber</A></LI>)"
+            << R"(<LI><A HREF="#WF">Women's Foil</A></LI>)"
+            << R"(<LI><A HREF="#WE">Women's &Eacute;p&eacute;e</A></LI>)";
+    out << R"(<P><LI><A HREF="#TM">Teams</A></LI>)"
+        << "</UL>"
+        << "";
+}
+
+void weaponTableHead(QStringList& out) {
+    out << "<table border=0 cellspacing=0 cellpadding=0>";
+    for (int w : {46, 18, 163, 142, 23, 56, 43, 41, 65})
+        out << QStringLiteral("  <col width=%1>").arg(w);
+    out << "  <tr>"
+        << "    <td colspan=2 class=titlelb>Place</td>"
+        << "    <td width=163 class=titlelj>Name</td>"
+        << "    <td width=142 class=titlelj>School</td>"
+        << "    <td width=23 class=titlerj>V</td>"
+        << "    <td width=56 class=titlerj>Pct.</td>"
+        << "    <td width=43 class=titlerj>TS</td>"
+        << "    <td width=41 class=titlerj>TR</td>"
+        << "    <td width=65 class=titlerb>Ind.</td>"
+        << "  </tr>";
+}
+
+void teamTableHead(QStringList& out, int wdRule) {
+    const bool xtr = wdRule == 1;
+    out << "<table border=0 cellspacing=0 cellpadding=0>";
+    for (int w : {37, 19, 292, 60, 50})
+        out << QStringLiteral("  <col width=%1>").arg(w);
+    out << QStringLiteral("  <colgroup span=%1 width=40>").arg(xtr ? "6" : "5") << "  </colgroup>";
+    out << "  <tr>"
+        << "    <td colspan=2 class=titlelb>Place</td>"
+        << "    <td width=292 class=titlelj>School</td>"
+        << R"(    <td width=60 class=titlerj style="padding-right:10px">Total</td>)"
+        << "    <td width=50 class=titlerj>MS</td>";
+    for (const char* w : {"MF", "ME", "WS", "WF"})
+        out << QStringLiteral("    <td width=40 class=titlerj>%1</td>").arg(w);
+    if (xtr) out << "    <td width=40 class=titlerj>WE</td>";
+    out << QStringLiteral("    <td width=40 class=titlerb>%1</td>").arg(xtr ? "Xtr" : "WE") << "  </tr>";
+}
+
+// The place cell's text and the tie cell's: "3T" gives "3." and "T".
+std::pair<QString, QString> placeCells(const QString& place) {
+    return {HtmlEscape(QString(place).remove('T')) + ".", place.contains('T') ? "T" : Nbsp};
+}
+
+void weaponRow(QStringList& out, const IndividualRowValues& row, int r, bool emphasised) {
+    const QString P = emphasised ? "thick" : "";
+    const QString E = r % 2 ? "o" : "e";
+    const auto [place, tie] = placeCells(row.place);
+    auto cell = [&](const QString& kind, const QString& text) {
+        return "    <td class=" + P + kind + E + ">" + text + "</td>";
+    };
+    out << "  <tr>";
+    out << "    <td" + QString(r == 1 ? " width=46" : "") + " class=" + P + "lb" + E + ">" + place + "</td>";
+    out << "    <td" + QString(r == 1 ? " width=18" : "") + " class=" + P + "lj" + E + ">" + tie + "</td>";
+    out << cell("lj", HtmlEscapeKeepingReferences(row.htmlName)) << cell("lj", HtmlEscape(row.school))
+        << cell("rj", HtmlEscape(row.v)) << cell("rj", FormatPct(row.pct))
+        << cell("rj", QString::number(row.ts)) << cell("rj", QString::number(row.tr))
+        << cell("rb", FormatInd(row.ts - row.tr));
+    out << "  </tr>";
+}
+
+void teamRow(QStringList& out, const TeamRowValues& row, int r, bool emphasised, int wdRule) {
+    const QString P = emphasised ? "thick" : "";
+    const QString E = r % 2 ? "o" : "e";
+    const auto [place, tie] = placeCells(row.place);
+    auto cell = [&](const QString& kind, const QString& text) {
+        return "    <td class=" + P + kind + E + ">" + text + "</td>";
+    };
+    std::array<QString, 6> weapon;
+    for (int w = 0; w < 6; ++w)
+        weapon[w] = orNbsp(HtmlEscape(row.weapon[w]));
+    const QString xtr = LeadingNumber(row.xtr) > 0 ? HtmlEscape(row.xtr) : Nbsp;
+    out << "  <tr>";
+    out << "    <td" + QString(r == 1 ? " width=37" : "") + " class=" + P + "lb" + E + ">" + place + "</td>";
+    out << "    <td" + QString(r == 1 ? " width=19" : "") + " class=" + P + "lj" + E + ">" + tie + "</td>";
+    out << cell("lj", orNbsp(HtmlEscape(row.school))) << cell("grb", orNbsp(HtmlEscape(row.total)));
+    for (int w = 0; w < 5; ++w)
+        out << cell("rj", weapon[w]);
+    if (wdRule == 1) out << cell("rj", weapon[5]);
+    out << cell("rb", wdRule == 1 ? xtr : weapon[5]);
+    out << "  </tr>";
+}
+
+void injuryNote(QStringList& out, const QStringList& injured) {
+    if (injured.isEmpty()) return;
+    QStringList escaped;
+    for (const QString& entry : injured)
+        escaped << HtmlEscape(entry);
+    const QString list = escaped.join(", ");
+    out << "<p><i>" + list + (injured.size() > 1 ? " have" : " has") + " withdrawn due to injury</i>";
+}
+
+void pageEnd(QStringList& out) {
+    out << ""
+        << "<p>"
+        << "<table noborder cellspacing=1 cellpadding=0>";
+    const std::pair<const char*, const char*> legend[] = {{"V =", "Victories"},
+                                                          {"PCT =", "Percent of Bouts Won"},
+                                                          {"TS =", "Touches Scored"},
+                                                          {"TR =", "Touches Received"},
+                                                          {"Ind =", "Indicators (TS minus TR)"}};
+    bool first = true;
+    for (const auto& [key, text] : legend) {
+        out << " <tr>";
+        if (first)
+            out << QStringLiteral("  <th width=60 valign=top align=right>%1</th>").arg(key)
+                << QStringLiteral("  <th width=262 valign=top align=left>%1</th>").arg(text);
+        else
+            out << QStringLiteral("  <th valign=top align=right>%1</th>").arg(key)
+                << QStringLiteral("  <th valign=top align=left>%1</th>").arg(text);
+        out << " </tr>";
+        first = false;
+    }
+    out << "</table>"
+        << "</body>"
+        << "</html>";
+}
+
+} // namespace
+
+QString BracketName(const standings::FinalistEntry& entry) {
+    QString name = entry.HTMLName.trimmed();
+    if (name.isEmpty() && entry.FencerNumber != 99) name = entry.FullName;
+    return HtmlEscapeKeepingReferences(ToHtmlName(name, true));
+}
+
+QStringList HtmlBracketLines(const standings::FinalFourState& f, bool bronzeBout) {
+    auto name = [](const standings::FinalistEntry& e) { return BracketName(e); };
+    auto touches = [](const standings::FinalistEntry& e) { return HtmlEscape(e.Touches); };
+    const auto& S = f.FinalSeeds;
+    const auto& B = f.FinalBracket;
+    const auto& P = f.FinalPlaces;
+    QStringList out;
+    out << "<table x:str border=0 cellpadding=0 cellspacing=0 width=523 "
+           "style='border-collapse:collapse;table-layout:fixed;width:394pt'>"
+        << " <col class=deblk width=19 style='mso-width-source:userset;mso-width-alt:694;width:14pt'>"
+        << " <col class=deblk width=175 style='mso-width-source:userset;mso-width-alt:6392;width:129pt'>"
+        << " <col class=deblk width=26 style='mso-width-source:userset;mso-width-alt:950;width:20pt'>"
+        << " <col class=deblk width=165 style='mso-width-source:userset;mso-width-alt:6027;width:121pt'>"
+        << " <col class=deblk width=26 span=2 style='mso-width-source:userset;mso-width-alt:950;width:20pt'>"
+        << " <col class=deblk width=185 style='mso-width-source:userset;mso-width-alt:6757;width:136pt'>"
+        << " <col class=deblk width=78 style='mso-width-source:userset;mso-width-alt:2850;width:60pt'>"
+        << "<tr height=21 style='height:15.75pt'>"
+        << "  <td height=21 class=seed align=right width=19 style='height:15.75pt;width:14pt' x:num>1</td>"
+        << "  <td class=sfname width=175 style='width:129pt'>" + name(S[1]) + "</td>"
+        << "  <td class=topscore align=right width=26 style='width:20pt' x:num>" + touches(S[1]) + "</td>"
+        << "  <td class=deblk width=165 style='width:121pt'></td>"
+        << "  <td class=deblk width=26 style='width:20pt'></td>"
+        << "  <td class=deblk width=26 style='width:20pt'></td>"
+        << "  <td class=deblk width=185 style='width:136pt'></td>"
+        << "  <td class=deblk width=78 style='width:60pt'></td>"
+        << " </tr>";
+    out << " <tr height=21 style='height:15.75pt'>"
+        << "  <td height=21 colspan=2 class=deblk style='height:15.75pt;mso-ignore:colspan'></td>"
+        << "  <td class=deblk2 style='border-top:none'>&nbsp;</td>"
+        << "  <td colspan=2 class=finame style='border-left:none'>" + name(B[1]) + "</td>"
+        << "  <td class=topscore align=right x:num>" + touches(B[1]) + "</td>"
+        << "  <td colspan=2 class=deblk style='mso-ignore:colspan'></td>"
+        << " </tr>";
+    out << " <tr height=21 style='height:15.75pt'>"
+        << "  <td height=21 class=seed align=right style='height:15.75pt' x:num>4</td>"
+        << "  <td class=sfname>" + name(S[4]) + "</td>"
+        << "  <td class=botscore align=right x:num>" + touches(S[4]) + "</td>"
+        << "  <td colspan=3 class=deblk2 style='mso-ignore:colspan'></td>"
+        << "  <td class=deblk>&nbsp;</td>"
+        << "  <td class=deblk></td>"
+        << " </tr>";
+    out << " <tr height=21 style='mso-height-source:userset;height:15.75pt'>"
+        << "  <td height=21 colspan=6 class=deblk style='height:15.75pt;mso-ignore:colspan'></td>"
+        << "  <td colspan=2 class=gold>" + name(P[1]) + "</td>"
+        << " </tr>";
+    out << " <tr height=21 style='height:15.75pt'>"
+        << "  <td height=21 class=seed align=right style='height:15.75pt' x:num>3</td>"
+        << "  <td class=sfname>" + name(S[3]) + "</td>"
+        << "  <td class=topscore align=right x:num>" + touches(S[3]) + "</td>"
+        << "  <td colspan=3 class=deblk style='mso-ignore:colspan'></td>"
+        << "  <td colspan=2 class=lgold>ZEVA Champion</td>"
+        << " </tr>";
+    out << " <tr height=21 style='height:15.75pt'>"
+        << "  <td height=21 colspan=2 class=deblk style='height:15.75pt;mso-ignore:colspan'></td>"
+        << "  <td class=deblk2 style='border-top:none'>&nbsp;</td>"
+        << "  <td colspan=2 class=finame style='border-left:none'>" + name(B[2]) + "</td>"
+        << "  <td class=botscore align=right x:num>" + touches(B[2]) + "</td>"
+        << "  <td class=deblk>&nbsp;</td>"
+        << "  <td class=deblk></td>"
+        << " </tr>";
+    out << " <tr height=21 style='height:15.75pt'>"
+        << "  <td height=21 class=seed align=right style='height:15.75pt' x:num>2</td>"
+        << "  <td class=sfname>" + name(S[2]) + "</td>"
+        << "  <td class=botscore align=right x:num>" + touches(S[2]) + "</td>"
+        << "  <td colspan=5 class=deblk style='mso-ignore:colspan'></td>"
+        << " </tr>";
+    if (bronzeBout) {
+        out << " <tr height=21 style='height:15.75pt'>"
+            << "  <td height=21 colspan=8 class=deblk style='height:15.75pt;mso-ignore:colspan'></td>"
+            << " </tr>";
+        out << " <tr height=21 style='height:15.75pt'>"
+            << "  <td height=21 colspan=2 class=deblk style='height:15.75pt;mso-ignore:colspan'></td>"
+            << "  <td colspan=2 class=bronze>" + name(B[3]) + "</td>"
+            << "  <td class=topscore align=right x:num>" + touches(B[3]) + "</td>"
+            << "  <td colspan=3 class=deblk style='mso-ignore:colspan'></td>"
+            << " </tr>";
+        out << " <tr height=21 style='mso-height-source:userset;height:15.75pt'>"
+            << "  <td height=21 colspan=5 class=deblk style='height:15.75pt;mso-ignore:colspan'></td>"
+            << "  <td colspan=2 class=finame>" + name(P[3]) + "</td>"
+            << "  <td class=deblk></td>"
+            << " </tr>";
+        out << " <tr height=21 style='height:15.75pt'>"
+            << "  <td height=21 colspan=2 class=deblk style='height:15.75pt;mso-ignore:colspan'></td>"
+            << "  <td colspan=2 class=bronze>" + name(B[4]) + "</td>"
+            << "  <td class=topscore align=right x:num>" + touches(B[4]) + "</td>"
+            << "  <td colspan=2 class=lbronze>Bronze Medalist</td>"
+            << "  <td class=deblk></td>"
+            << " </tr>";
+    }
+    out << " <![if supportMisalignedColumns]>"
+        << " <tr height=0 style='display:none'>";
+    for (auto [w, pt] :
+         {std::pair{19, 14}, {145, 109}, {26, 20}, {119, 89}, {26, 20}, {26, 20}, {152, 114}, {78, 60}})
+        out << QStringLiteral("  <td width=%1 style='width:%2pt'></td>").arg(w).arg(pt);
+    out << " </tr>"
+        << " <![endif]>"
+        << "</table>"
+        << "&nbsp;"
+        << "";
+    return out;
+}
+
+namespace {
+
+void gridStart(QStringList& out, int n) {
+    out << "<p><table x:str border=0 cellpadding=0 cellspacing=0 width=902 "
+           "style='border-collapse:collapse;table-layout:fixed;width:670pt'>"
+        << " <col width=56 style='mso-width-source:userset;mso-width-alt:2048;width:42pt'>"
+        << " <col width=145 style='mso-width-source:userset;mso-width-alt:5302;width:109pt'>"
+        << " <col width=23 span=" + QString::number(n + 1) +
+               " style='mso-width-source:userset;mso-width-alt:841;width:17pt'>"
+        << " <col width=31 span=3 style='mso-width-source:userset;mso-width-alt:1133;width:23pt'>"
+        << " <col width=33 style='mso-width-source:userset;mso-width-alt:1206;width:25pt'>"
+        << " <tr height=22 style='height:16.5pt'>"
+        << "  <td height=22 class=gridh width=56 style='height:16.5pt;width:42pt'>School</td>"
+        << "  <td class=gridhlj width=145 style='width:109pt'>Name</td>"
+        << "  <td class=gridh width=23 style='width:17pt'>No</td>";
+    for (int c = 1; c <= n; ++c)
+        out << "  <td class=gridh width=23 style='width:17pt'>" + QString::number(c) + "</td>";
+    out << "  <td class=gridh width=31 style='width:23pt'>V</td>"
+        << "  <td class=gridh width=31 style='width:23pt'>TS</td>"
+        << "  <td class=gridh width=31 style='width:23pt'>TR</td>"
+        << "  <td class=gridh width=38 style='width:28pt'>Ind.</td>"
+        << "  </tr>";
+}
+
+void gridEnd(QStringList& out, int n) {
+    out << "  <![if supportMisalignedColumns]>"
+        << "  <tr height=0 style='display:none'>"
+        << "  <td width=56 style='width:42pt'></td>"
+        << "  <td width=145 style='width:109pt'></td>";
+    for (int i = 0; i < n + 1; ++i)
+        out << "  <td width=23 style='width:17pt'></td>";
+    for (int i = 0; i < 3; ++i)
+        out << "  <td width=31 style='width:23pt'></td>";
+    out << "  <td width=38 style='width:28pt'></td>"
+        << " </tr>"
+        << " <![endif]>"
+        << "</table>"
+        << "";
+}
+
+void gridRowStart(QStringList& out, const QString& S, const QString& school, const QString& name,
+                  const QString& number) {
+    out << " <tr height=18 style='height:13.5pt;mso-yfti-irow:22'>"
+        << "  <td height=19 class=gridrjlb" + S + " style='height:14.25pt'>" + HtmlEscape(school) +
+               "&nbsp;&nbsp;</td>"
+        << "  <td class=gridlj" + S + ">" + HtmlEscape(name) + "</td>"
+        << "  <td class=grid" + S + ">" + HtmlEscape(number) + "</td>";
+}
+
+} // namespace
+
+QStringList PoolGridLines(const bouttable::BoutTable& t) {
+    using namespace bouttable;
+    QStringList out;
+    gridStart(out, 24);
+    for (int c = 1; c <= 24; ++c) {
+        const bool last = c == 24;
+        const QString S = last ? "b" : "";
+        gridRowStart(out, S, t.at(c, SchoolColumn), t.at(c, NameColumn), QString::number(c));
+        for (int k = 1; k <= 24; ++k) {
+            if (k == c)
+                out << "  <td class=fill" + S + ">&nbsp;</td>";
+            else
+                out << "  <td class=grid" + (k == 24 ? QString("smb") : S) + ">" +
+                           orNbsp(HtmlEscape(t.at(c, FirstBoutColumn + k - 1))) + "</td>";
+        }
+        const QString totals = last ? "gridrjbb" : "gridrj";
+        for (int col : {VColumn, TSColumn, TRColumn})
+            out << "  <td class=" + totals + ">" + HtmlEscape(t.at(c, col)) + "&nbsp;</td>";
+        out << "  <td class=" + QString(last ? "gridrjbrb" : "gridrjb") + ">" +
+                   HtmlEscape(t.at(c, IndColumn)) + "&nbsp;</td>";
+        out << " </tr>";
+    }
+    gridEnd(out, 24);
+    return out;
+}
+
+namespace {
+std::optional<int> numberOf(const QString& text) {
+    bool ok = false;
+    const double d = text.trimmed().toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return int(std::lround(d));
+}
+} // namespace
+
+QStringList WorkbookGridLines(const WorkbookGrid& g) {
+    // A sheet with fewer than 25 numbered fencers gets as many bout cells as headings, so its rows
+    // stay under their columns; the last numbered fencer carries the closing line.
+    const int n = std::clamp(g.count, 0, 25);
+    QStringList out;
+    gridStart(out, n);
+    for (const WorkbookGridRow& row : g.rows) {
+        if (!row.name || *row.name == "NAME") continue;
+        const auto fnum = numberOf(row.fnum);
+        const QString S = (fnum && *fnum == n && n > 0) ? "b" : "";
+        gridRowStart(out, S, row.school, *row.name, row.fnum);
+        for (int k = 1; k <= n; ++k) {
+            if (fnum && *fnum == k) {
+                out << "  <td class=fill" + S + ">&nbsp;</td>";
+                continue;
+            }
+            const QString& v = row.c[k - 1];
+            out << "  <td class=grid" + (k == n ? QString("smb") : S) + ">" +
+                       ((v.isEmpty() || v == "X") ? Nbsp : HtmlEscape(v)) + "</td>";
+        }
+        for (const QString* v : {&row.v, &row.ts, &row.tr})
+            out << "  <td class=gridrj" + QString(S.isEmpty() ? "" : "bb") + ">" + HtmlEscape(*v) +
+                       "&nbsp;</td>";
+        const auto ts = numberOf(row.ts), tr = numberOf(row.tr);
+        QString ind;
+        if (ts && tr) ind = (*ts - *tr >= 0 ? "+ " : "") + QString::number(*ts - *tr);
+        out << "  <td class=gridrjb" + QString(S.isEmpty() ? "" : "rb") + ">" + ind + "&nbsp;</td>";
+        out << " </tr>";
+    }
+    gridEnd(out, n);
+    return out;
+}
+
+QStringList ResultHtmlLines(const ResultPage& page) {
+    const PageValues& p = page.page;
+    QStringList out;
+    pageStart(out, p);
+    for (const Section& s : page.sections) {
+        out << "<p><![if !supportEmptyParas]><![endif]><o:p></o:p></p>"
+            << "<HR>";
+        const QString heading = ToHtmlName(HtmlEscape(s.reportName.toUpper()), true);
+        const QString round = s.lastRound.isEmpty() ? QString() : " - " + HtmlEscape(s.lastRound);
+        out << "<h2><A NAME=\"" + HtmlEscape(s.team ? QString("TM") : s.abbreviation) + "\">" + heading +
+                   round + "</A></h2>";
+        out << "";
+        const bool summary = !s.team && !s.finalFourSummary.isEmpty();
+        if (summary) out << HtmlBracketLines(s.finalFour, p.bronzeBout);
+        const int n = s.rowCount();
+        if (s.team) {
+            teamTableHead(out, p.wdRule);
+            for (int r = 1; r <= n; ++r)
+                teamRow(out, s.teamRows[r - 1], r, r == n, p.wdRule);
+        } else {
+            weaponTableHead(out);
+            for (int r = 1; r <= n; ++r)
+                weaponRow(out, s.rows[r - 1], r, r == n || (summary && r == 4));
+        }
+        out << "</table>"
+            << "";
+        if (!s.team) {
+            injuryNote(out, s.injured);
+            if (p.gridFlag) {
+                if (s.workbookGrid)
+                    out << WorkbookGridLines(*s.workbookGrid);
+                else if (s.boutTable)
+                    out << PoolGridLines(*s.boutTable);
+            }
+        }
+    }
+    pageEnd(out);
+    return out;
+}
+
+} // namespace publish

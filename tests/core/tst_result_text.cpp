@@ -1,0 +1,343 @@
+// The fixed-width text result file: its row lines, sections, legend and bytes, and the file the
+// export run writes beside the database.
+#include "TestSupport.h"
+#include "core/app/ZEVAMain.h"
+#include "core/publish/ExportRun.h"
+#include "core/publish/ResultFile.h"
+#include "core/publish/ResultText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace publish;
+
+namespace {
+IndividualRowValues ind(const QString& place, const QString& name, const QString& school, const QString& v,
+                        double pct, int ts, int tr) {
+    IndividualRowValues r;
+    r.place = place;
+    r.name = name;
+    r.htmlName = name;
+    r.school = school;
+    r.v = v;
+    r.pct = pct;
+    r.ts = ts;
+    r.tr = tr;
+    return r;
+}
+
+TeamRowValues team(const QString& place, const QString& school, const QString& total,
+                   std::array<QString, 6> weapon, const QString& xtr) {
+    return {place, school, total, weapon, xtr};
+}
+
+standings::IndividualRow standingsRow(const QString& place, const QString& name, const QString& school) {
+    standings::IndividualRow r;
+    r.Place = place;
+    r.Name = name;
+    r.School = school;
+    r.HTMLName = name;
+    r.V = "3";
+    r.Pct = 0.5;
+    r.TS = 20;
+    r.TR = 18;
+    return r;
+}
+} // namespace
+
+class tst_result_text : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { testing_support::initTestEnvironment(); }
+
+    void individualRow_data() {
+        QTest::addColumn<IndividualRowValues>("row");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("place 1, IND positive")
+            << ind("1", "Anna Berg", "Kestrel College", "20", 20.0 / 23, 100, 60)
+            << "  1.  Anna Berg                            Kestrel College       20   0.870  100   60  +40";
+        QTest::newRow("undecided finalist")
+            << ind("Final4", "Anna Berg", "Kestrel College", "20", 20.0 / 23, 100, 60)
+            << "   .  Anna Berg                            Kestrel College       20   "
+               "0.870  100   60  +40";
+        QTest::newRow("12T fills the place, IND 0")
+            << ind("12T", "Bo Chen", "Oakridge", "9", 9.0 / 23, 70, 70)
+            << "12T.  Bo Chen                              Oakridge               9   0.391   70   70   +0";
+        QTest::newRow("5T one leading blank")
+            << ind("5T", "Bo Chen", "Oakridge", "9", 9.0 / 23, 70, 70)
+            << " 5T.  Bo Chen                              Oakridge               9   0.391   70   70   +0";
+        QTest::newRow("PCT 1")
+            << ind("2", "Cy Dunn", "Marlow", "23", 1.0, 115, 40)
+            << "  2.  Cy Dunn                              Marlow                23   1.000  115  "
+               " 40  +75";
+        QTest::newRow("PCT 0, IND -12")
+            << ind("24", "Cy Dunn", "Marlow", "0", 0.0, 40, 52)
+            << " 24.  Cy Dunn                              Marlow                 0   0.000   40   52  -12";
+        QTest::newRow("name 35 and school 20 exactly")
+            << ind("3", QString(35, 'N'), QString(20, 'S'), "15", 0.5, 80, 80)
+            << "  3.  NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN  SSSSSSSSSSSSSSSSSSSS  15   0.500   80   80   +0";
+        QTest::newRow("name and school past their widths are cut")
+            << ind("3", QString(36, 'N') + "X", QString(21, 'S') + "Y", "15", 0.5, 80, 80)
+            << "  3.  NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN  SSSSSSSSSSSSSSSSSSSS  15   0.500   80   80   +0";
+    }
+    void individualRow() {
+        QFETCH(IndividualRowValues, row);
+        QFETCH(QString, line);
+        QCOMPARE(TextIndividualRow(row), line);
+        QCOMPARE(TextIndividualRow(row).size(), 90);
+    }
+
+    void teamRow_data() {
+        QTest::addColumn<TeamRowValues>("row");
+        QTest::addColumn<int>("wdRule");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("no Xtr column without rule 1")
+            << team("1", "Kestrel College", "45", {"10", "9", "8", "7", "6", "5"}, "3") << 0
+            << "  1.  Kestrel College                                  45     10   9   8   7   6   5";
+        QTest::newRow("rule 1, Xtr 0 blank")
+            << team("1", "Kestrel College", "45", {"10", "9", "8", "7", "6", "5"}, "0") << 1
+            << "  1.  Kestrel College                                  45     10   9   8   7   6   5    ";
+        QTest::newRow("rule 1, Xtr 2, empty weapons, tie")
+            << team("2T", "Oakridge", "40", {"", "9", "", "7", "6", "5"}, "2") << 1
+            << " 2T.  Oakridge                                         40          9       7   6   5   2";
+        QTest::newRow("school cut at 45")
+            << team("3", QString(46, 'S'), "12", {"1", "2", "3", "4", "1", "1"}, "0") << 0
+            << "  3.  SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS    12      1   2   3   4   1   1";
+        // Right-aligned in 2 would keep "00" of 100: the number stays whole and the line grows.
+        QTest::newRow("a number wider than its field is not cut")
+            << team("3", "Wide", "100", {"100", "9", "8", "7", "6", "5"}, "-1") << 1
+            << "  3.  Wide                                            100     100   9   8   7   6   5    ";
+    }
+    void teamRow() {
+        QFETCH(TeamRowValues, row);
+        QFETCH(int, wdRule);
+        QFETCH(QString, line);
+        QCOMPARE(TextTeamRow(row, wdRule), line);
+    }
+
+    // A weapon with a final four, then the team table: title, summary, heading, the empty line after
+    // row 4, the separators and the legend.
+    void wholeFile() {
+        ResultPage page;
+        page.page.wdRule = 1;
+        Section w;
+        w.weapon = 0;
+        w.reportName = "Men's Saber";
+        w.lastRound = "Final Standings";
+        w.finalFourSummary = "Gold: Anna Berg\r\nSilver: Bo Chen";
+        for (int r = 1; r <= 5; ++r)
+            w.rows.push_back(ind(QString::number(r), "F" + QString::number(r), "S", "1", 0.25, 5, 6));
+        page.sections.push_back(w);
+        Section t;
+        t.team = true;
+        t.reportName = "Teams";
+        t.teamRows.push_back(team("1", "Kestrel College", "45", {"10", "9", "8", "7", "6", "5"}, "2"));
+        page.sections.push_back(t);
+
+        const QStringList lines = ResultTextLines(page);
+        const QStringList expected = {
+            "MEN'S SABER - Final Standings",
+            "",
+            "Gold: Anna Berg",
+            "Silver: Bo Chen",
+            "",
+            " PL   NAME                                 SCHOOL                 V    PCT    TS   TR  IND",
+            "----  -----------------------------------  --------------------  --   -----  ---  --- ----",
+            TextIndividualRow(w.rows[0]),
+            TextIndividualRow(w.rows[1]),
+            TextIndividualRow(w.rows[2]),
+            TextIndividualRow(w.rows[3]),
+            "",
+            TextIndividualRow(w.rows[4]),
+            "",
+            "",
+            "TEAMS",
+            "",
+            " PL   SCHOOL                                         TOTAL    MS  MF  ME  WS  WF  WE  Xtr",
+            "----  ---------------------------------------------  -----    --  --  --  --  --  --  ---",
+            "  1.  Kestrel College                                  45     10   9   8   7   6   5   2",
+            "",
+            "",
+            "",
+            "  V = Victories",
+            "PCT = Percent of Bouts Won",
+            " TS = Touches Scored",
+            " TR = Touches Received",
+            "IND = Indicators (TS minus TR)",
+        };
+        QCOMPARE(lines, expected);
+        QCOMPARE(
+            TextIndividualRow(w.rows[0]),
+            "  1.  F1                                   S                      1   0.250    5    6   -1");
+    }
+
+    // The first section of weapon 3 has a separator: a women's file begins with two empty lines.
+    void womenOnlyStartsWithTwoEmptyLines() {
+        ResultPage page;
+        Section w;
+        w.weapon = 3;
+        w.reportName = "Women's Saber";
+        page.sections.push_back(w);
+        const QStringList lines = ResultTextLines(page);
+        QCOMPARE(lines.mid(0, 4), QStringList({"", "", "WOMEN'S SABER", ""}));
+    }
+
+    void schoolValues_data() {
+        QTest::addColumn<int>("weapon");
+        QTest::addColumn<QString>("school");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("men's weapon") << 2 << "Velmorin/Quessan"
+                                      << "Velmorin";
+        QTest::newRow("women's weapon") << 3 << "Velmorin/Quessan"
+                                        << "Velmorin/Quessan";
+        QTest::newRow("exact comparison") << 0 << "velmorin/quessan"
+                                          << "velmorin/quessan";
+    }
+    void schoolValues() {
+        QFETCH(int, weapon);
+        QFETCH(QString, school);
+        QFETCH(QString, written);
+        standings::IndividualRow row = standingsRow("1", "A B", school);
+        QCOMPARE(IndividualValues(row, weapon).school, written);
+    }
+
+    void magicNumbers_data() {
+        QTest::addColumn<QString>("school");
+        QTest::addColumn<bool>("magic");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("suffix dropped") << "Some School (4)" << false << "Some School";
+        QTest::newRow("leader without suffix") << "Lead School" << false << "Lead School";
+        QTest::newRow("only the last bracket goes") << "Some School (North)" << false << "Some School";
+        QTest::newRow("suffix kept") << "Some School (4)" << true << "Some School (4)";
+    }
+    void magicNumbers() {
+        QFETCH(QString, school);
+        QFETCH(bool, magic);
+        QFETCH(QString, written);
+        standings::TeamRow row;
+        row.School = school;
+        row.Xtra = 2;
+        QCOMPARE(TeamValues(row, magic).school, written);
+        QCOMPARE(TeamValues(row, magic).xtr, "2");
+    }
+
+    void bytes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("É is 0xC9, CR LF") << QString("\u00C9p\u00E9e") << 0
+                                          << QByteArray("\xC9p\xE9"
+                                                        "e\r\n");
+        QTest::newRow("euro sign in the 0x80 row") << QString("\u20AC") << 0 << QByteArray("\x80\r\n");
+        QTest::newRow("text: ? for what the code page lacks") << QString("\u0141\u00F3d\u017A") << 0
+                                                              << QByteArray("?\xF3"
+                                                                            "d?\r\n");
+        QTest::newRow("html: character reference") << QString("\u0141\u00F3d\u017A") << 1
+                                                   << QByteArray("&#321;\xF3"
+                                                                 "d&#378;\r\n");
+        QTest::newRow("html: beyond the BMP")
+            << QString::fromUcs4(U"\U0001F93A") << 1 << QByteArray("&#129338;\r\n");
+    }
+    void bytes() {
+        QFETCH(QString, text);
+        QFETCH(int, kind);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(
+            EncodeResultLines({text}, kind ? Unencodable::CharacterReference : Unencodable::QuestionMark),
+            bytes);
+    }
+
+    void fileName_data() {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("txt") << "/data/Fence/ZEVA2005.mdb"
+                             << "TXT"
+                             << "/data/Fence/ZEVA2005.TXT";
+        QTest::newRow("the folder stays as it is") << "/data/Fence/zeva2005.mdb"
+                                                   << "HTML"
+                                                   << "/data/Fence/ZEVA2005.HTML";
+        QTest::newRow("only the last extension goes") << "/d/My.Champ.mdb"
+                                                      << "TXT"
+                                                      << "/d/MY.CHAMP.TXT";
+        QTest::newRow("the database itself is refused") << "/d/ZEVA.TXT"
+                                                        << "TXT" << QString();
+    }
+    void fileName() {
+        QFETCH(QString, database);
+        QFETCH(QString, extension);
+        QFETCH(QString, result);
+        QCOMPARE(ResultFilePath(database, extension).value_or(QString()), result);
+    }
+
+    // The run on a championship file: the text file beside it, its bytes in Windows-1252 with CR LF,
+    // the scope's sections and the Velmorin rule; a failed write keeps the old file.
+    void runWritesTheTextFile() {
+        auto dir = testing_support::freshChampionship();
+        ExportContext context = ExportContextFromCtx();
+        context.year = "2025";
+        ExportProviders providers;
+        providers.individual = [](int w) {
+            standings::IndividualStandings s;
+            s.weapon = w;
+            s.ReportName = w == 2 ? "Men's Ep\u00E9e" : "Men's Saber";
+            s.RoundStatus = "Standings After Round 3";
+            s.rows.push_back(standingsRow("1", "\u00C9mile Roux", "Velmorin/Quessan"));
+            return s;
+        };
+        providers.teams = [] {
+            standings::TeamTable t;
+            t.ReportName = "Teams";
+            standings::TeamRow a;
+            a.Place = "1";
+            a.School = "Velmorin/Quessan";
+            a.Total = "3";
+            standings::TeamRow b;
+            b.Place = "2";
+            b.School = "Some School (4)";
+            b.Total = "2";
+            t.rows = {a, b};
+            return t;
+        };
+        const auto r = RunExport(Ctx().DbConn, {"TXT", 1, false}, context, providers);
+        QVERIFY2(r.written, qPrintable(r.error));
+        QCOMPARE(r.path, dir->filePath("ZEVA2025.TXT"));
+        QFile f(r.path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        f.close();
+        QVERIFY(bytes.startsWith("MEN'S SABER - Standings After Round 3\r\n\r\n PL "));
+        QVERIFY(bytes.contains("\r\n\r\nMEN'S EP\xC9"
+                               "E - Standings After Round 3\r\n"));
+        QVERIFY(bytes.contains("  1.  \xC9mile Roux                           Velmorin   "));
+        QVERIFY(!bytes.contains("WOMEN'S"));
+        QVERIFY(bytes.contains("  1.  Velmorin/Quessan       "));
+        QVERIFY(bytes.contains("  2.  Some School          "));
+        QVERIFY(bytes.endsWith("IND = Indicators (TS minus TR)\r\n"));
+        QCOMPARE(bytes.count("\r\n"), bytes.count("\n"));
+
+        // The result file's folder refuses new files: the run fails and the old file stays whole.
+        QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::ExeOwner);
+        const bool folderRefuses = !QFileInfo(dir->path()).isWritable();
+        const auto failed = RunExport(Ctx().DbConn, {"TXT", 0, false}, context, providers);
+        QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (folderRefuses) {
+            QVERIFY(!failed.written);
+            QVERIFY(!failed.error.isEmpty());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), bytes);
+        }
+        // A folder where the page should go cannot be replaced: the run says why, nothing changes.
+        QVERIFY(QDir(dir->path()).mkdir("ZEVA2025.HTML"));
+        const auto blocked = RunExport(Ctx().DbConn, {"HTML", 0, false}, context, providers);
+        QVERIFY(!blocked.written);
+        QVERIFY(!blocked.error.isEmpty());
+        QVERIFY(QFileInfo(dir->filePath("ZEVA2025.HTML")).isDir());
+        Ctx().DbConn.close();
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_result_text)
+#include "tst_result_text.moc"

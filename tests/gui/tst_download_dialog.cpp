@@ -1,0 +1,168 @@
+// The download dialog: its defaults, its answers, and the scope setting written only on a change.
+#include "TestSupport.h"
+#include "core/app/Registry.h"
+#include "core/app/ZEVAMain.h"
+#include "gui/publish/DownloadGui.h"
+#include "gui/publish/frmChooseDownload.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace {
+// Runs the dialog and lets act drive it once it is shown.
+std::optional<publish::DownloadRequest> runDialog(const std::function<void(frmChooseDownload&)>& act) {
+    QTimer::singleShot(0, [=] {
+        auto* dlg = qobject_cast<frmChooseDownload*>(QApplication::activeModalWidget());
+        if (!dlg) qFatal("the download dialog is not shown");
+        act(*dlg);
+    });
+    return frmChooseDownload::Choose(nullptr);
+}
+
+QString storedScope() {
+    std::unique_ptr<QSettings> key(OpenZevaKey());
+    return key->value("GenderDownload", "none").toString();
+}
+
+void storeScope(const QString& value) {
+    std::unique_ptr<QSettings> key(OpenZevaKey());
+    key->setValue("GenderDownload", value);
+}
+} // namespace
+
+class tst_download_dialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { testing_support::initTestEnvironment(); }
+    void init() {
+        testing_support::resetState();
+        // A marker the dialog would overwrite if it wrote the scope unasked.
+        storeScope("marker");
+        Ctx().GenderDownload = 1;
+    }
+
+    void defaults() {
+        frmChooseDownload dlg(nullptr);
+        QCOMPARE(dlg.windowTitle(), "Choose Download Type");
+        QVERIFY(dlg.rbHTMLGrid->isChecked());
+        QCOMPARE(dlg.rbHTMLGrid->text(), "HTML file with &Grid");
+        QCOMPARE(dlg.rbHTML->text(), "&HTML file");
+        QCOMPARE(dlg.rbText->text(), "&Text file");
+        QCOMPARE(dlg.cbGender->currentIndex(), 1);
+        QCOMPARE(dlg.cbGender->itemText(0), "Men & Women");
+        QCOMPARE(dlg.cbGender->itemText(2), "Women Only");
+        QVERIFY(!dlg.cbMagic->isChecked());
+        QCOMPARE(dlg.cbMagic->text(), "Include &Magic Numbers");
+        QVERIFY(dlg.bRun->isDefault());
+    }
+
+    void cancelled_data() {
+        QTest::addColumn<int>("how");
+        QTest::newRow("Cancel") << 0;
+        QTest::newRow("Esc") << 1;
+        QTest::newRow("close box") << 2;
+    }
+    // However it is left without Run, the dialog answers nothing and changes nothing.
+    void cancelled() {
+        QFETCH(int, how);
+        const auto answer = runDialog([how](frmChooseDownload& dlg) {
+            dlg.cbGender->setCurrentIndex(2);
+            dlg.rbText->setChecked(true);
+            if (how == 0)
+                dlg.bCancel->click();
+            else if (how == 1)
+                QTest::keyClick(&dlg, Qt::Key_Escape);
+            else
+                dlg.close();
+        });
+        QVERIFY(!answer);
+        QCOMPARE(Ctx().GenderDownload, 1);
+        QCOMPARE(storedScope(), "marker");
+    }
+
+    void run_data() {
+        QTest::addColumn<int>("type"); // 0 grid, 1 html, 2 text
+        QTest::addColumn<int>("scope");
+        QTest::addColumn<bool>("magic");
+        QTest::addColumn<QString>("expectedType");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("defaults: page with grids, the scope unchanged") << 0 << 1 << false << "HTMLG"
+                                                                        << "marker";
+        QTest::newRow("page, all weapons") << 1 << 0 << true << "HTML"
+                                           << "0";
+        QTest::newRow("text, women") << 2 << 2 << false << "TXT"
+                                     << "2";
+    }
+    void run() {
+        QFETCH(int, type);
+        QFETCH(int, scope);
+        QFETCH(bool, magic);
+        QFETCH(QString, expectedType);
+        QFETCH(QString, stored);
+        const auto answer = runDialog([=](frmChooseDownload& dlg) {
+            (type == 0 ? dlg.rbHTMLGrid : type == 1 ? dlg.rbHTML : dlg.rbText)->setChecked(true);
+            dlg.cbGender->setCurrentIndex(scope);
+            dlg.cbMagic->setChecked(magic);
+            dlg.bRun->click();
+        });
+        QVERIFY(answer);
+        QCOMPARE(answer->type, expectedType);
+        QCOMPARE(int(answer->genderDownload), scope);
+        QCOMPARE(answer->magic, magic);
+        QCOMPARE(int(Ctx().GenderDownload), scope);
+        QCOMPARE(storedScope(), stored);
+    }
+
+    void enterRuns() {
+        const auto answer = runDialog([](frmChooseDownload& dlg) { QTest::keyClick(&dlg, Qt::Key_Return); });
+        QVERIFY(answer);
+        QCOMPARE(answer->type, "HTMLG");
+    }
+    // The save's entry point writes the page only while automatic export is on; "&Download" asks first.
+    void entryPoints() {
+        auto dir = testing_support::freshChampionship();
+        publish::ExportProviders providers;
+        providers.individual = [](int w) {
+            standings::IndividualStandings s;
+            s.weapon = w;
+            return s;
+        };
+        providers.teams = [] { return standings::TeamTable{}; };
+        const QString page = dir->filePath("ZEVA2025.HTML");
+        Ctx().AutoDownload = false;
+        QVERIFY(!AutoDownloadAfterSave(providers));
+        QVERIFY(!QFileInfo::exists(page));
+        auto answer = [](bool run) {
+            QTimer::singleShot(0, [run] {
+                auto* dlg = qobject_cast<frmChooseDownload*>(QApplication::activeModalWidget());
+                if (!dlg) qFatal("the download dialog is not shown");
+                if (run) dlg->rbText->setChecked(true);
+                (run ? dlg->bRun : dlg->bCancel)->click();
+            });
+        };
+        answer(false);
+        QVERIFY(!DownloadResults(nullptr, providers));
+        QVERIFY(QDir(dir->path()).entryList({"ZEVA2025.*"}) == QStringList{"ZEVA2025.mdb"});
+        answer(true);
+        const auto manual = DownloadResults(nullptr, providers);
+        QVERIFY(manual && manual->written);
+        QVERIFY(QFileInfo::exists(dir->filePath("ZEVA2025.TXT")));
+        Ctx().AutoDownload = true;
+        const auto r = AutoDownloadAfterSave(providers);
+        QVERIFY(r && r->written);
+        QVERIFY(QFileInfo::exists(page));
+        Ctx().DbConn.close();
+    }
+};
+
+QTEST_MAIN(tst_download_dialog)
+#include "tst_download_dialog.moc"
