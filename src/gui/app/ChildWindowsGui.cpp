@@ -2,6 +2,8 @@
 #include "gui/app/ChildWindows.h"
 #include "gui/entry/EnterDual.h"
 #include "gui/entry/frmEnterPool.h"
+#include "gui/results/frmConfirmInd.h"
+#include "gui/results/frmShowResults.h"
 #include "gui/setup/EditRosters.h"
 
 class QWidget;
@@ -15,4 +17,6 @@ void ChildWindows::installDefaults() {
     EnterPool = [](QWidget* owner) { frmEnterPool::Show(owner); };
     EnterFinal4 = ShowEnterFinal4;
     FindMissing = ShowFindMissing;
+    ShowResults = ShowResultsWindow;
+    ConfirmInd = ShowConfirmInd;
 }
