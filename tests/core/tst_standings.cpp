@@ -205,6 +205,7 @@ private slots:
         for (int f : injured)
             setFlag(0, f, "Injury");
         auto skipped = [&](int f) { return excluded.contains(f) || injured.contains(f); };
+        db::Transaction write(conn()); // one write for the whole fixture
         const QStringList tokens = rounds.split(' ', Qt::SkipEmptyParts);
         for (int r = 0; r < tokens.size(); ++r) {
             const QString t = tokens[r];
@@ -237,6 +238,7 @@ private slots:
             for (auto [a, b] : fence)
                 testing_support::storeBout(0, a, b);
         }
+        write.commit();
         QCOMPARE(RoundStatus(conn(), 0), status);
         QCOMPARE(ShowIndividual(conn(), 0, options()).RoundStatus, status);
     }
