@@ -196,6 +196,15 @@ private slots:
         QCOMPARE(stored(), 0);
         QCOMPARE(cell(g, rowOfTeam(g, team), 2), QString::number(before));
 
+        // A write the database refuses is reported and leaves the cell and the total as they were.
+        conn().exec(
+            "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Teams BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        typeInto(g, rowOfTeam(g, team), 10, "5");
+        QVERIFY(MessageBoxes::lastText().startsWith("The extra victories could not be saved."));
+        QCOMPARE(cell(g, rowOfTeam(g, team), 10), QString("0"));
+        QCOMPARE(cell(g, rowOfTeam(g, team), 2), QString::number(before));
+        conn().exec("DROP TRIGGER refuse");
+
         // A recomputation reads the stored value.
         typeInto(g, rowOfTeam(g, team), 10, "3");
         w.hsReport[1]->setValue(0);
@@ -302,9 +311,14 @@ private slots:
         QCOMPARE(cell(w.fpResults[0], 2, 0), QString("3T"));
         QCOMPARE(cell(w.fpResults[0], 4, 0), QString("5"));
         QCOMPARE(w.lLastRound->text(), QString("Final Standings"));
-        QVERIFY(
-            w.lLastRound->toolTip().startsWith("ZEVA Champion:   First21 Last21 def. First20 Last20, 15-14"));
-        QCOMPARE(w.individual().finalFour.FinalFourSummary, w.lLastRound->toolTip());
+        QVERIFY(w.individual().finalFour.FinalFourSummary.startsWith(
+            "ZEVA Champion:   First21 Last21 def. First20 Last20, 15-14"));
+        QCOMPARE(w.lLastRound->toolTip(),
+                 "<pre>" + w.individual().finalFour.FinalFourSummary.toHtmlEscaped() + "</pre>");
+        // A name with markup stays text in the summary shown.
+        conn().exec("UPDATE Roster SET FName = '<b>Bo' WHERE Weapon = 0 AND FencerNumber = 21");
+        w.Form_Activate();
+        QVERIFY(w.lLastRound->toolTip().contains("&lt;b&gt;Bo Last21"));
     }
 
     // ---- the confirmation sheet ----
@@ -382,6 +396,8 @@ private slots:
             QCOMPARE(sheet->lFencerName[0]->text(), QString("NO RESULTS"));
             QVERIFY(sheet->lFencerName[0]->font().italic());
             QVERIFY(sheet->lTotalVictory->isHidden());
+            QVERIFY(sheet->lFencerName[1]->text().isEmpty());
+            QVERIFY(sheet->lScore[0]->isHidden());
             sheet->mWeapon_Click(1); // a weapon without fencers
             QVERIFY(!sheet->mFencerHdr->isEnabled());
             QVERIFY(sheet->lThisFencerName->text().isEmpty());

@@ -298,7 +298,10 @@ void frmShowResults::ShowStandings(int Index) {
     if (Index == 0) {
         lReportName->setText(m_individual.ReportName);
         lLastRound->setText(m_individual.RoundStatus);
-        lLastRound->setToolTip(m_individual.finalFour.FinalFourSummary);
+        // The summary under the pointer; names are text, never markup.
+        const QString summary = m_individual.finalFour.FinalFourSummary;
+        lLastRound->setToolTip(
+            summary.isEmpty() ? QString() : QStringLiteral("<pre>%1</pre>").arg(summary.toHtmlEscaped()));
         fillIndividualGrid();
     } else {
         lReportName->setText(m_teams.ReportName);
