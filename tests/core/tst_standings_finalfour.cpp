@@ -125,6 +125,23 @@ private slots:
         QCOMPARE(s.rows[4].Advanced, QString("False"));
     }
 
+    // A weapon marked for override but computed from the database has fencer numbers: the finalists
+    // are matched by them, so a name with a stray blank still finds its place.
+    void markedWeaponComputedFromTheDatabase() {
+        seed();
+        conn().exec("UPDATE Roster SET FName = 'First20 ' WHERE Weapon = 0 AND FencerNumber = 20");
+        for (const char* b :
+             {"0 20 23 20 15-9", "1 22 21 21 15-13", "10 20 21 20 15-14", "11 23 22 22 15-11"}) {
+            const QStringList f = QString(b).split(' ');
+            bout(f[0].toInt(), f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4]);
+        }
+        Options o = options(true);
+        o.WeaponOverride[0] = true;
+        const IndividualStandings s = ShowIndividual(conn(), 0, o);
+        QVERIFY(!s.fromWorkbook);
+        QCOMPARE(places(s, 4), QStringList({"1:20", "2:21", "3:22", "4:23"}));
+    }
+
     void touchesOfTheBracket() {
         seed();
         bout(0, 20, 23, 23, "15-9"); // won by seed 4, the bottom fencer

@@ -26,7 +26,7 @@ struct IndividualRow {
     QString Ind;           // "+3", "+0", "-2"
     QString FencerNumber;  // database weapons only
     int GridRow = 0;       // Group * 3 + Subgroup (database weapons only)
-    QString Advanced;      // the Advanced flag as text (database weapons only)
+    QString Advanced;      // the Advanced flag as text, "True" or "False" (database weapons only)
     QString HTMLName;      // trimmed HTMLName, else "First Last"
     QString V;             // victories
     double SheetPlace = 0; // workbook weapons only: the sheet's place as a number, 0 when empty
