@@ -256,6 +256,11 @@ private slots:
         watch();
         doubleClickCell(g, row, 3);
         QTest::qWait(20);
+        QHeaderView* header = g->horizontalHeader();
+        const QPoint heading(header->sectionViewportPosition(1) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, heading);
+        QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, heading);
+        QTest::qWait(20);
         w.fpResults_DblClick(0, 2, 0);
         QTest::qWait(20);
         QVERIFY(!opened);
@@ -380,7 +385,8 @@ private slots:
     void sheetMenus() {
         conn().exec("UPDATE Roster SET \"Group\" = 99, Subgroup = 99 WHERE Weapon = 3 AND FencerNumber = 0");
         conn().exec("UPDATE Roster SET LName = 'Aaron' WHERE Weapon = 3 AND FencerNumber = 0");
-        conn().exec("UPDATE Roster SET LName = 'aardvark' WHERE Weapon = 3 AND FencerNumber = 7");
+        conn().exec(
+            "UPDATE Roster SET LName = 'aardvark', FName = 'Ann & Bo' WHERE Weapon = 3 AND FencerNumber = 7");
         Ctx().CurWeapon = 3;
         int seen = 0;
         ChildWindows::installDefaults();
@@ -391,6 +397,8 @@ private slots:
             // Alphabetical regardless of case: aardvark before Aaron.
             QCOMPARE(sheet->shownFencer(), 7);
             QVERIFY(sheet->mFencer[0]->isChecked());
+            QVERIFY(sheet->mFencer[0]->text().startsWith("aardvark, Ann && Bo ("));
+            QVERIFY(sheet->lThisFencerName->text().startsWith("Ann & Bo aardvark ("));
             sheet->mFencer_Click(1); // Aaron, not drawn: nothing to show
             QCOMPARE(sheet->shownFencer(), 0);
             QCOMPARE(sheet->lFencerName[0]->text(), QString("NO RESULTS"));

@@ -31,6 +31,10 @@ QLabel* cell(QWidget* parent, const QString& name, Qt::Alignment align = Qt::Ali
     l->setFont(f);
     return l;
 }
+// A name as a menu caption: an ampersand is a character, not a shortcut mark.
+QString menuText(QString name) {
+    return name.replace('&', QStringLiteral("&&"));
+}
 void colour(QLabel* l, const QColor& c, bool bold) {
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, c);
@@ -124,7 +128,10 @@ frmConfirmInd::frmConfirmInd(QWidget* owner, int weapon, std::optional<int> fenc
     // Form_Load
     try {
         for (const auto& [w, name] : ReadWeaponNames(Ctx().DbConn))
-            if (w >= 0 && w < 6) mWeapon[size_t(w)]->setText(name);
+            if (w >= 0 && w < 6) {
+                m_weaponNames[size_t(w)] = name;
+                mWeapon[size_t(w)]->setText(menuText(name));
+            }
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The weapons could not be read.");
     }
@@ -171,7 +178,7 @@ void frmConfirmInd::mWeapon_Click(int Index) {
         a->setChecked(false);
     mWeapon[size_t(Index)]->setChecked(true);
     m_weapon = Index;
-    lWeaponName->setText(mWeapon[size_t(Index)]->text());
+    lWeaponName->setText(m_weaponNames[size_t(Index)]);
     std::vector<confirm::FencerItem> fencers;
     try {
         fencers = confirm::ListFencers(Ctx().DbConn, Index);
@@ -182,7 +189,8 @@ void frmConfirmInd::mWeapon_Click(int Index) {
         QAction* a = mFencer[size_t(i)];
         a->setChecked(false);
         if (size_t(i) < fencers.size()) {
-            a->setText(fencers[size_t(i)].Name);
+            m_fencerNames[size_t(i)] = fencers[size_t(i)].Name;
+            a->setText(menuText(fencers[size_t(i)].Name));
             a->setData(fencers[size_t(i)].FencerNumber);
             a->setVisible(true);
         } else {
@@ -214,7 +222,7 @@ void frmConfirmInd::mFencer_Click(int Index) {
     for (QAction* a : mFencer)
         a->setChecked(false);
     mFencer[size_t(Index)]->setChecked(true);
-    lThisFencerName->setText(confirm::FormatFencerName(mFencer[size_t(Index)]->text()));
+    lThisFencerName->setText(confirm::FormatFencerName(m_fencerNames[size_t(Index)]));
     m_fencer = mFencer[size_t(Index)]->data().toInt();
     ShowFencerBouts();
 }

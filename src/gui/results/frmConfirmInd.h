@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <array>
 #include <optional>
 
@@ -55,6 +56,8 @@ private:
     int m_weapon = -1;
     int m_fencer = -1;
     int m_fencerItem = -1;
+    std::array<QString, 6> m_weaponNames{};
+    std::array<QString, 24> m_fencerNames{};
 };
 
 // "Co&nfirm Results" of the main window: the current weapon, its first fencer.

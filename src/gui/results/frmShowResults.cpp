@@ -189,7 +189,8 @@ frmShowResults::frmShowResults(QWidget* owner) : QDialog(owner) {
             if (w < 0 || w > 5) continue;
             WeaponNames[size_t(w)] = q.text("WeaponName");
             WeaponAbbreviations[size_t(w)] = q.text("Abbreviation");
-            mWeapon[size_t(w)]->setText(WeaponNames[size_t(w)]);
+            // An ampersand in a name is a character, not a shortcut mark.
+            mWeapon[size_t(w)]->setText(QString(WeaponNames[size_t(w)]).replace('&', QStringLiteral("&&")));
         }
         m_options = standings::optionsFromContext(Ctx().DbConn);
     } catch (const db::Error& e) {
