@@ -101,6 +101,23 @@ private slots:
         QCOMPARE(int(Ctx().CurWeapon), 0);
     }
 
+    void calculateResultsOpensTheWindow() {
+        ChildWindows::installDefaults();
+        Ctx().CurWeapon = 1;
+        QString title;
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<frmShowResults*>(QApplication::activeModalWidget());
+            if (!w) return;
+            title = w->windowTitle();
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_5,
+                            Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape);
+        });
+        ChildWindows::ShowResults(nullptr);
+        QCOMPARE(title, QString("Standings - Men's Foil"));
+        QCOMPARE(int(Ctx().CurWeapon), 4); // the weapon last shown
+    }
+
     void weaponKeys_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
