@@ -88,4 +88,35 @@ QString storedFinalFour(int weapon) {
     return rows.join(' ');
 }
 
+void storeBout(int weapon, int winner, int loser, int winnerTouches, int loserTouches) {
+    auto& c = Ctx().DbConn;
+    const char* sql = "INSERT OR REPLACE INTO Results (Weapon, FencerNumber, Opponent, Victory, Touches) "
+                      "VALUES (?, ?, ?, ?, ?)";
+    c.exec(sql, {weapon, winner, loser, db::yesNo(true), winnerTouches});
+    c.exec(sql, {weapon, loser, winner, db::yesNo(false), loserTouches});
+}
+
+std::vector<std::pair<int, int>> scheduledPairs(int weapon, int round) {
+    std::vector<std::pair<int, int>> pairs;
+    auto q = Ctx().DbConn.query(
+        "SELECT DISTINCT A.FencerNumber, B.FencerNumber FROM Schedule AS S INNER JOIN Roster AS A "
+        "INNER JOIN Roster AS B ON B.Weapon = A.Weapon AND A.FencerNumber < B.FencerNumber "
+        "WHERE A.Weapon = ? AND S.Round = ? AND ((A.\"Group\" = S.Group1 AND B.\"Group\" = S.Group2) "
+        "OR (A.\"Group\" = S.Group2 AND B.\"Group\" = S.Group1)) ORDER BY 1, 2",
+        {weapon, round});
+    while (q.next())
+        pairs.push_back({q.integer(0), q.integer(1)});
+    return pairs;
+}
+
+void fenceRounds(int weapon, int lastRound) {
+    db::Transaction t(Ctx().DbConn);
+    for (int r = 0; r <= lastRound; ++r)
+        for (auto [a, b] : scheduledPairs(weapon, r)) {
+            const bool upset = (a + b + r) % 3 == 0;
+            storeBout(weapon, upset ? b : a, upset ? a : b, 5, (a * 7 + b) % 5);
+        }
+    t.commit();
+}
+
 } // namespace testing_support

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace testing_support {
 
@@ -30,5 +32,15 @@ void seedDrawnWeapon(int weapon, int schools = 24);
 
 // The weapon's stored final-four bouts, "Bout:Top:Bottom:Winner:Score" joined by blanks, in bout order.
 QString storedFinalFour(int weapon);
+
+// Stores one decided bout as its two rows: the winner with winnerTouches, the loser with loserTouches.
+void storeBout(int weapon, int winner, int loser, int winnerTouches = 5, int loserTouches = 3);
+
+// The pairs of fencers (lower number first) that the schedule lets meet in a round of a drawn weapon.
+std::vector<std::pair<int, int>> scheduledPairs(int weapon, int round);
+
+// Fences rounds 0 to lastRound of a drawn weapon: in each bout the fencer with the lower number wins
+// unless (a + b + round) is divisible by 3, with touches that vary from bout to bout.
+void fenceRounds(int weapon, int lastRound = 6);
 
 } // namespace testing_support

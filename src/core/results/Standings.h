@@ -26,7 +26,7 @@ struct IndividualRow {
     QString Ind;           // "+3", "+0", "-2"
     QString FencerNumber;  // database weapons only
     int GridRow = 0;       // Group * 3 + Subgroup (database weapons only)
-    QString Advanced;      // the Advanced flag as text (database weapons only)
+    QString Advanced;      // the Advanced flag as text, "True" or "False" (database weapons only)
     QString HTMLName;      // trimmed HTMLName, else "First Last"
     QString V;             // victories
     double SheetPlace = 0; // workbook weapons only: the sheet's place as a number, 0 when empty
@@ -121,5 +121,74 @@ struct Options {
     std::map<int, std::vector<WorkbookStandingRow>> workbookStandings;
     std::map<int, std::vector<WorkbookTeamRow>> workbookTeams;
 };
+
+// ---- the service ----
+
+// The championship's options as the context holds them, and the weapon names of the database. The
+// override list and the workbook rows stay empty: the override-workbook reader fills them.
+Options optionsFromContext(db::Connection& conn);
+
+// True when weapon w takes its rows from the override workbook: marked for override, in OverrideList,
+// and the workbook's rows of it are at hand.
+bool isWorkbookWeapon(const Options& options, int w);
+
+// "Standings During Round 4", "Standings After Round 3", "Final Pool Standings" or "NO DATA AVAILABLE".
+// A round is complete when every scheduled bout between two fencers who are neither excluded nor
+// injured has a result; a round without any result ends the scan.
+QString RoundStatus(db::Connection& conn, int weapon);
+
+// The individual standings of one weapon: rows ranked and placed, the round status, and the final four
+// on top (with its summary) when the weapon has finalists.
+IndividualStandings ShowIndividual(db::Connection& conn, int weapon, const Options& options);
+
+// The final-four arrays of one weapon from its stored bouts and roster; the summary stays empty
+// (ShowIndividual sets it, FinalFourSummaryText builds it).
+FinalFourState LoadFinalFour(db::Connection& conn, int weapon, bool bronzeBout);
+
+// The summary lines of a final four, joined by CR LF: champion, bronze (with a bronze bout), an empty
+// line and the two semifinals.
+QString FinalFourSummaryText(const FinalFourState& state, bool bronzeBout);
+
+// TS minus TR as the grids show it: "+3", "+0", "-2".
+QString IndText(int ind);
+
+// A fencer's victories as his school counts them: under rule 2 an injured fencer's victories less 2,
+// never below 0; under rule 6 none; under every other rule all of them.
+int TeamVictories(int victories, bool injured, int wdRule);
+
+// One school's victories per weapon under the injury rules; a weapon without a counted bout is empty.
+struct SchoolPoints {
+    int Team = 0;
+    QString FullTeamName;
+    std::array<std::optional<int>, 6> Weapon{};
+    int Extras = 0; // Teams.Extras, MExtras, WExtras (empty read as 0)
+    int MExtras = 0;
+    int WExtras = 0;
+};
+// The database's team victories of the given weapons, by school number: one grouped statement, every
+// fencer's victories through TeamVictories. Bouts against excluded fencers never count, nor an
+// excluded fencer's own; under rules 2, 3 and 6 victories over injured fencers do not count either.
+std::map<int, SchoolPoints> ReadSchoolPoints(db::Connection& conn, const std::vector<int>& weapons,
+                                             int wdRule);
+
+// The caption of a team table: "Teams", "Men's Teams", "Women's Teams".
+QString TeamReportName(int kind, const std::array<QString, 6>& weaponNames);
+
+// A team table (kind 0 all schools, 1 men's weapons, 2 women's weapons), ranked.
+TeamTable ShowTeams(db::Connection& conn, int kind, const Options& options);
+
+// Sorts by total (then name), sets the places with ties and the magic numbers on the school names.
+void RankTeamGrid(TeamTable& table);
+
+// The extra victories an operator types: a whole number 0 to 255, an empty text 0; nullopt otherwise.
+std::optional<int> ParseExtras(const QString& text);
+// Sets a row's extra victories and its total (weapon columns plus extras); the caller ranks again.
+void SetRowExtras(TeamRow& row, int extras);
+// Stores a school's extra victories of the table kind (Extras, MExtras, WExtras). Throws db::Error.
+void WriteExtras(db::Connection& conn, int kind, int team, int extras);
+
+// The statements that rank, for measuring them alone.
+QString RankingStatement(int wdRule);
+QString TeamVictoriesStatement(const std::vector<int>& weapons, int wdRule);
 
 } // namespace standings

@@ -3,6 +3,8 @@
 #include "gui/entry/EnterDual.h"
 #include "gui/entry/frmEnterPool.h"
 #include "gui/printing/frmPrintScoresheets.h"
+#include "gui/results/frmConfirmInd.h"
+#include "gui/results/frmShowResults.h"
 #include "gui/setup/EditRosters.h"
 
 class QWidget;
@@ -17,4 +19,6 @@ void ChildWindows::installDefaults() {
     EnterFinal4 = ShowEnterFinal4;
     FindMissing = ShowFindMissing;
     PrintScoresheets = ShowPrintScoresheets;
+    ShowResults = ShowResultsWindow;
+    ConfirmInd = ShowConfirmInd;
 }

@@ -1,0 +1,119 @@
+#include "core/results/ConfirmSheet.h"
+
+#include <map>
+
+namespace confirm {
+
+namespace {
+const char* const ComposedName = "trim(ifnull(LName, '')) || ', ' || trim(ifnull(FName, '')) || ' (' || "
+                                 "ifnull(Teams.Abbreviation, '') || ')'";
+} // namespace
+
+std::vector<FencerItem> ListFencers(db::Connection& conn, int weapon) {
+    std::vector<FencerItem> items;
+    db::Statement q =
+        conn.query(QStringLiteral("SELECT %1 AS Name, FencerNumber FROM Teams INNER JOIN Roster "
+                                  "ON Teams.Team = Roster.Team WHERE Weapon = ? "
+                                  "ORDER BY %1 COLLATE NOCASE, FencerNumber")
+                       .arg(QLatin1String(ComposedName)),
+                   {weapon});
+    while (q.next())
+        items.push_back({q.text("Name"), q.integer("FencerNumber")});
+    return items;
+}
+
+QString FormatFencerName(const QString& name) {
+    QString rest = name, tail;
+    const qsizetype paren = rest.lastIndexOf(QLatin1Char('('));
+    if (paren >= 0) {
+        tail = rest.mid(paren);
+        rest = rest.left(paren);
+    }
+    const qsizetype comma = rest.lastIndexOf(QLatin1Char(','));
+    if (comma >= 0) rest = rest.mid(comma + 1).trimmed() + QLatin1Char(' ') + rest.left(comma).trimmed();
+    return rest + QLatin1Char(' ') + tail;
+}
+
+QString FencerBouts::totalVictory() const {
+    return QStringLiteral("%1-%2").arg(victories).arg(defeats);
+}
+QString FencerBouts::totalScore() const {
+    return QStringLiteral("%1-%2").arg(touchesScored).arg(touchesReceived);
+}
+QString FencerBouts::indicator() const {
+    const int d = touchesScored - touchesReceived;
+    return d < 0 ? QString::number(d) : QStringLiteral("+%1").arg(d);
+}
+
+FencerBouts ShowFencerBouts(db::Connection& conn, int w, int f) {
+    FencerBouts out;
+    const int entries =
+        conn.scalar("SELECT COUNT(BoutOrder.BtOrder) FROM Roster INNER JOIN BoutOrder "
+                    "ON Roster.Subgroup = BoutOrder.Subgroup AND Roster.\"Group\" = BoutOrder.\"Group\" "
+                    "AND Roster.Weapon = BoutOrder.Weapon "
+                    "WHERE Roster.Weapon = ? AND Roster.FencerNumber = ?",
+                    {w, f})
+            .toInt();
+    out.boutOrderForm = entries == 23;
+    const QString select =
+        "SELECT Schedule.Round AS Round, Teams.MediumTeamName AS MediumTeamName, "
+        "trim(ifnull(RO1.FName, '')) || ' ' || trim(ifnull(RO1.LName, '')) AS Name, RO1.FencerNumber AS "
+        "Opponent "
+        "FROM Roster INNER JOIN Roster AS RO1 ON RO1.Weapon = Roster.Weapon "
+        "INNER JOIN Teams ON Teams.Team = RO1.Team "
+        "INNER JOIN Schedule ON (Schedule.Group1 = Roster.\"Group\" AND Schedule.Group2 = RO1.\"Group\") "
+        "OR (Schedule.Group2 = Roster.\"Group\" AND Schedule.Group1 = RO1.\"Group\") ";
+    const QString where = "WHERE Roster.Weapon = ? AND Roster.FencerNumber = ? "
+                          "AND RO1.FencerNumber <> Roster.FencerNumber ";
+    const QString sql =
+        out.boutOrderForm
+            ? select +
+                  "INNER JOIN BoutOrder ON BoutOrder.Weapon = Roster.Weapon AND BoutOrder.\"Group\" = "
+                  "Roster.\"Group\" "
+                  "AND BoutOrder.Subgroup = Roster.Subgroup AND BoutOrder.OpponentGroup = RO1.\"Group\" "
+                  "AND BoutOrder.OpponentSubgroup = RO1.Subgroup " +
+                  where + "ORDER BY BoutOrder.BtOrder"
+            : select + where +
+                  "ORDER BY Schedule.Round, RO1.\"Group\" = Roster.\"Group\" DESC, RO1.Subgroup, "
+                  "RO1.FencerNumber";
+    db::Statement q = conn.query(sql, {w, f});
+    while (q.next()) {
+        BoutLine l;
+        l.Round = q.integer("Round");
+        l.Name = q.text("Name");
+        l.School = q.text("MediumTeamName");
+        l.Opponent = q.integer("Opponent");
+        out.lines.push_back(l);
+    }
+    // The fencer's rows joined with the opponents' rows of the same bouts, read once.
+    struct Result {
+        bool victory, defeat;
+        int ts, tr;
+    };
+    std::map<int, Result> results;
+    db::Statement r =
+        conn.query("SELECT R.Opponent AS Opponent, R.Victory AS Victory, RE1.Victory AS Defeat, "
+                   "R.Touches AS TS, RE1.Touches AS TR FROM Results AS R INNER JOIN Results AS RE1 "
+                   "ON R.Opponent = RE1.FencerNumber AND R.FencerNumber = RE1.Opponent "
+                   "AND R.Weapon = RE1.Weapon WHERE R.Weapon = ? AND R.FencerNumber = ?",
+                   {w, f});
+    while (r.next())
+        results[r.integer("Opponent")] = {r.yesNo("Victory"), r.yesNo("Defeat"), r.integer("TS"),
+                                          r.integer("TR")};
+    for (BoutLine& l : out.lines) {
+        auto it = results.find(l.Opponent);
+        if (it == results.end()) continue;
+        l.hasResult = true;
+        l.victory = it->second.victory;
+        l.defeat = !l.victory && it->second.defeat;
+        l.TS = it->second.ts;
+        l.TR = it->second.tr;
+        out.victories += l.victory;
+        out.defeats += l.defeat;
+        out.touchesScored += l.TS;
+        out.touchesReceived += l.TR;
+    }
+    return out;
+}
+
+} // namespace confirm

@@ -1,0 +1,568 @@
+#include "core/results/Standings.h"
+
+#include "core/app/ZEVAMain.h"
+#include "core/entry/DualMatchup.h"
+
+#include <algorithm>
+#include <set>
+
+namespace standings {
+
+namespace {
+
+constexpr int Rounds = 7;
+constexpr int Nobody = 99;
+constexpr int UndecidedPlace = 200;
+const QString Crlf = QStringLiteral("\r\n");
+const QString FencerExcluded = QStringLiteral("FENCER EXCLUDED");
+
+// A fencer's results joined with the opponent's row of the same bout, so a bout counts only when
+// both rows are stored; RO1 is the opponent's roster row.
+const char* const BoutJoins =
+    "FROM Results AS R "
+    "INNER JOIN Results AS RE1 ON RE1.Weapon = R.Weapon AND RE1.FencerNumber = R.Opponent "
+    "AND RE1.Opponent = R.FencerNumber "
+    "INNER JOIN Roster ON Roster.Weapon = R.Weapon AND Roster.FencerNumber = R.FencerNumber "
+    "INNER JOIN Teams ON Teams.Team = Roster.Team "
+    "INNER JOIN Roster AS RO1 ON RO1.Weapon = RE1.Weapon AND RO1.FencerNumber = RE1.FencerNumber ";
+
+// Under the rules that erase results against an injured fencer, only the injured fencer keeps them.
+QString injuryClause(int wdRule) {
+    return (wdRule & 2) ? QStringLiteral("AND (RO1.Injury = 0 OR Roster.Injury <> 0) ") : QString();
+}
+
+QString weaponList(const std::vector<int>& weapons) {
+    QStringList l;
+    for (int w : weapons)
+        l << QString::number(w);
+    l << QStringLiteral("999"); // keeps the list valid when it is empty
+    return l.join(',');
+}
+
+QString fullName(const QString& first, const QString& last) {
+    return first.trimmed() + QLatin1Char(' ') + last.trimmed();
+}
+
+// The leading number of a text as a number ("3T" is 3, "" is 0).
+int leadingNumber(const QString& text) {
+    const QString t = text.trimmed();
+    int i = 0;
+    while (i < t.size() && t[i].isDigit())
+        ++i;
+    return i == 0 ? 0 : t.left(i).toInt();
+}
+
+// The standings order of rows that share a place: victories, ratio, indicator, touches scored, name.
+bool standingsBefore(const IndividualRow& a, const IndividualRow& b) {
+    const int va = a.V.toInt(), vb = b.V.toInt();
+    if (va != vb) return va > vb;
+    if (a.Pct != b.Pct) return a.Pct > b.Pct;
+    if (a.TS - a.TR != b.TS - b.TR) return a.TS - a.TR > b.TS - b.TR;
+    if (a.TS != b.TS) return a.TS > b.TS;
+    return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0;
+}
+
+// Place texts of rows 1 to 4 after the final four: "1", "2", undecided, "3", "3T", "4".
+int finalRank(const QString& place) {
+    if (place == QLatin1String("1")) return 0;
+    if (place == QLatin1String("2")) return 1;
+    if (leadingNumber(place) >= UndecidedPlace) return 2;
+    if (place == QLatin1String("3")) return 3;
+    if (place == QLatin1String("3T")) return 4;
+    return 5;
+}
+
+void applyFinalFour(IndividualStandings& s, const Options& o) {
+    const FinalFourState& ff = s.finalFour;
+    // Only the leading rows of finalists take part; a finalist without a row never pulls another
+    // fencer into the block.
+    size_t n = 0;
+    if (s.fromWorkbook)
+        n = std::min<size_t>(4, s.rows.size());
+    else
+        while (n < 4 && n < s.rows.size() && s.rows[n].Advanced == QLatin1String("True"))
+            ++n;
+    for (size_t i = 0; i < n; ++i) {
+        IndividualRow& row = s.rows[i];
+        row.Place = QString::number(UndecidedPlace);
+        for (int j = 1; j <= 4; ++j) {
+            const FinalistEntry& p = ff.FinalPlaces[size_t(j)];
+            const bool match =
+                s.fromWorkbook
+                    ? (p.FencerNumber != Nobody && row.Name == p.FullName.simplified())
+                    : (p.FencerNumber != Nobody && row.FencerNumber == QString::number(p.FencerNumber));
+            if (match) {
+                row.Place = (j >= 3 && !o.BronzeBout) ? QStringLiteral("3T") : QString::number(j);
+                break;
+            }
+        }
+    }
+    std::stable_sort(s.rows.begin(), s.rows.begin() + qsizetype(n),
+                     [](const IndividualRow& a, const IndividualRow& b) {
+                         const int ra = finalRank(a.Place), rb = finalRank(b.Place);
+                         if (ra != rb) return ra < rb;
+                         return standingsBefore(a, b);
+                     });
+    QString suffix = QStringLiteral("2");
+    for (size_t i = n; i-- > 0;) {
+        IndividualRow& row = s.rows[i];
+        if (leadingNumber(row.Place) < UndecidedPlace) continue;
+        if (i >= 2) {
+            row.Place = QStringLiteral("Final4");
+            suffix = QStringLiteral("4");
+        } else {
+            row.Place = QStringLiteral("Final") + suffix;
+        }
+    }
+}
+
+} // namespace
+
+Options optionsFromContext(db::Connection& conn) {
+    const auto& c = Ctx();
+    Options o;
+    o.WDRule = c.WDRule;
+    o.BronzeBout = c.BronzeBout;
+    o.WeaponOverride = c.WeaponOverride;
+    for (const auto& [w, name] : ReadWeaponNames(conn))
+        if (w >= 0 && w < 6) o.WeaponNames[size_t(w)] = name;
+    return o;
+}
+
+bool isWorkbookWeapon(const Options& o, int w) {
+    return w >= 0 && w < 6 && o.WeaponOverride[size_t(w)] && o.OverrideList.contains(QString::number(w)) &&
+           o.workbookStandings.count(w) > 0;
+}
+
+QString IndText(int ind) {
+    return ind < 0 ? QString::number(ind) : QStringLiteral("+%1").arg(ind);
+}
+
+QString RoundStatus(db::Connection& conn, int weapon) {
+    // Every scheduled pair of the weapon once per round, whether either fencer is out of the event
+    // (Excluded) or out of the count (Excluded or Injury), and whether the bout is decided.
+    db::Statement q = conn.query(
+        "WITH P AS (SELECT DISTINCT S.Round AS Round, A.FencerNumber AS FA, B.FencerNumber AS FB, "
+        "(A.Excluded <> 0 OR B.Excluded <> 0) AS Excl, "
+        "(A.Excluded <> 0 OR B.Excluded <> 0 OR A.Injury <> 0 OR B.Injury <> 0) AS Skip "
+        "FROM Schedule AS S INNER JOIN Roster AS A INNER JOIN Roster AS B ON B.Weapon = A.Weapon "
+        "AND A.FencerNumber < B.FencerNumber "
+        "WHERE A.Weapon = ? AND S.Round BETWEEN 0 AND 6 "
+        "AND ((A.\"Group\" = S.Group1 AND B.\"Group\" = S.Group2) "
+        "OR (A.\"Group\" = S.Group2 AND B.\"Group\" = S.Group1))), "
+        "D AS (SELECT P.Round AS Round, P.Excl AS Excl, P.Skip AS Skip, "
+        "(R.Weapon IS NOT NULL AND RE1.Weapon IS NOT NULL AND (R.Victory <> 0 OR RE1.Victory <> 0)) AS Done "
+        "FROM P LEFT JOIN Results AS R ON R.Weapon = ? AND R.FencerNumber = P.FA AND R.Opponent = P.FB "
+        "LEFT JOIN Results AS RE1 ON RE1.Weapon = ? AND RE1.FencerNumber = P.FB AND RE1.Opponent = P.FA) "
+        "SELECT Round, SUM(Skip = 0) AS Needed, SUM(Skip = 0 AND Done) AS Done, "
+        "SUM(Excl = 0 AND Done) AS Any FROM D GROUP BY Round ORDER BY Round",
+        {weapon, weapon, weapon});
+    std::array<int, Rounds> needed{}, done{}, any{};
+    while (q.next()) {
+        const int r = q.integer("Round");
+        if (r < 0 || r >= Rounds) continue;
+        needed[size_t(r)] = q.integer("Needed");
+        done[size_t(r)] = q.integer("Done");
+        any[size_t(r)] = q.integer("Any");
+    }
+    int last = -1;
+    for (int r = 0; r < Rounds; ++r) {
+        if (any[size_t(r)] == 0) break;
+        if (done[size_t(r)] < needed[size_t(r)])
+            return QStringLiteral("Standings During Round %1").arg(r + 1);
+        last = r;
+    }
+    if (last == Rounds - 1) return QStringLiteral("Final Pool Standings");
+    if (last == -1) return QStringLiteral("NO DATA AVAILABLE");
+    return QStringLiteral("Standings After Round %1").arg(last + 1);
+}
+
+QString RankingStatement(int wdRule) {
+    return QStringLiteral(
+               "SELECT -SUM(R.Victory) AS V, (-1.0 * SUM(R.Victory)) / max(COUNT(R.Victory), 1) AS VPct, "
+               "COUNT(R.Victory) AS Bouts, ifnull(SUM(R.Touches), 0) AS TS, ifnull(SUM(RE1.Touches), 0) AS "
+               "TR, "
+               "Roster.LName AS LName, Roster.FName AS FName, Roster.ExcludedButCount AS ExcludedButCount, "
+               "Roster.FencerNumber AS FencerNumber, Roster.\"Group\" AS G, Roster.Subgroup AS Subgroup, "
+               "Roster.Advanced AS Advanced, Teams.MediumTeamName AS MediumTeamName, "
+               "Roster.HTMLName AS HTMLName %1"
+               "WHERE R.Weapon = ? AND Roster.Excluded = 0 AND RO1.Excluded = 0 %2"
+               "GROUP BY Roster.FencerNumber "
+               "ORDER BY Roster.Advanced, V DESC, VPct DESC, TS - TR DESC, TS DESC, "
+               "Roster.LName COLLATE NOCASE, Roster.FName COLLATE NOCASE, Roster.FencerNumber")
+        .arg(QLatin1String(BoutJoins), injuryClause(wdRule));
+}
+
+FinalFourState LoadFinalFour(db::Connection& conn, int weapon, bool bronzeBout) {
+    FinalFourState s;
+    auto set = [](FinalistEntry& e, int fencer) { e.FencerNumber = qint16(fencer); };
+    auto touches = [](const QString& score, FinalistEntry& winner, FinalistEntry& loser) {
+        const qsizetype dash = score.indexOf(QLatin1Char('-'));
+        if (dash < 0) return;
+        winner.Touches = score.left(dash);
+        loser.Touches = score.mid(dash + 1);
+    };
+    db::Statement q = conn.query("SELECT Bout, TopFencer, BottomFencer, Winner, Score FROM FinalFour "
+                                 "WHERE Weapon = ? ORDER BY Bout",
+                                 {weapon});
+    while (q.next()) {
+        const int b = q.integer("Bout");
+        const int top = q.integer("TopFencer", Nobody), bottom = q.integer("BottomFencer", Nobody);
+        const int winner = q.integer("Winner", Nobody);
+        const bool decided = winner != Nobody && (winner == top || winner == bottom);
+        // An undecided bout has no loser yet.
+        const int loser = decided ? top + bottom - winner : Nobody;
+        const QString score = q.text("Score");
+        if (b == 0 || b == 1) {
+            set(s.FinalSeeds[size_t(2 * b + 1)], top);
+            set(s.FinalSeeds[size_t(4 - 2 * b)], bottom);
+            set(s.FinalBracket[size_t(b + 1)], winner);
+            s.FinalBracket[size_t(b + 1)].Score = score;
+            set(s.FinalBracket[size_t(b + 3)], loser);
+            if (!bronzeBout) set(s.FinalPlaces[size_t(b + 3)], loser);
+            if (decided) {
+                const size_t w = winner == top ? size_t(2 * b + 1) : size_t(4 - 2 * b);
+                const size_t l = winner == top ? size_t(4 - 2 * b) : size_t(2 * b + 1);
+                touches(score, s.FinalSeeds[w], s.FinalSeeds[l]);
+            }
+        } else if ((b == 10 || b == 11) && decided) {
+            set(s.FinalPlaces[size_t(2 * b - 19)], winner);
+            s.FinalPlaces[size_t(2 * b - 19)].Score = score;
+            set(s.FinalPlaces[size_t(2 * b - 18)], loser);
+            const size_t first = size_t(2 * b - 19), second = size_t(2 * b - 18);
+            const bool firstWon = s.FinalBracket[first].FencerNumber == winner;
+            touches(score, s.FinalBracket[firstWon ? first : second],
+                    s.FinalBracket[firstWon ? second : first]);
+        }
+    }
+    // The seeds' names in one read; the bracket and the places take them from the seeds.
+    db::Statement n =
+        conn.query("SELECT FencerNumber, ifnull(FName, '') || ' ' || ifnull(LName, '') AS FullName, "
+                   "LName, HTMLName, (Excluded <> 0 OR ExcludedButCount <> 0) AS Excl "
+                   "FROM Roster WHERE Weapon = ?",
+                   {weapon});
+    while (n.next()) {
+        const int f = n.integer("FencerNumber");
+        for (size_t i = 1; i <= 4; ++i) {
+            FinalistEntry& e = s.FinalSeeds[i];
+            if (e.FencerNumber != f) continue;
+            if (n.yesNo("Excl")) {
+                e.FullName = FencerExcluded;
+                e.HTMLName = FencerExcluded;
+                e.LName = QStringLiteral("EXCLUDED");
+            } else {
+                e.FullName = n.text("FullName");
+                e.LName = n.text("LName");
+                e.HTMLName = n.text("HTMLName");
+            }
+        }
+    }
+    auto copyNames = [](const std::array<FinalistEntry, 5>& from, std::array<FinalistEntry, 5>& to) {
+        for (size_t i = 1; i <= 4; ++i)
+            for (size_t j = 1; j <= 4; ++j)
+                if (from[j].FencerNumber == to[i].FencerNumber) {
+                    to[i].LName = from[j].LName;
+                    to[i].FullName = from[j].FullName;
+                    to[i].HTMLName = from[j].HTMLName;
+                    break;
+                }
+    };
+    copyNames(s.FinalSeeds, s.FinalBracket);
+    copyNames(s.FinalBracket, s.FinalPlaces);
+    s.FinalFourInProgress =
+        s.FinalPlaces[1].FencerNumber == Nobody || s.FinalPlaces[3].FencerNumber == Nobody;
+    return s;
+}
+
+QString FinalFourSummaryText(const FinalFourState& s, bool bronzeBout) {
+    const auto& p = s.FinalPlaces;
+    const auto& b = s.FinalBracket;
+    QString t = QStringLiteral("ZEVA Champion:   ") + p[1].FullName + QStringLiteral(" def. ") +
+                p[2].FullName + QStringLiteral(", ") + p[1].Score;
+    if (bronzeBout)
+        t += Crlf + QStringLiteral("Bronze Medal: ") + p[3].FullName + QStringLiteral(" def. ") +
+             p[4].FullName + QStringLiteral(", ") + p[3].Score;
+    t += Crlf + Crlf + QStringLiteral("Semifinals:   ") + b[1].LName + QStringLiteral(" def. ") + b[3].LName +
+         QStringLiteral(", ") + b[1].Score + Crlf + QString(14, QLatin1Char(' ')) + b[2].LName +
+         QStringLiteral(" def. ") + b[4].LName + QStringLiteral(", ") + b[2].Score;
+    return t;
+}
+
+IndividualStandings ShowIndividual(db::Connection& conn, int weapon, const Options& o) {
+    IndividualStandings s;
+    s.weapon = weapon;
+    if (weapon >= 0 && weapon < 6) s.ReportName = o.WeaponNames[size_t(weapon)];
+    s.fromWorkbook = isWorkbookWeapon(o, weapon);
+    if (s.fromWorkbook) {
+        s.RoundStatus = QStringLiteral("Pool Standings");
+        for (const WorkbookStandingRow& w : o.workbookStandings.at(weapon)) {
+            if (w.Excluded) continue;
+            IndividualRow r;
+            r.Place = w.Pl;
+            r.SheetPlace = leadingNumber(w.Pl);
+            r.Name = fullName(w.FName, w.LName);
+            r.School = w.MediumTeamName;
+            r.VB = QStringLiteral("%1/%2").arg(w.V).arg(w.Bouts);
+            r.Pct = w.VPct;
+            r.TS = w.TS;
+            r.TR = w.TR;
+            r.Ind = IndText(w.TS - w.TR);
+            r.HTMLName = fullName(w.FName, w.LName);
+            r.V = QString::number(w.V);
+            s.rows.push_back(r);
+        }
+        std::stable_sort(s.rows.begin(), s.rows.end(), [](const IndividualRow& a, const IndividualRow& b) {
+            if (a.SheetPlace != b.SheetPlace) return a.SheetPlace < b.SheetPlace;
+            if (a.Pct != b.Pct) return a.Pct > b.Pct;
+            if (a.TS - a.TR != b.TS - b.TR) return a.TS - a.TR > b.TS - b.TR;
+            if (a.TS != b.TS) return a.TS > b.TS;
+            return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0;
+        });
+    } else {
+        s.RoundStatus = RoundStatus(conn, weapon);
+        db::Statement q = conn.query(RankingStatement(o.WDRule), {weapon});
+        // The previous row's figures; the first row and the first row below the finalists never tie.
+        int prevV = 999, prevTS = 0, prevTR = -999;
+        double prevPct = -1;
+        bool prevAdvanced = false;
+        while (q.next()) {
+            IndividualRow r;
+            const int v = q.integer("V"), bouts = q.integer("Bouts");
+            r.TS = q.integer("TS");
+            r.TR = q.integer("TR");
+            r.Pct = q.real("VPct");
+            const bool ebc = q.yesNo("ExcludedButCount");
+            r.Name = ebc ? FencerExcluded : fullName(q.text("FName"), q.text("LName"));
+            r.School = ebc ? QString() : q.text("MediumTeamName");
+            r.VB = QStringLiteral("%1/%2").arg(v).arg(bouts);
+            r.Ind = IndText(r.TS - r.TR);
+            r.FencerNumber = QString::number(q.integer("FencerNumber"));
+            r.GridRow = q.integer("G") * 3 + q.integer("Subgroup");
+            const bool advanced = q.yesNo("Advanced");
+            r.Advanced = advanced ? QStringLiteral("True") : QStringLiteral("False");
+            r.HTMLName = q.text("HTMLName").trimmed();
+            if (r.HTMLName.isEmpty()) r.HTMLName = fullName(q.text("FName"), q.text("LName"));
+            r.V = QString::number(v);
+            if (prevAdvanced && !advanced) prevV = 999, prevTR = -999;
+            const bool tie =
+                !s.rows.empty() && v == prevV && r.Pct == prevPct && r.TS == prevTS && r.TR == prevTR;
+            if (tie) {
+                QString& before = s.rows.back().Place;
+                if (!before.contains(QLatin1Char('T'))) before += QLatin1Char('T');
+                r.Place = before;
+            } else {
+                r.Place = QString::number(s.rows.size() + 1);
+                prevV = v, prevPct = r.Pct, prevTS = r.TS, prevTR = r.TR;
+            }
+            prevAdvanced = advanced;
+            s.rows.push_back(r);
+        }
+    }
+    s.hasFinalFour = conn.scalar("SELECT SUM(Advanced) FROM Roster WHERE Weapon = ?", {weapon}).toInt() != 0;
+    if (s.hasFinalFour) {
+        s.finalFour = LoadFinalFour(conn, weapon, o.BronzeBout);
+        s.finalFour.FinalFourSummary = FinalFourSummaryText(s.finalFour, o.BronzeBout);
+        applyFinalFour(s, o);
+        s.RoundStatus = s.finalFour.FinalFourInProgress ? QStringLiteral("Final Four In Progress")
+                                                        : QStringLiteral("Final Standings");
+    }
+    return s;
+}
+
+int TeamVictories(int victories, bool injured, int wdRule) {
+    if (!injured) return victories;
+    if (wdRule == 2) return std::max(victories - 2, 0);
+    if (wdRule == 6) return 0;
+    return victories;
+}
+
+QString TeamVictoriesStatement(const std::vector<int>& weapons, int wdRule) {
+    return QStringLiteral(
+               "SELECT Teams.Team AS Team, Teams.FullTeamName AS FullTeamName, R.Weapon AS Weapon, "
+               "-SUM(R.Victory) AS V, Roster.Injury <> 0 AS Injured, ifnull(Teams.Extras, 0) AS Extras, "
+               "ifnull(Teams.MExtras, 0) AS MExtras, ifnull(Teams.WExtras, 0) AS WExtras %1"
+               "WHERE R.Weapon IN (%2) %3AND Roster.Excluded = 0 AND RO1.Excluded = 0 "
+               "GROUP BY Teams.Team, R.Weapon, Roster.FencerNumber ORDER BY Teams.Team")
+        .arg(QLatin1String(BoutJoins), weaponList(weapons), injuryClause(wdRule));
+}
+
+std::map<int, SchoolPoints> ReadSchoolPoints(db::Connection& conn, const std::vector<int>& weapons,
+                                             int wdRule) {
+    std::map<int, SchoolPoints> schools;
+    db::Statement q = conn.query(TeamVictoriesStatement(weapons, wdRule));
+    while (q.next()) {
+        const int team = q.integer("Team"), w = q.integer("Weapon");
+        if (w < 0 || w >= 6) continue;
+        auto [it, fresh] = schools.try_emplace(team);
+        SchoolPoints& p = it->second;
+        if (fresh) {
+            p.Team = team;
+            p.FullTeamName = q.text("FullTeamName");
+            p.Extras = q.integer("Extras");
+            p.MExtras = q.integer("MExtras");
+            p.WExtras = q.integer("WExtras");
+        }
+        p.Weapon[size_t(w)] =
+            p.Weapon[size_t(w)].value_or(0) + TeamVictories(q.integer("V"), q.yesNo("Injured"), wdRule);
+    }
+    return schools;
+}
+
+QString TeamReportName(int kind, const std::array<QString, 6>& names) {
+    if (kind == 0) return QStringLiteral("Teams");
+    QString head = names[kind == 1 ? 2 : 3].left(7);
+    if (head.startsWith(QLatin1String("Men"))) head = QStringLiteral("Men's");
+    return head + QStringLiteral(" Teams");
+}
+
+namespace {
+void addVictories(TeamRow& row, int w, int v) {
+    row.Weapon[size_t(w)] = QString::number(row.Weapon[size_t(w)].toInt() + v);
+    row.TotalNumber += v;
+    row.Total = QString::number(row.TotalNumber);
+}
+} // namespace
+
+TeamTable ShowTeams(db::Connection& conn, int kind, const Options& o) {
+    TeamTable t;
+    t.kind = kind;
+    t.ReportName = TeamReportName(kind, o.WeaponNames);
+    t.showXtra = o.WDRule == 1;
+    const int first = kind == 2 ? 3 : 0, last = kind == 1 ? 2 : 5;
+    std::vector<int> fromDb, fromWorkbook;
+    for (int w = first; w <= last; ++w)
+        (o.OverrideList.contains(QString::number(w)) ? fromWorkbook : fromDb).push_back(w);
+    // Override weapons in the order of the list.
+    std::sort(fromWorkbook.begin(), fromWorkbook.end(), [&](int a, int b) {
+        return o.OverrideList.indexOf(QString::number(a)) < o.OverrideList.indexOf(QString::number(b));
+    });
+
+    std::map<int, TeamRow> rows; // keyed by school number: a school with an empty name is still one row
+    std::map<int, std::array<int, 3>> extras;
+    auto extrasOf = [&](int team) -> int {
+        if (!t.showXtra) return 0;
+        auto it = extras.find(team);
+        return it == extras.end() ? 0 : it->second[size_t(kind)];
+    };
+    auto start = [&](int team, const QString& name) -> TeamRow& {
+        auto [it, fresh] = rows.try_emplace(team);
+        if (fresh) {
+            TeamRow& r = it->second;
+            r.Team = team;
+            r.Name = name;
+            r.School = name;
+            r.Xtra = r.LoadedExtras = r.TotalNumber = extrasOf(team);
+            r.Total = QString::number(r.TotalNumber);
+            r.Left = QStringLiteral("0");
+        }
+        return it->second;
+    };
+    const std::map<int, SchoolPoints> points = ReadSchoolPoints(conn, fromDb, o.WDRule);
+    for (const auto& [team, p] : points)
+        extras[team] = {p.Extras, p.MExtras, p.WExtras};
+    bool workbookRows = false;
+    for (int w : fromWorkbook) {
+        auto it = o.workbookTeams.find(w);
+        if (it != o.workbookTeams.end() && !it->second.empty()) workbookRows = true;
+    }
+    if (workbookRows && t.showXtra) {
+        // A school whose only rows come from the workbook still has its typed extra victories.
+        db::Statement q =
+            conn.query("SELECT Team, ifnull(Extras, 0) AS Extras, ifnull(MExtras, 0) AS MExtras, "
+                       "ifnull(WExtras, 0) AS WExtras FROM Teams");
+        while (q.next())
+            extras[q.integer("Team")] = {q.integer("Extras"), q.integer("MExtras"), q.integer("WExtras")};
+    }
+    for (const auto& [team, p] : points) {
+        TeamRow& r = start(team, p.FullTeamName);
+        for (int w = 0; w < 6; ++w)
+            if (p.Weapon[size_t(w)]) addVictories(r, w, *p.Weapon[size_t(w)]);
+    }
+    for (int w : fromWorkbook) {
+        auto it = o.workbookTeams.find(w);
+        if (it == o.workbookTeams.end()) continue;
+        for (const WorkbookTeamRow& wr : it->second) {
+            if (wr.Weapon < 0 || wr.Weapon >= 6) continue;
+            addVictories(start(wr.Team, wr.FullTeamName), wr.Weapon, wr.V);
+        }
+    }
+
+    // Bouts still to fence, for fencers and opponents who are neither excluded nor injured.
+    QString weaponFilter;
+    if (kind == 1) weaponFilter = QStringLiteral("Roster.Weapon IN (0,1,2) AND ");
+    if (kind == 2) weaponFilter = QStringLiteral("Roster.Weapon IN (3,4,5) AND ");
+    db::Statement left = conn.query(
+        QStringLiteral(
+            "SELECT Roster.Team AS Team, COUNT(*) AS Left FROM Roster "
+            "INNER JOIN Roster AS RO1 ON RO1.Weapon = Roster.Weapon "
+            "WHERE %1Roster.Excluded = 0 AND Roster.Injury = 0 AND RO1.Excluded = 0 AND RO1.Injury = 0 "
+            "AND RO1.FencerNumber <> Roster.FencerNumber AND NOT EXISTS (SELECT 1 FROM Results "
+            "WHERE Results.Weapon = Roster.Weapon AND Results.FencerNumber = Roster.FencerNumber "
+            "AND Results.Opponent = RO1.FencerNumber) GROUP BY Roster.Team")
+            .arg(weaponFilter));
+    while (left.next()) {
+        auto it = rows.find(left.integer("Team"));
+        if (it != rows.end()) it->second.Left = QString::number(left.integer("Left"));
+    }
+    for (auto& [team, r] : rows)
+        t.rows.push_back(r);
+    RankTeamGrid(t);
+    return t;
+}
+
+void RankTeamGrid(TeamTable& t) {
+    auto& rows = t.rows;
+    std::stable_sort(rows.begin(), rows.end(), [](const TeamRow& a, const TeamRow& b) {
+        if (a.TotalNumber != b.TotalNumber) return a.TotalNumber > b.TotalNumber;
+        const int c = a.Name.compare(b.Name, Qt::CaseInsensitive);
+        if (c != 0) return c < 0;
+        return a.Team < b.Team;
+    });
+    if (rows.empty()) return;
+    const int leader = rows[0].TotalNumber;
+    rows[0].Place = QStringLiteral("1");
+    rows[0].School = rows[0].Name;
+    int placedTotal = leader;
+    for (size_t i = 1; i < rows.size(); ++i) {
+        TeamRow& r = rows[i];
+        const int m = r.TotalNumber + r.Left.toInt() + 1 - leader;
+        r.School = r.Name + QStringLiteral(" (") + (m <= 0 ? QStringLiteral("e") : QString::number(m)) +
+                   QLatin1Char(')');
+        if (r.TotalNumber == placedTotal) {
+            QString& before = rows[i - 1].Place;
+            if (!before.contains(QLatin1Char('T'))) before += QLatin1Char('T');
+            r.Place = before;
+        } else {
+            r.Place = QString::number(i + 1);
+            placedTotal = r.TotalNumber;
+        }
+    }
+}
+
+std::optional<int> ParseExtras(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return 0;
+    for (QChar c : t)
+        if (!c.isDigit() || c.unicode() > '9') return std::nullopt;
+    bool ok = false;
+    const int v = t.toInt(&ok);
+    if (!ok || v < 0 || v > 255) return std::nullopt;
+    return v;
+}
+
+void SetRowExtras(TeamRow& row, int extras) {
+    int total = extras;
+    for (const QString& w : row.Weapon)
+        total += w.toInt();
+    row.Xtra = extras;
+    row.TotalNumber = total;
+    row.Total = QString::number(total);
+}
+
+void WriteExtras(db::Connection& conn, int kind, int team, int extras) {
+    const char* column = kind == 1 ? "MExtras" : kind == 2 ? "WExtras" : "Extras";
+    conn.exec(QStringLiteral("UPDATE Teams SET %1 = ? WHERE Team = ?").arg(QLatin1String(column)),
+              {extras, team});
+}
+
+} // namespace standings
