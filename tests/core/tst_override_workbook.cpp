@@ -126,6 +126,25 @@ private slots:
         }
     }
 
+    // The shared-string table runs on over several records, with texts split between them.
+    void sharedStrings() {
+        QStringList expected;
+        for (int n = 0; n < 600; ++n)
+            expected << QStringLiteral("Fencer %1 %2")
+                            .arg(n, 4, 10, QChar('0'))
+                            .arg(n % 3 == 0 ? "Ł" : "e")
+                            .repeated(1 + n % 5);
+        expected << QString(9000, 'x') << QString(3000, QChar(0x017C));
+        QString error;
+        const std::optional<xls::Workbook> wb = xls::Workbook::open(dataPath("SharedStrings.xls"), &error);
+        QVERIFY2(wb, qPrintable(error));
+        const std::optional<xls::Sheet> s = wb->sheet("Texts");
+        QVERIFY(s);
+        QCOMPARE(s->rowCount(), expected.size());
+        for (int r = 0; r < s->rowCount(); ++r)
+            QCOMPARE(s->cell(r, s->column("Text")).text, expected[r]);
+    }
+
     void sheetsAndColumnsByName() {
         const xls::Workbook wb = fixture();
         QString error;

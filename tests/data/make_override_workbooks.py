@@ -4,6 +4,8 @@
 #                      Boolean and 0/1 Excluded cells, an empty Pl, a Grid sheet with a title row
 #   OverrideDamaged.xls  the same workbook cut short
 #   OverrideForeign.xls  a text file with a workbook's name
+#   SharedStrings.xls  enough texts that the shared-string table runs on over several records, some of them
+#                      split in the middle, in one-byte and in two-byte characters
 # Needs python3-xlwt (Debian package) only to regenerate them; the tests read the committed files.
 # Run: /usr/bin/python3 tests/data/make_override_workbooks.py
 import os
@@ -154,6 +156,20 @@ def main():
         f.write(whole[:len(whole) // 2])
     with open(os.path.join(HERE, 'OverrideForeign.xls'), 'w', newline='\r\n') as f:
         f.write('Pl,LName,FName,V\n1,Arden,Ann,20\n')
+    strings = xlwt.Workbook()
+    sheet = strings.add_sheet('Texts')
+    sheet.write(0, 0, 'Text')
+    for n, text in enumerate(shared_texts(), start=1):
+        sheet.write(n, 0, text)
+    strings.save(os.path.join(HERE, 'SharedStrings.xls'))
+
+
+def shared_texts():
+    """The texts of SharedStrings.xls; tst_override_workbook builds the same list."""
+    texts = ['Fencer %04d %s' % (n, 'Ł' if n % 3 == 0 else 'e') * (1 + n % 5) for n in range(600)]
+    texts.append('x' * 9000)
+    texts.append('ż' * 3000)
+    return texts
 
 
 if __name__ == '__main__':

@@ -6,17 +6,11 @@
 #include <QSet>
 #include <cmath>
 #include <cstring>
-#include <freexl.h>
 #include <limits>
 
 namespace xls {
 
 namespace {
-
-// ---- what FreeXL leaves out ----
-// FreeXL reads the stored cells but skips formula records (a formula cell reads as empty) and gives a
-// Boolean as the number 1 or 0. Workbooks saved by a spreadsheet program hold most totals as formulas,
-// so their cached results and the Boolean marks are read here from the workbook stream itself.
 
 using Bytes = QByteArray;
 
@@ -64,15 +58,18 @@ public:
         return !m_fat.isEmpty();
     }
 
-    // The named stream's bytes, from the regular or the mini stream; empty when it is not there.
-    Bytes stream(const QStringList& names) {
-        const Bytes dir =
-            chain(m_fat, u32(m_file, 0x30), m_sectorSize, [this](quint32 s) { return sector(s); });
+    // The named stream's bytes, from the regular or the mini stream. found tells whether the directory
+    // names it; nothing when its sectors end before its size.
+    std::optional<Bytes> stream(const QStringList& names, bool& found) {
+        found = false;
+        auto regular = [this](quint32 s) { return sector(s); };
+        const Bytes dir = chain(m_fat, u32(m_file, 0x30), m_sectorSize, regular);
         quint32 rootStart = EndOfChain, rootSize = 0;
         for (qsizetype at = 0; at + 128 <= dir.size(); at += 128) {
-            const int nameBytes = qMin<int>(u16(dir, at + 0x40), 64);
-            const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData() + at),
-                                                    qMax(0, nameBytes / 2 - 1));
+            const int nameChars = qBound(0, u16(dir, at + 0x40) / 2 - 1, 31);
+            QString name;
+            for (int i = 0; i < nameChars; ++i)
+                name += QChar(u16(dir, at + 2 * i));
             const int type = quint8(dir[at + 0x42]);
             const quint32 start = u32(dir, at + 0x74);
             const quint32 size = u32(dir, at + 0x78);
@@ -81,24 +78,26 @@ public:
                 rootSize = size;
             }
             if (type != 2 || !names.contains(name)) continue;
+            found = true;
+            Bytes bytes;
             if (size < m_miniCutoff) {
-                const Bytes mini = chain(m_fat, rootStart, m_sectorSize, [this](quint32 s) {
-                                       return sector(s);
-                                   }).left(rootSize);
+                const Bytes mini = chain(m_fat, rootStart, m_sectorSize, regular).left(rootSize);
                 QList<quint32> miniFat;
-                const Bytes mf =
-                    chain(m_fat, u32(m_file, 0x3C), m_sectorSize, [this](quint32 s) { return sector(s); });
+                const Bytes mf = chain(m_fat, u32(m_file, 0x3C), m_sectorSize, regular);
                 for (qsizetype j = 0; j + 4 <= mf.size(); j += 4)
                     miniFat << u32(mf, j);
                 auto miniSector = [&mini](quint32 s) {
                     const qsizetype from = qsizetype(s) * 64;
                     return from + 64 <= mini.size() ? mini.mid(from, 64) : Bytes();
                 };
-                return chain(miniFat, start, 64, miniSector).left(size);
+                bytes = chain(miniFat, start, 64, miniSector);
+            } else {
+                bytes = chain(m_fat, start, m_sectorSize, regular);
             }
-            return chain(m_fat, start, m_sectorSize, [this](quint32 s) { return sector(s); }).left(size);
+            if (bytes.size() < qsizetype(size)) return std::nullopt;
+            return bytes.left(size);
         }
-        return {};
+        return std::nullopt;
     }
 
 private:
@@ -127,63 +126,258 @@ private:
     QList<quint32> m_fat;
 };
 
-struct CellKey {
-    int row;
-    int column;
-    friend bool operator<(const CellKey& a, const CellKey& b) {
-        return a.row != b.row ? a.row < b.row : a.column < b.column;
-    }
-};
-using Overlay = QMap<CellKey, Cell>;
+using CellKey = std::pair<int, int>;
 
-QString biffString(const Bytes& record, qsizetype at, bool biff8) {
-    if (at + 2 > record.size()) return {};
-    const int count = u16(record, at);
-    at += 2;
-    if (!biff8) return QString::fromLatin1(record.mid(at, count));
-    if (at + 1 > record.size()) return {};
-    const bool wide = quint8(record[at]) & 1;
-    ++at;
-    if (!wide) return QString::fromLatin1(record.mid(at, count));
-    const Bytes chars = record.mid(at, qsizetype(count) * 2);
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(chars.constData()), chars.size() / 2);
+constexpr quint16 BofRecord = 0x0809, EofRecord = 0x000A, BoundSheetRecord = 0x0085, SstRecord = 0x00FC,
+                  ContinueRecord = 0x003C, FilePassRecord = 0x002F, LabelSstRecord = 0x00FD,
+                  LabelRecord = 0x0204, RStringRecord = 0x00D6, NumberRecord = 0x0203, RkRecord = 0x027E,
+                  MulRkRecord = 0x00BD, BoolErrRecord = 0x0205, FormulaRecord = 0x0006, StringRecord = 0x0207;
+
+// Characters at a place of a record, as many as the record holds: one byte (Latin-1) or two (UTF-16) each.
+QString charsAt(const Bytes& r, qsizetype at, qsizetype count, bool wide) {
+    const qsizetype size = wide ? 2 : 1;
+    count = qMax<qsizetype>(0, qMin(count, (r.size() - at) / size));
+    if (at < 0 || at > r.size() || count == 0) return {};
+    if (!wide) return QString::fromLatin1(r.constData() + at, count);
+    QString out(count, Qt::Uninitialized);
+    for (qsizetype i = 0; i < count; ++i)
+        out[i] = QChar(u16(r, at + 2 * i));
+    return out;
 }
 
-// Formula results and Boolean marks of every worksheet, by the sheet's place in the workbook.
-QList<Overlay> readOverlays(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    CompoundFile cf(file.readAll());
-    if (!cf.readHeader()) return {};
-    const Bytes s = cf.stream({QStringLiteral("Workbook"), QStringLiteral("Book")});
+// A string with a 16-bit length (LABEL, STRING): BIFF8 adds a byte that says whether characters are wide.
+QString longString(const Bytes& r, qsizetype at, bool biff8) {
+    if (at + 2 > r.size()) return {};
+    const int count = u16(r, at);
+    if (!biff8) return charsAt(r, at + 2, count, false);
+    if (at + 3 > r.size()) return {};
+    return charsAt(r, at + 3, count, quint8(r[at + 2]) & 1);
+}
 
-    QList<Overlay> sheets;
+// The shared strings, read across the SST record and its CONTINUE records. A string's characters may go on
+// in the next record, which then starts with a fresh byte saying whether they are wide.
+class SharedStrings {
+public:
+    void add(const Bytes& part) { m_parts << part; }
+
+    std::optional<QStringList> read() {
+        QStringList out;
+        quint32 total = 0, unique = 0;
+        if (!u32(total) || !u32(unique)) return std::nullopt;
+        for (quint32 i = 0; i < unique; ++i) {
+            quint16 count = 0;
+            quint8 flags = 0;
+            quint16 runs = 0;
+            quint32 extra = 0;
+            if (!u16(count) || !byte(flags)) return std::nullopt;
+            if ((flags & 0x08) && !u16(runs)) return std::nullopt;
+            if ((flags & 0x04) && !u32(extra)) return std::nullopt;
+            QString text;
+            if (!chars(count, flags & 1, text) || !skip(qint64(runs) * 4 + extra)) return std::nullopt;
+            out << text;
+        }
+        return out;
+    }
+
+private:
+    bool next() {
+        while (m_part < m_parts.size() && m_at >= m_parts[m_part].size()) {
+            ++m_part;
+            m_at = 0;
+        }
+        return m_part < m_parts.size();
+    }
+    bool byte(quint8& v) {
+        if (!next()) return false;
+        v = quint8(m_parts[m_part][m_at++]);
+        return true;
+    }
+    bool u16(quint16& v) {
+        quint8 a = 0, b = 0;
+        if (!byte(a) || !byte(b)) return false;
+        v = quint16(a | b << 8);
+        return true;
+    }
+    bool u32(quint32& v) {
+        quint16 a = 0, b = 0;
+        if (!u16(a) || !u16(b)) return false;
+        v = quint32(a) | quint32(b) << 16;
+        return true;
+    }
+    bool skip(qint64 n) {
+        while (n > 0) {
+            if (!next()) return false;
+            const qint64 step = qMin<qint64>(n, m_parts[m_part].size() - m_at);
+            m_at += step;
+            n -= step;
+        }
+        return true;
+    }
+    bool chars(int count, bool wide, QString& text) {
+        while (count > 0) {
+            if (m_part < m_parts.size() && m_at >= m_parts[m_part].size()) {
+                quint8 flags = 0;
+                if (!next() || !byte(flags)) return false;
+                wide = flags & 1;
+            }
+            if (!next()) return false;
+            const Bytes& part = m_parts[m_part];
+            const int size = wide ? 2 : 1;
+            const int here = int(qMin<qsizetype>(count, (part.size() - m_at) / size));
+            if (here == 0) return false;
+            text += charsAt(part, m_at, here, wide);
+            m_at += qsizetype(here) * size;
+            count -= here;
+        }
+        return true;
+    }
+
+    QList<Bytes> m_parts;
+    qsizetype m_part = 0;
+    qsizetype m_at = 0;
+};
+
+double rkNumber(quint32 rk) {
+    double v = 0;
+    if (rk & 2) {
+        v = double(qint32(rk) >> 2);
+    } else {
+        const quint64 bits = quint64(rk & 0xFFFFFFFC) << 32;
+        std::memcpy(&v, &bits, 8);
+    }
+    return (rk & 1) ? v / 100 : v;
+}
+
+Cell numberCell(double v) {
+    Cell c;
+    if (std::isfinite(v)) {
+        c.kind = Cell::Kind::Number;
+        c.number = v;
+    }
+    return c;
+}
+
+struct SheetCells {
+    QString name;
+    QMap<CellKey, Cell> cells;
+    bool entered = false;
+};
+
+const QString NotAWorkbook = QStringLiteral("The file is not an Excel 97-2003 workbook.");
+const QString Damaged = QStringLiteral("The workbook is damaged.");
+
+// Every sheet's cells from the workbook stream; the reason in error when the stream cannot be read.
+std::optional<std::vector<SheetCells>> readSheets(const Bytes& s, QString& error) {
+    std::vector<SheetCells> sheets;
     QMap<quint32, int> sheetAtOffset; // a sheet's BOF position -> its place
     QList<int> open;                  // the substreams entered: a sheet's place, or -1
+    SharedStrings sst;
+    bool inSst = false;
+    std::optional<QStringList> strings;
     bool biff8 = true;
-    std::optional<CellKey> pendingString;
+    CellKey pendingString{-1, -1}; // the formula cell whose text follows in a STRING record
+    auto fail = [&error](const QString& reason) {
+        error = reason;
+        return std::nullopt;
+    };
+
     for (qsizetype pos = 0; pos + 4 <= s.size();) {
         const quint16 type = u16(s, pos);
         const qsizetype length = u16(s, pos + 2);
-        if (pos + 4 + length > s.size()) break;
+        if (pos == 0 && type != BofRecord) return fail(NotAWorkbook);
+        if (type == 0 && length == 0 && open.isEmpty()) break; // padding after the last substream
+        if (pos + 4 + length > s.size()) return fail(Damaged);
         const Bytes r = s.mid(pos + 4, length);
+        const qsizetype at = pos;
+        pos += 4 + length;
+
+        if (inSst && type != ContinueRecord) {
+            inSst = false;
+            strings = sst.read();
+            if (!strings) return fail(Damaged);
+        }
         const int sheet = open.isEmpty() ? -1 : open.last();
-        if (type == 0x0809) { // BOF
-            if (open.isEmpty() && sheetAtOffset.isEmpty() && length >= 2) biff8 = u16(r, 0) == 0x0600;
-            open << sheetAtOffset.value(quint32(pos), -1);
-        } else if (type == 0x000A) { // EOF
+        auto put = [&](int row, int column, const Cell& c) {
+            if (sheet < 0 || column > 255 || c.isEmpty()) return;
+            sheets[sheet].cells.insert(CellKey{row, column}, c);
+        };
+
+        switch (type) {
+        case BofRecord: {
+            if (at == 0) {
+                const quint16 version = length >= 2 ? u16(r, 0) : 0;
+                if (version != 0x0600 && version != 0x0500) return fail(NotAWorkbook);
+                biff8 = version == 0x0600;
+            }
+            const int entered = sheetAtOffset.value(quint32(at), -1);
+            if (entered >= 0) sheets[entered].entered = true;
+            open << entered;
+            break;
+        }
+        case EofRecord:
             if (!open.isEmpty()) open.removeLast();
-        } else if (type == 0x0085 && length >= 4) { // BOUNDSHEET
+            break;
+        case FilePassRecord:
+            return fail(QStringLiteral("The workbook is protected by a password."));
+        case BoundSheetRecord: {
+            if (length < 7) return fail(Damaged);
+            const int count = quint8(r[6]);
+            const QString name = biff8 ? (length >= 8 ? charsAt(r, 8, count, quint8(r[7]) & 1) : QString())
+                                       : charsAt(r, 7, count, false);
             sheetAtOffset.insert(u32(r, 0), int(sheets.size()));
-            sheets << Overlay();
-        } else if (sheet >= 0 && type == 0x0006 && length >= 14) { // FORMULA
-            const CellKey key{u16(r, 0), u16(r, 2)};
-            pendingString.reset();
-            Cell c;
-            if (u16(r, 12) == 0xFFFF) {
+            sheets.push_back({name, {}, false});
+            break;
+        }
+        case SstRecord:
+            sst.add(r);
+            inSst = true;
+            break;
+        case ContinueRecord:
+            if (inSst) sst.add(r);
+            break;
+        default:
+            if (sheet < 0 || length < 6) break;
+            const int row = u16(r, 0), column = u16(r, 2);
+            if (type == LabelSstRecord && length >= 10) {
+                const quint32 index = u32(r, 6);
+                if (!strings || index >= quint32(strings->size())) return fail(Damaged);
+                Cell c;
+                c.kind = Cell::Kind::Text;
+                c.text = strings->at(index);
+                put(row, column, c);
+            } else if (type == LabelRecord || type == RStringRecord) {
+                Cell c;
+                c.kind = Cell::Kind::Text;
+                c.text = longString(r, 6, biff8);
+                put(row, column, c);
+            } else if (type == NumberRecord && length >= 14) {
+                double v = 0;
+                std::memcpy(&v, r.constData() + 6, 8);
+                put(row, column, numberCell(v));
+            } else if (type == RkRecord && length >= 10) {
+                put(row, column, numberCell(rkNumber(u32(r, 6))));
+            } else if (type == MulRkRecord) {
+                for (qsizetype i = 4, c = column; i + 6 <= length - 2; i += 6, ++c)
+                    put(row, int(c), numberCell(rkNumber(u32(r, i + 2))));
+            } else if (type == BoolErrRecord && length >= 8) {
+                Cell c; // an error value reads as empty
+                if (quint8(r[7]) == 0) {
+                    c.kind = Cell::Kind::Boolean;
+                    c.number = quint8(r[6]) ? 1 : 0;
+                }
+                put(row, column, c);
+            } else if (type == FormulaRecord && length >= 14) {
+                pendingString = {-1, -1};
+                if (u16(r, 12) != 0xFFFF) {
+                    double v = 0;
+                    std::memcpy(&v, r.constData() + 6, 8);
+                    put(row, column, numberCell(v));
+                    break;
+                }
+                Cell c;
                 switch (quint8(r[6])) {
                 case 0:
-                    pendingString = key;
+                    pendingString = {row, column};
                     break; // the text follows in a STRING record
                 case 1:
                     c.kind = Cell::Kind::Boolean;
@@ -195,61 +389,24 @@ QList<Overlay> readOverlays(const QString& path) {
                 default:
                     break; // an error value reads as empty
                 }
-            } else {
-                double v;
-                std::memcpy(&v, r.constData() + 6, 8);
-                if (std::isfinite(v)) {
-                    c.kind = Cell::Kind::Number;
-                    c.number = v;
-                }
+                put(row, column, c);
             }
-            if (!pendingString) sheets[sheet].insert(key, c);
-        } else if (sheet >= 0 && type == 0x0207 && pendingString) { // STRING after a text formula
+            break;
+        }
+        if (type == StringRecord && pendingString.first >= 0 && sheet >= 0) {
             Cell c;
             c.kind = Cell::Kind::Text;
-            c.text = biffString(r, 0, biff8);
-            sheets[sheet].insert(*pendingString, c);
-            pendingString.reset();
-        } else if (sheet >= 0 && type == 0x0205 && length >= 8) { // BOOLERR
-            Cell c;
-            if (quint8(r[7]) == 0) {
-                c.kind = Cell::Kind::Boolean;
-                c.number = quint8(r[6]) ? 1 : 0;
-            }
-            sheets[sheet].insert(CellKey{u16(r, 0), u16(r, 2)}, c);
+            c.text = longString(r, 0, biff8);
+            put(pendingString.first, pendingString.second, c);
+            pendingString = {-1, -1};
         }
-        pos += 4 + length;
     }
+    for (const SheetCells& sheet : sheets)
+        if (!sheet.entered) return fail(Damaged);
     return sheets;
 }
 
-QString freexlReason(int code) {
-    switch (code) {
-    case FREEXL_FILE_NOT_FOUND:
-        return QStringLiteral("The file does not exist or cannot be read.");
-    case FREEXL_INVALID_CFBF_HEADER:
-    case FREEXL_BIFF_INVALID_BOF:
-    case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
-        return QStringLiteral("The file is not an Excel workbook.");
-    case FREEXL_INSUFFICIENT_MEMORY:
-        return QStringLiteral("There is not enough memory to read the workbook.");
-    default:
-        return QStringLiteral("The workbook is damaged (reader error %1).").arg(code);
-    }
-}
-
-struct HandleCloser {
-    void operator()(const void* handle) const {
-        if (handle) freexl_close(handle);
-    }
-};
-
 } // namespace
-
-struct Workbook::Data {
-    std::unique_ptr<const void, HandleCloser> handle;
-    QList<Overlay> overlays;
-};
 
 QString Cell::toText() const {
     switch (kind) {
@@ -286,8 +443,8 @@ int Sheet::column(const QString& name) const {
 
 const Cell& Sheet::cell(int row, int column) const {
     static const Cell empty;
-    if (row < 0 || row >= rowCount() || column < 0 || column >= int(m_rows[row].size())) return empty;
-    return m_rows[row][column];
+    const auto it = m_cells.constFind({row, column});
+    return it == m_cells.cend() ? empty : *it;
 }
 
 std::optional<Workbook> Workbook::open(const QString& path, QString* error) {
@@ -295,103 +452,50 @@ std::optional<Workbook> Workbook::open(const QString& path, QString* error) {
         if (error) *error = reason;
         return std::nullopt;
     };
-    if (!QFileInfo(path).isFile()) return fail(freexlReason(FREEXL_FILE_NOT_FOUND));
-    const void* raw = nullptr;
-    const int rc = freexl_open(QFile::encodeName(path).constData(), &raw);
-    auto data = std::make_shared<Data>();
-    data->handle.reset(raw);
-    if (rc != FREEXL_OK) return fail(freexlReason(rc));
-    unsigned int info = 0;
-    if (freexl_get_info(raw, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
-        return fail(QStringLiteral("The workbook is protected by a password."));
-    unsigned int count = 0;
-    if (freexl_get_info(raw, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) return fail(freexlReason(rc));
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("The file does not exist or cannot be read."));
+    // A workbook of the program's size is a few hundred kilobytes; refuse what cannot be one.
+    if (file.size() > 256 * 1024 * 1024) return fail(NotAWorkbook);
+    CompoundFile cf(file.readAll());
+    if (!cf.readHeader()) return fail(NotAWorkbook);
+    bool found = false;
+    const std::optional<Bytes> stream =
+        cf.stream({QStringLiteral("Workbook"), QStringLiteral("Book")}, found);
+    if (!found) return fail(NotAWorkbook);
+    if (!stream) return fail(Damaged);
+    QString reason;
+    std::optional<std::vector<SheetCells>> sheets = readSheets(*stream, reason);
+    if (!sheets) return fail(reason);
+
     Workbook wb;
-    for (unsigned int i = 0; i < count; ++i) {
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(raw, quint16(i), &name) != FREEXL_OK || !name)
-            return fail(freexlReason(rc));
-        wb.m_sheetNames << QString::fromUtf8(name);
-    }
-    data->overlays = readOverlays(path);
-    wb.m_data = std::move(data);
-    return wb;
-}
-
-std::optional<Sheet> Workbook::sheet(const QString& name, QString* error) const {
-    qsizetype index = -1;
-    for (qsizetype i = 0; i < m_sheetNames.size() && index < 0; ++i)
-        if (m_sheetNames[i].compare(name, Qt::CaseInsensitive) == 0) index = i;
-    auto fail = [error](const QString& reason) {
-        if (error) *error = reason;
-        return std::nullopt;
-    };
-    if (index < 0) return fail(QStringLiteral("The workbook has no sheet \"%1\".").arg(name));
-    const void* h = m_data->handle.get();
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_select_active_worksheet(h, quint16(index)) != FREEXL_OK ||
-        freexl_worksheet_dimensions(h, &rows, &columns) != FREEXL_OK)
-        return fail(QStringLiteral("The sheet \"%1\" cannot be read.").arg(name));
-    const Overlay overlay = index < m_data->overlays.size() ? m_data->overlays[index] : Overlay();
-    // Formula cells may lie beyond the cells FreeXL counted.
-    for (auto it = overlay.cbegin(); it != overlay.cend(); ++it) {
-        rows = qMax(rows, unsigned(it.key().row + 1));
-        columns = qMax<unsigned short>(columns, quint16(it.key().column + 1));
-    }
-
-    std::vector<std::vector<Cell>> all;
-    for (unsigned int r = 0; r < rows; ++r) {
-        std::vector<Cell> line(columns);
-        bool any = false;
-        for (unsigned short c = 0; c < columns; ++c) {
-            Cell& cell = line[c];
-            const auto over = overlay.constFind(CellKey{int(r), int(c)});
-            if (over != overlay.cend()) {
-                cell = *over;
-            } else {
-                FreeXL_CellValue v;
-                if (freexl_get_cell_value(h, r, c, &v) != FREEXL_OK) continue;
-                switch (v.type) {
-                case FREEXL_CELL_INT:
-                    cell.kind = Cell::Kind::Number;
-                    cell.number = v.value.int_value;
-                    break;
-                case FREEXL_CELL_DOUBLE:
-                    cell.kind = Cell::Kind::Number;
-                    cell.number = v.value.double_value;
-                    break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
-                case FREEXL_CELL_DATE:
-                case FREEXL_CELL_DATETIME:
-                case FREEXL_CELL_TIME:
-                    cell.kind = Cell::Kind::Text;
-                    cell.text = QString::fromUtf8(v.value.text_value);
-                    break;
-                default:
-                    break;
-                }
-            }
-            any = any || !cell.isEmpty();
-        }
-        all.push_back(any ? std::move(line) : std::vector<Cell>());
-    }
-    while (!all.empty() && all.back().empty())
-        all.pop_back();
-
-    Sheet sheet;
-    sheet.m_name = m_sheetNames[index];
-    if (!all.empty()) {
-        for (unsigned short c = 0; c < columns; ++c) {
-            const QString column = c < all[0].size() ? all[0][c].toText().trimmed() : QString();
+    for (SheetCells& cells : *sheets) {
+        Sheet sheet;
+        sheet.m_name = cells.name;
+        int lastColumn = -1;
+        for (auto it = cells.cells.cbegin(); it != cells.cells.cend() && it.key().first == 0; ++it)
+            lastColumn = it.key().second;
+        for (int c = 0; c <= lastColumn; ++c) {
+            const QString column = cells.cells.value({0, c}).toText().trimmed();
             sheet.m_columns << column;
             if (!column.isEmpty() && !sheet.m_columnIndex.contains(column.toLower()))
                 sheet.m_columnIndex.insert(column.toLower(), c);
         }
-        sheet.m_rows.assign(std::make_move_iterator(all.begin() + 1), std::make_move_iterator(all.end()));
+        // Row 0 names the columns; the rows below it are the sheet's rows.
+        for (auto it = cells.cells.cbegin(); it != cells.cells.cend(); ++it)
+            if (it.key().first > 0) sheet.m_cells.insert({it.key().first - 1, it.key().second}, *it);
+        sheet.m_rowCount = sheet.m_cells.isEmpty() ? 0 : sheet.m_cells.lastKey().first + 1;
+        wb.m_sheetNames << sheet.m_name;
+        wb.m_sheets.push_back(std::move(sheet));
     }
-    return sheet;
+    return wb;
+}
+
+std::optional<Sheet> Workbook::sheet(const QString& name, QString* error) const {
+    for (qsizetype i = 0; i < m_sheetNames.size(); ++i)
+        if (m_sheetNames[i].compare(name, Qt::CaseInsensitive) == 0) return m_sheets[i];
+    if (error) *error = QStringLiteral("The workbook has no sheet \"%1\".").arg(name);
+    return std::nullopt;
 }
 
 } // namespace xls

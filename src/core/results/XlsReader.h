@@ -1,8 +1,13 @@
 // A read-only view of an Excel 97-2003 workbook (.xls): its sheets by name, each sheet as a table whose
 // first row names the columns. Damaged or foreign files give an error text, never a crash.
+//
+// The file is read here rather than through FreeXL: FreeXL 1.0 reads a formula cell as empty (a sheet
+// saved by a spreadsheet program holds its totals as formulas with their last results), gives Booleans as
+// the numbers 1 and 0, and reads past its buffers on some damaged files.
 #pragma once
 
 #include <QHash>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -30,7 +35,7 @@ struct Cell {
 class Sheet {
 public:
     QString name() const { return m_name; }
-    int rowCount() const { return int(m_rows.size()); }
+    int rowCount() const { return m_rowCount; }
     QStringList columnNames() const { return m_columns; }
     // The column's index, its name matched without regard to case or surrounding blanks; -1 when missing.
     int column(const QString& name) const;
@@ -41,8 +46,9 @@ private:
     friend class Workbook;
     QString m_name;
     QStringList m_columns;
-    QHash<QString, int> m_columnIndex; // lower-case name -> first column of that name
-    std::vector<std::vector<Cell>> m_rows;
+    QHash<QString, int> m_columnIndex;       // lower-case name -> first column of that name
+    QMap<std::pair<int, int>, Cell> m_cells; // (row below the names, column) -> a cell that is not empty
+    int m_rowCount = 0;
 };
 
 class Workbook {
@@ -51,13 +57,12 @@ public:
     static std::optional<Workbook> open(const QString& path, QString* error = nullptr);
 
     QStringList sheetNames() const { return m_sheetNames; }
-    // The sheet by name, matched without regard to case; nothing (and the reason) when it is missing.
+    // The worksheet by name, matched without regard to case; nothing (and the reason) when it is missing.
     std::optional<Sheet> sheet(const QString& name, QString* error = nullptr) const;
 
 private:
-    struct Data;
-    std::shared_ptr<const Data> m_data;
     QStringList m_sheetNames;
+    std::vector<Sheet> m_sheets; // worksheets in the workbook's order
 };
 
 } // namespace xls
