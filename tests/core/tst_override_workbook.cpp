@@ -145,6 +145,17 @@ private slots:
             QCOMPARE(s->cell(r, s->column("Text")).text, expected[r]);
     }
 
+    void miniStream() {
+        QString error;
+        const std::optional<xls::Workbook> wb = xls::Workbook::open(dataPath("MiniStream.xls"), &error);
+        QVERIFY2(wb, qPrintable(error));
+        const std::optional<xls::Sheet> s = wb->sheet("Tiny");
+        QVERIFY(s);
+        QCOMPARE(s->rowCount(), 1);
+        QCOMPARE(s->cell(0, s->column("LName")).text, "Arden");
+        QCOMPARE(s->cell(0, s->column("V")).number, 12.0);
+    }
+
     void sheetsAndColumnsByName() {
         const xls::Workbook wb = fixture();
         QString error;

@@ -4,6 +4,7 @@
 #                      Boolean and 0/1 Excluded cells, an empty Pl, a Grid sheet with a title row
 #   OverrideDamaged.xls  the same workbook cut short
 #   OverrideForeign.xls  a text file with a workbook's name
+#   MiniStream.xls     a workbook stream under 4096 bytes, kept in the compound file's mini stream
 #   SharedStrings.xls  enough texts that the shared-string table runs on over several records, some of them
 #                      split in the middle, in one-byte and in two-byte characters
 # Needs python3-xlwt (Debian package) only to regenerate them; the tests read the committed files.
@@ -162,6 +163,53 @@ def main():
     for n, text in enumerate(shared_texts(), start=1):
         sheet.write(n, 0, text)
     strings.save(os.path.join(HERE, 'SharedStrings.xls'))
+
+    small = xlwt.Workbook()
+    sheet = small.add_sheet('Tiny')
+    for c, (title, value) in enumerate([('LName', 'Arden'), ('V', 12)]):
+        sheet.write(0, c, title)
+        sheet.write(1, c, value)
+    with open(os.path.join(HERE, 'MiniStream.xls'), 'wb') as f:
+        f.write(mini_stream_compound_file(small.get_biff_data()))
+
+
+def mini_stream_compound_file(stream):
+    """A compound file (512-byte sectors) whose only stream, Workbook, lies in the mini stream.
+    Sector 0 holds the allocation table, 1 the directory, 2 the mini allocation table, 3 on the mini stream."""
+    assert len(stream) < 4096
+    end, free, fat_sector, none = 0xFFFFFFFE, 0xFFFFFFFF, 0xFFFFFFFD, 0xFFFFFFFF
+    minis = (len(stream) + 63) // 64
+    container = stream.ljust(minis * 64, b'\0')
+    sectors = (len(container) + 511) // 512
+    container = container.ljust(sectors * 512, b'\0')
+
+    header = bytearray(512)
+    header[0:8] = bytes.fromhex('D0CF11E0A1B11AE1')
+    struct.pack_into('<HHHHH', header, 0x18, 0x3E, 3, 0xFFFE, 9, 6)
+    struct.pack_into('<LLLLLLLL', header, 0x2C, 1, 1, 0, 4096, 2, 1, end, 0)
+    struct.pack_into('<L', header, 0x4C, 0)
+    for i in range(1, 109):
+        struct.pack_into('<L', header, 0x4C + 4 * i, free)
+
+    fat = [fat_sector, end, end] + [4 + i for i in range(sectors - 1)] + [end]
+    fat += [free] * (128 - len(fat))
+    mini_fat = [i + 1 for i in range(minis - 1)] + [end]
+    mini_fat += [free] * (128 - len(mini_fat))
+
+    def entry(name, kind, child, start, size):
+        e = bytearray(128)
+        if name:
+            raw = name.encode('utf-16-le') + b'\0\0'
+            e[0:len(raw)] = raw
+            struct.pack_into('<HBB', e, 0x40, len(raw), kind, 1)
+        struct.pack_into('<LLL', e, 0x44, none, none, child)
+        struct.pack_into('<LQ', e, 0x74, start, size)
+        return bytes(e)
+
+    directory = (entry('Root Entry', 5, 1, 3, minis * 64) + entry('Workbook', 2, none, 0, len(stream))
+                 + entry('', 0, none, 0, 0) * 2)
+    return (bytes(header) + struct.pack('<128L', *fat) + directory + struct.pack('<128L', *mini_fat)
+            + container)
 
 
 def shared_texts():

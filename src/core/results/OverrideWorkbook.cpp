@@ -1,7 +1,5 @@
 #include "core/results/OverrideWorkbook.h"
 
-#include <QFileInfo>
-
 namespace {
 
 constexpr int MaxCount = 32767;

@@ -3,10 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QSet>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 namespace xls {
 

@@ -19,7 +19,7 @@ namespace xls {
 struct Cell {
     enum class Kind { Empty, Number, Text, Boolean };
     Kind kind = Kind::Empty;
-    double number = 0; // Number; a Boolean also holds 1 or 0 here
+    double number = 0; // Number (a date as its serial number); a Boolean also holds 1 or 0 here
     QString text;      // Text (a formula that gives an empty text is Text "", not Empty)
 
     bool isEmpty() const { return kind == Kind::Empty; }
