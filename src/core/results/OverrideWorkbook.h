@@ -22,11 +22,12 @@ QString OverrideList(const QString& databasePath, const std::array<bool, 7>& wea
 
 // What a reader left out of a sheet, or why it could not read it at all.
 struct WorkbookNotice {
-    QString sheet;       // "Data2", "Grid2"
-    int rowsLeftOut = 0; // rows whose numbers are not whole numbers in range or whose school is unknown
-    std::set<int>
-        leftOutRows; // their row numbers as a spreadsheet program shows them (the first data row is 2)
-    QString error;   // not empty when the sheet could not be read (missing sheet or column)
+    QString sheet; // "Data2", "Grid2"
+    // Rows whose numbers are not whole numbers in range or whose school is unknown, and their row numbers
+    // as a spreadsheet program shows them (the first row below the column names is 2).
+    int rowsLeftOut = 0;
+    std::set<int> leftOutRows;
+    QString error; // not empty when the sheet could not be read (missing sheet or column)
 
     // One line for the operator, e.g. "Sheet Data2 of the override workbook: 3 rows were left out."
     QString text() const;
@@ -50,7 +51,8 @@ WorkbookRows<standings::WorkbookStandingRow> ReadWorkbookStandings(const xls::Wo
 WorkbookRows<standings::WorkbookTeamRow> ReadWorkbookTeamRows(const xls::Workbook& workbook, int weapon,
                                                               const std::set<int>& validTeams);
 
-// The pool grid of sheet "Grid<weapon>", for the HTML pool grids.
+// The pool grid of sheet "Grid<weapon>", for the HTML pool grids: its texts as the sheet holds them, so no
+// row is left out for its numbers.
 struct WorkbookGridRow {
     QString name;   // NAME; may be an empty text
     QString school; // SCHOOL
