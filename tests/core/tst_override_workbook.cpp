@@ -244,18 +244,18 @@ private slots:
     }
 
     void grid() {
-        const WorkbookGrid g = ReadWorkbookGrid(fixture(), 2);
+        const OverrideGrid g = ReadWorkbookGrid(fixture(), 2);
         QVERIFY2(g.ok(), qPrintable(g.notice.error));
         // FNUM 1 to 7 and 25; the title row's "FNUM" is no heading.
         QCOMPARE(g.headingCount, 8);
         QStringList names;
-        for (const WorkbookGridRow& r : g.rows)
+        for (const OverrideGridRow& r : g.rows)
             names << r.name;
         // The title row and the row without a name are skipped; the empty-text name is kept.
         QCOMPARE(names,
                  (QStringList{"Ann Arden", "Bea Birch", "Cara Cole", "Dee Dunn", "Eve Elm", "", "Zed Last"}));
 
-        const WorkbookGridRow& bea = g.rows[1];
+        const OverrideGridRow& bea = g.rows[1];
         QCOMPARE(bea.school, "S2");
         QCOMPARE(bea.fnum, "2");
         QCOMPARE(bea.number, 2);
@@ -268,12 +268,12 @@ private slots:
         QCOMPARE(bea.TR, "20");
         QCOMPARE(bea.indicator, std::optional<int>(5));
 
-        const WorkbookGridRow& blank = g.rows[5];
+        const OverrideGridRow& blank = g.rows[5];
         QCOMPARE(blank.number, 6);
         QCOMPARE(blank.TR, "");
         QCOMPARE(blank.indicator, std::nullopt);
 
-        const WorkbookGridRow& last = g.rows[6];
+        const OverrideGridRow& last = g.rows[6];
         QCOMPARE(last.number, 25);
         QCOMPARE(last.bouts[0], "V5");
         QCOMPARE(last.bouts[24], "X");

@@ -169,8 +169,8 @@ WorkbookRows<standings::WorkbookTeamRow> ReadWorkbookTeamRows(const xls::Workboo
     return out;
 }
 
-WorkbookGrid ReadWorkbookGrid(const xls::Workbook& workbook, int weapon) {
-    WorkbookGrid out;
+OverrideGrid ReadWorkbookGrid(const xls::Workbook& workbook, int weapon) {
+    OverrideGrid out;
     QStringList names{"NAME", "SCHOOL", "FNUM"};
     for (int k = 1; k <= 25; ++k)
         names << QStringLiteral("C%1").arg(k, 2, 10, QChar('0'));
@@ -187,7 +187,7 @@ WorkbookGrid ReadWorkbookGrid(const xls::Workbook& workbook, int weapon) {
         if (name.kind == xls::Cell::Kind::Text && name.text == QLatin1String("NAME")) continue;
         if (!cell(FNum).isEmpty()) ++out.headingCount;
         if (name.isEmpty()) continue;
-        WorkbookGridRow row;
+        OverrideGridRow row;
         row.name = name.toText();
         row.school = cell(School).toText();
         row.fnum = cell(FNum).toText();

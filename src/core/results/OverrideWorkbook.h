@@ -53,7 +53,7 @@ WorkbookRows<standings::WorkbookTeamRow> ReadWorkbookTeamRows(const xls::Workboo
 
 // The pool grid of sheet "Grid<weapon>", for the HTML pool grids: its texts as the sheet holds them, so no
 // row is left out for its numbers.
-struct WorkbookGridRow {
+struct OverrideGridRow {
     QString name;   // NAME; may be an empty text
     QString school; // SCHOOL
     QString fnum;   // FNUM as the sheet shows it
@@ -63,18 +63,18 @@ struct WorkbookGridRow {
     std::optional<int> indicator;  // TS - TR when both are whole numbers
 };
 
-struct WorkbookGrid {
+struct OverrideGrid {
     // The number of numbered column headings: the count of non-empty FNUM cells of the sheet's rows,
     // title rows (NAME reads "NAME") not counted. Every row still has 25 bout cells.
     int headingCount = 0;
     // The rows to draw, in the sheet's order: rows whose NAME reads "NAME" (a title row) or has no value
     // are skipped; a row whose NAME is an empty text is kept.
-    std::vector<WorkbookGridRow> rows;
+    std::vector<OverrideGridRow> rows;
     WorkbookNotice notice; // error set when the sheet or one of its columns is missing
     bool ok() const { return notice.error.isEmpty(); }
 };
 
-WorkbookGrid ReadWorkbookGrid(const xls::Workbook& workbook, int weapon);
+OverrideGrid ReadWorkbookGrid(const xls::Workbook& workbook, int weapon);
 
 // At the results window's load: sets options.OverrideList by the test open (from options.WeaponOverride)
 // and fills options.workbookStandings and options.workbookTeams for its weapons. A weapon whose Data sheet
