@@ -4,6 +4,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QTransform>
 #include <cmath>
 
@@ -139,15 +140,26 @@ bool paintDocument(const Document& doc, QPagedPaintDevice& device) {
 }
 
 bool writePdf(const Document& doc, const QString& path) {
-    QPdfWriter writer(path);
-    writer.setTitle(doc.jobName);
-    writer.setCreator(QStringLiteral("ZEVA"));
-    const QSize paper = doc.setup.paper;
-    const QPageSize size(QSizeF(paper.width() / double(TwipsPerInch), paper.height() / double(TwipsPerInch)),
-                         QPageSize::Inch, QString(), QPageSize::ExactMatch);
-    writer.setPageLayout(QPageLayout(size, doc.setup.orientation, QMarginsF(0, 0, 0, 0)));
-    // Without a page the writer never creates the file; an empty printout is still one blank page.
-    return paintDocument(doc, writer);
+    // Written aside and renamed when complete: a failed job never leaves half a file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    bool ok = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(doc.jobName);
+        writer.setCreator(QStringLiteral("ZEVA"));
+        const QSize paper = doc.setup.paper;
+        const QPageSize size(
+            QSizeF(paper.width() / double(TwipsPerInch), paper.height() / double(TwipsPerInch)),
+            QPageSize::Inch, QString(), QPageSize::ExactMatch);
+        writer.setPageLayout(QPageLayout(size, doc.setup.orientation, QMarginsF(0, 0, 0, 0)));
+        ok = paintDocument(doc, writer);
+    }
+    if (!ok) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 } // namespace print
