@@ -214,8 +214,12 @@ private slots:
         doc = runBandedReport(r, data, RunOptions{"job", QDate(2025, 1, 1)});
         QStringList all = doc.texts();
         QCOMPARE(all.filter(QRegularExpression("^\\d+$")).size(), 19);
-        for (const Page& p : doc.pages) // no page holds only its header and footer
-            QVERIFY2(p.texts().size() > 2, qPrintable(p.texts().join(',')));
+        for (const Page& p : doc.pages) { // a group header never ends a page without its first detail
+            const QStringList t = p.texts();
+            QVERIFY2(!QStringList({"A", "B", "C"}).contains(t[t.size() - 2]), qPrintable(t.join(',')));
+        }
+        // Page 2 has group B whole (1200) and room for C's header and first detail (500): C starts there.
+        QCOMPARE(doc.pages[1].texts().mid(0, 8), (QStringList{"HEAD", "B", "3", "4", "5", "END", "C", "6"}));
 
         // No rows: one page with the headers and the footer.
         doc = runBandedReport(r, ReportData(QStringList{"G", "N"}), RunOptions{});

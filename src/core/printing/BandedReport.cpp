@@ -155,8 +155,9 @@ namespace {
 
 struct Band {
     const Section* section;
-    int row;            // the row whose fields the band shows, -1 for none
-    int keepHeight = 0; // group headers: the height that should start on the same page
+    int row;           // the row whose fields the band shows, -1 for none
+    int keepWhole = 0; // group headers kept whole: the height of the whole group
+    int keepFirst = 0; // group headers: the height up to and including the group's first detail
     bool newPageBefore = false;
 };
 
@@ -186,7 +187,7 @@ std::vector<Band> flatten(const ReportLayout& layout, const ReportData& data) {
                 int total = 0;
                 for (size_t i = h; i < bands.size(); ++i)
                     total += bands[i].section->height;
-                bands[h].keepHeight = total;
+                bands[h].keepWhole = total;
             }
             openHeader[size_t(l)] = SIZE_MAX;
         }
@@ -208,7 +209,7 @@ std::vector<Band> flatten(const ReportLayout& layout, const ReportData& data) {
             if (shown(g.header)) {
                 openHeader[size_t(l)] = bands.size();
                 firstDetailPending.push_back(bands.size());
-                bands.push_back({&g.header, r, 0, g.header.newPageBefore});
+                bands.push_back({&g.header, r, 0, 0, g.header.newPageBefore});
             }
         }
         if (shown(layout.detail)) {
@@ -218,7 +219,7 @@ std::vector<Band> flatten(const ReportLayout& layout, const ReportData& data) {
                 int total = 0;
                 for (size_t i = h; i <= d; ++i)
                     total += bands[i].section->height;
-                bands[h].keepHeight = std::max(bands[h].keepHeight, total);
+                bands[h].keepFirst = total;
             }
             firstDetailPending.clear();
         }
@@ -227,10 +228,10 @@ std::vector<Band> flatten(const ReportLayout& layout, const ReportData& data) {
     if (shown(layout.reportFooter))
         bands.push_back({&layout.reportFooter, data.rowCount() > 0 ? data.rowCount() - 1 : -1});
 
-    // Keep-together "None" needs no reservation; WithFirstDetail keeps only the header and first detail.
+    // A header that may end a page reserves nothing.
     for (Band& b : bands)
         for (const GroupLevel& g : layout.groups)
-            if (b.section == &g.header && g.keepTogether == GroupLevel::KeepTogether::None) b.keepHeight = 0;
+            if (b.section == &g.header && g.keepTogether == GroupLevel::KeepTogether::None) b.keepFirst = 0;
     return bands;
 }
 
@@ -309,7 +310,12 @@ public:
                 breakNow = true;
             else if (contentOnPage) {
                 const int bodyHeight = m_limit - m_bodyTop;
-                const int keep = b.keepHeight > h && b.keepHeight <= bodyHeight ? b.keepHeight : h;
+                // The whole group when it can stand on one page, else the header with its first detail.
+                int keep = h;
+                if (b.keepWhole > 0 && b.keepWhole <= bodyHeight)
+                    keep = b.keepWhole;
+                else if (b.keepFirst > 0 && b.keepFirst <= bodyHeight)
+                    keep = b.keepFirst;
                 if (m_y + keep > m_limit) breakNow = true;
             }
             if (breakNow) startPage(false);
