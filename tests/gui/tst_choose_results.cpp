@@ -79,6 +79,9 @@ private slots:
         QCOMPARE(d.cbTeam[1]->text(), QString("&Men's Teams"));
         QCOMPARE(d.cbTeam[2]->text(), QString("&Women's Teams"));
         QVERIFY(d.bPrint[1]->isDefault());
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCOMPARE(d.focusWidget(), static_cast<QWidget*>(d.cbIndSlot[0]));
     }
 
     void teamCaptions_data() {
