@@ -175,6 +175,17 @@ private slots:
         QVERIFY(QFile::exists(pdf));
         QCOMPARE(MessageBoxes::count(), 1);
     }
+
+    // A database that refuses the report's query: the operator is told, nothing is printed.
+    void rosterPrintDatabaseError() {
+        frmEditRosters w(nullptr);
+        Ctx().DbConn.exec("DROP VIEW vRosterReport");
+        w.bPrint->click();
+        QCOMPARE(MessageBoxes::count(), 1);
+        QCOMPARE(MessageBoxes::lastTitle(), QString("Database Error"));
+        QVERIFY(MessageBoxes::lastText().startsWith("The list of competitors could not be printed."));
+        QVERIFY(!QFile::exists(m_dir->filePath("ZEVA Rosters.pdf")));
+    }
 };
 
 QTEST_MAIN(tst_print_target)
