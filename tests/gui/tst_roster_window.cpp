@@ -123,7 +123,7 @@ private slots:
         w.Random = SeededRandom(42);
         QCOMPARE(w.lWeaponName->text(), QString("Men's Saber"));
         QVERIFY(!w.bSave->isEnabled());
-        QVERIFY(!w.bPrint->isEnabled());
+        QVERIFY(w.bPrint->isEnabled());
         typeRoster(w, sixteenSchools(), "A");
         QVERIFY(w.bSave->isEnabled());
         QVERIFY(w.mSave->isEnabled());

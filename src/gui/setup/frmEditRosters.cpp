@@ -3,10 +3,13 @@
 #include "core/app/Colors.h"
 #include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
+#include "core/printing/CompleteRosters.h"
 #include "core/setup/Groups.h"
 #include "core/setup/Roster.h"
+#include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/WeaponKeysGui.h"
 #include "gui/app/frmAbout.h"
+#include "gui/printing/PrintTargetGui.h"
 #include "gui/setup/EditRosters.h"
 #include "gui/setup/frmChooseBoutOrders.h"
 
@@ -244,9 +247,6 @@ frmEditRosters::frmEditRosters(QWidget* owner) : QDialog(owner), Random(SystemRa
     button(bSave, "bSave", "&Save");
     button(bCancel, "bCancel", "Close");
     bRerandomize->setVisible(false);
-    // The roster printout comes with the banded reports.
-    bPrint->setEnabled(false);
-    mPrint->setEnabled(false);
     layout->addLayout(buttons);
 
     connect(bResetHTML, &QPushButton::clicked, this, &frmEditRosters::bResetHTML_Click);
@@ -259,6 +259,8 @@ frmEditRosters::frmEditRosters(QWidget* owner) : QDialog(owner), Random(SystemRa
     connect(bExpand, &QToolButton::clicked, this, &frmEditRosters::bExpand_Click);
     connect(mGenerate, &QAction::triggered, this, &frmEditRosters::mGenerate_Click);
     connect(mAbout, &QAction::triggered, this, &frmEditRosters::mAbout_Click);
+    connect(bPrint, &QPushButton::clicked, this, &frmEditRosters::bPrint_Click);
+    connect(mPrint, &QAction::triggered, this, &frmEditRosters::bPrint_Click);
 
     resize(900, 620);
     qApp->installEventFilter(this);
@@ -736,4 +738,18 @@ void frmEditRosters::mGenerate_Click() {
         if (a == MessageBoxes::Yes && !saveGroups()) return;
     }
     BuildBoutOrder();
+}
+
+// ---- the roster printout ----
+
+void frmEditRosters::bPrint_Click() {
+    print::Document doc;
+    try {
+        WaitCursor wait;
+        doc = print::CompleteRosters(Ctx().DbConn, Ctx().ChampionshipYear, print::currentReportLogo());
+    } catch (const db::Error& e) {
+        reportDatabaseError(e, QStringLiteral("The list of competitors could not be printed."));
+        return;
+    }
+    print::printDocument(doc);
 }

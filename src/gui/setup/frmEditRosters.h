@@ -51,6 +51,8 @@ public:
     void bExpand_Click();
     void mGenerate_Click();
     void mAbout_Click();
+    // Prints the list of competitors of the whole championship.
+    void bPrint_Click();
     // Proposes the pool order types, lets the operator choose and rebuilds the weapon's bout order.
     bool BuildBoutOrder();
     QString TeamAbbrevOfSlot(int k) const;

@@ -1,0 +1,165 @@
+#include "core/printing/PageModel.h"
+
+#include <QFont>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTransform>
+#include <cmath>
+
+namespace print {
+
+QFont FontSpec::toQFont() const {
+    QFont f(family);
+    f.setPixelSize(std::max(1, int(std::lround(pointSize * TwipsPerPoint))));
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    // Layout and painting must measure alike on every device: no hinting to device pixels.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QStringList Page::texts() const {
+    QStringList out;
+    for (const Item& item : items)
+        if (const auto* t = std::get_if<TextBox>(&item)) out << t->text;
+    return out;
+}
+
+QSize PageSetup::pageSize() const {
+    return orientation == QPageLayout::Landscape ? paper.transposed() : paper;
+}
+
+QRect PageSetup::printable() const {
+    const QSize s = pageSize();
+    return QRect(marginLeft, marginTop, s.width() - marginLeft - marginRight,
+                 s.height() - marginTop - marginBottom);
+}
+
+QStringList Document::texts() const {
+    QStringList out;
+    for (const Page& p : pages)
+        out << p.texts();
+    return out;
+}
+
+QTransform twipsToDevice(double dotsPerInchX, double dotsPerInchY) {
+    return QTransform::fromScale(dotsPerInchX / TwipsPerInch, dotsPerInchY / TwipsPerInch);
+}
+
+namespace {
+
+Qt::Alignment horizontal(Align a) {
+    switch (a) {
+    case Align::Center:
+        return Qt::AlignHCenter;
+    case Align::Right:
+        return Qt::AlignRight;
+    case Align::Left:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+QPen pen(const QColor& color, int width) {
+    QPen p(color);
+    p.setWidth(std::max(1, width));
+    p.setCapStyle(Qt::FlatCap);
+    return p;
+}
+
+void paintItem(QPainter& painter, const TextBox& t) {
+    if (t.fill.isValid()) painter.fillRect(t.rect, t.fill);
+    if (t.border) {
+        painter.setPen(pen(Qt::black, 15));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(t.rect);
+    }
+    if (t.text.isEmpty()) return;
+    painter.save();
+    if (t.clip) painter.setClipRect(t.rect, Qt::IntersectClip);
+    painter.setFont(t.font.toQFont());
+    painter.setPen(t.color);
+    int flags = int(horizontal(t.align)) | (t.middle ? Qt::AlignVCenter : Qt::AlignTop);
+    if (t.wrap) flags |= Qt::TextWordWrap;
+    painter.drawText(QRectF(t.rect), flags, t.text);
+    painter.restore();
+}
+
+void paintItem(QPainter& painter, const Line& l) {
+    painter.setPen(pen(l.color, l.width));
+    painter.drawLine(l.from, l.to);
+}
+
+void paintItem(QPainter& painter, const Rect& r) {
+    if (r.fill.isValid()) painter.fillRect(r.rect, r.fill);
+    if (r.border.isValid()) {
+        painter.setPen(pen(r.border, r.borderWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(r.rect);
+    }
+}
+
+void paintItem(QPainter& painter, const Image& img) {
+    if (img.image.isNull() || img.rect.isEmpty()) return;
+    const QSize fitted = img.image.size().scaled(img.rect.size(), Qt::KeepAspectRatio);
+    const QRect target(img.rect.x() + (img.rect.width() - fitted.width()) / 2,
+                       img.rect.y() + (img.rect.height() - fitted.height()) / 2, fitted.width(),
+                       fitted.height());
+    painter.drawImage(target, img.image);
+}
+
+} // namespace
+
+void paintPage(const Page& page, QPainter& painter, const QTransform& toDevice) {
+    painter.save();
+    painter.setTransform(toDevice);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const Item& item : page.items)
+        std::visit([&painter](const auto& i) { paintItem(painter, i); }, item);
+    painter.restore();
+}
+
+bool paintDocument(const Document& doc, QPagedPaintDevice& device) {
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    const QTransform t = twipsToDevice(device.logicalDpiX(), device.logicalDpiY());
+    bool first = true;
+    for (const Page& page : doc.pages) {
+        if (!first && !device.newPage()) {
+            painter.end();
+            return false;
+        }
+        first = false;
+        paintPage(page, painter, t);
+    }
+    return painter.end();
+}
+
+bool writePdf(const Document& doc, const QString& path) {
+    // Written aside and renamed when complete: a failed job never leaves half a file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    bool ok = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(doc.jobName);
+        writer.setCreator(QStringLiteral("ZEVA"));
+        const QSize paper = doc.setup.paper;
+        const QPageSize size(
+            QSizeF(paper.width() / double(TwipsPerInch), paper.height() / double(TwipsPerInch)),
+            QPageSize::Inch, QString(), QPageSize::ExactMatch);
+        writer.setPageLayout(QPageLayout(size, doc.setup.orientation, QMarginsF(0, 0, 0, 0)));
+        ok = paintDocument(doc, writer);
+    }
+    if (!ok) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace print

@@ -1,0 +1,70 @@
+// The print-choice dialog of the results window: which individual results (with their bout tables)
+// and which team tables "&Print" produces, or the awards ceremony script instead.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QPushButton;
+
+// The operator's answer. Cancelling gives none, so the caller keeps its previous choice.
+struct PrintChoice {
+    std::array<bool, 6> weapons{};         // the weapon boxes ticked
+    std::array<QString, 6> weaponCaptions; // the weapon boxes' captions (the weapon names)
+    std::array<bool, 3> teams{};           // all schools, men's weapons, women's weapons
+    bool grid = false;                     // print the bout tables (as ticked, also while greyed)
+    bool final = false;                    // head the results as final (only while the box is enabled)
+    bool announce = false;                 // "Create &Announcement Script" rather than printing
+
+    // The ticked weapon numbers in ascending order, joined by commas ("0,3,5"); empty when none.
+    QString indQuery() const;
+    std::vector<int> weaponList() const;
+    friend bool operator==(const PrintChoice&, const PrintChoice&) = default;
+};
+
+class frmChooseResults : public QDialog {
+    Q_OBJECT
+public:
+    // presetWeapon: the weapon on the results window's individual tab, -1 when the team tab shows.
+    frmChooseResults(QWidget* owner, int presetWeapon);
+
+    // Shows the dialog modally and returns the answer; empty when cancelled.
+    static std::optional<PrintChoice> choose(QWidget* owner, int presetWeapon);
+    // The answer once the dialog has closed through "&Print" or "Create &Announcement Script".
+    std::optional<PrintChoice> answer() const { return m_answer; }
+
+    void cbIndSlot_Click(int Index);
+    void cbTeam_Click(int Index);
+    void bSelectAllInd_Click();
+    // Ticks every box of the range unless all are ticked, then clears them all.
+    static void SelectDeselect(QCheckBox* const* Boxes, int FirstIndex, int LastIndex);
+    void bPrint_Click(int Index);
+    void bCancel_Click();
+    void mAbout_Click();
+
+    QCheckBox* cbIndSlot[6];
+    QPushButton* bSelectAllInd;
+    QCheckBox* cbTeam[3];
+    QCheckBox* cbFinal;
+    QCheckBox* cbGrid;
+    QPushButton* bPrint[2];
+    QPushButton* bCancel;
+    QAction* mPrint;
+    QAction* mExit;
+    QAction* mAbout;
+
+    void reject() override; // Esc and the close box: as "Cancel"
+
+private:
+    void Form_Load(int presetWeapon);
+    void applyWeaponRule();
+    void applyTeamRule();
+    void applyCommandRule();
+
+    std::optional<PrintChoice> m_answer;
+};
