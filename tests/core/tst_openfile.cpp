@@ -212,6 +212,27 @@ private slots:
         QVERIFY(!QDir(m_dir->filePath("gone")).exists());
     }
 
+    void openWritesTheSettingOnlyWhenItChanges() {
+        const QString first = m_dir->filePath("ZEVA2025.mdb");
+        const QString second = m_dir->filePath("ZEVA2026.mdb");
+        CreateChampionshipFile(first);
+        CreateChampionshipFile(second);
+        // The settings file is rewritten by replacing it: a new inode tells a write.
+        const auto settingsFile = [] {
+            QSettings s("Marovane", "ZEVA");
+            struct stat st {};
+            return ::stat(QFile::encodeName(s.fileName()).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+        };
+        QVERIFY(OpenChampionshipFile(first));
+        const ino_t written = settingsFile();
+        QVERIFY(written != 0);
+        QVERIFY(OpenChampionshipFile(first));
+        QCOMPARE(settingsFile(), written);
+        QVERIFY(OpenChampionshipFile(second));
+        QVERIFY(settingsFile() != written);
+        QCOMPARE(QSettings("Marovane", "ZEVA").value("Database").toString(), second);
+    }
+
     void newOverAFileWithAHotJournal() {
         const QString path = m_dir->filePath("ZEVA2025.mdb");
         const QString journal = path + "-journal";
