@@ -36,7 +36,8 @@ using Params = std::vector<QVariant>;
 // How long a connection waits for a lock held by another program before it reports the file busy.
 constexpr int DefaultBusyTimeoutMs = 5000;
 // How long one statement step may run before it is interrupted (a stored query that never ends).
-constexpr int DefaultStatementLimitMs = 5000;
+// The time spent waiting for a lock counts too, so the limit is longer than the busy timeout.
+constexpr int DefaultStatementLimitMs = 10000;
 // Both apply to connections opened afterwards; tests shorten them.
 void setBusyTimeoutMs(int ms);
 int busyTimeoutMs();
