@@ -203,6 +203,17 @@ private slots:
         ChildWindows::EnterFinal4 = nullptr;
     }
 
+    void aWindowsDatabaseErrorStopsAtTheMainWindow() {
+        frmMain w;
+        const ChildWindows::Show kept = ChildWindows::Utilities;
+        ChildWindows::Utilities = [](QWidget*) { throw db::Error("disk I/O error"); };
+        w.bUtilities_Click();
+        ChildWindows::Utilities = kept;
+        QCOMPARE(MessageBoxes::count(), 1);
+        QVERIFY(MessageBoxes::lastText().startsWith("The window could not be opened."));
+        QVERIFY(MessageBoxes::lastText().contains("disk I/O error"));
+    }
+
     void buttonsSetTheirRequests() {
         frmMain w;
         int results = 0, confirm = 0;
