@@ -17,7 +17,7 @@ QString intCol(const char* name, const char* def = nullptr) {
 QString yesNoCol(const char* name) {
     return QStringLiteral("%1 YESNO NOT NULL DEFAULT 0 CHECK (%1 IN (0,-1))").arg(QLatin1String(name));
 }
-// allowEmpty: the old engine's AllowZeroLength.
+// allowEmpty: the column accepts the empty text; without it the CHECK refuses ''.
 QString textCol(const char* name, int width, bool allowEmpty, bool key = false) {
     return QStringLiteral("%1 VARCHAR(%2)%3 CHECK (length(%1) <= %2%4)")
         .arg(QLatin1String(name))
