@@ -4,6 +4,7 @@
 #include "core/app/Registry.h"
 #include "core/app/ZEVAMain.h"
 #include "core/database/Schema.h"
+#include "core/database/Upgrade.h"
 
 #include <QDate>
 #include <QDir>
@@ -70,6 +71,14 @@ bool OpenChampionshipFile(const QString& path) {
         if (!v.isNull()) version = v.toString();
     } catch (const db::Error&) {
         version.clear(); // not a championship file at all: no VersionInfo to read
+    }
+    // An older file is upgraded after one question; No or a failed upgrade leaves it as it was.
+    if (IsUpgradableVersion(version)) {
+        if (!OfferUpgrade(c.DbConn, version)) {
+            c.DbConn.close();
+            return false;
+        }
+        version = SchemaVersion();
     }
     if (version != SchemaVersion()) {
         showVersionError();

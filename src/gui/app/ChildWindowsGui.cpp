@@ -3,6 +3,7 @@
 #include "gui/entry/EnterDual.h"
 #include "gui/entry/frmEnterPool.h"
 #include "gui/setup/EditRosters.h"
+#include "gui/setup/frmUtilities.h"
 
 class QWidget;
 // Defined with the windows they show.
@@ -15,4 +16,5 @@ void ChildWindows::installDefaults() {
     EnterPool = [](QWidget* owner) { frmEnterPool::Show(owner); };
     EnterFinal4 = ShowEnterFinal4;
     FindMissing = ShowFindMissing;
+    Utilities = [](QWidget* owner) { frmUtilities::Show(owner); };
 }
