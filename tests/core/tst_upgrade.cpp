@@ -243,6 +243,27 @@ private slots:
         QCOMPARE(MessageBoxes::count(), 0);
     }
 
+    void firstFormOfTheTeamPointsViews() {
+        // Between the steps from "4.5" and "4.6" the views group by the school's name alone.
+        m_dir = testing_support::freshChampionship();
+        auto& c = Ctx().DbConn;
+        testing_support::seedDrawnWeapon(0, 24);
+        c.exec(
+            "INSERT INTO Results (Weapon, FencerNumber, Opponent, Victory, Touches) VALUES (0, 0, 1, -1, 5), "
+            "(0, 1, 0, 0, 2)");
+        c.execScript("DROP VIEW vTeamPointsCT2; DROP VIEW vTeamPointsCT; DROP VIEW vTeamPoints2; DROP VIEW "
+                     "vTeamPoints;");
+        for (const QString& v : FirstFormTeamPointsViews())
+            c.exec(v);
+        for (const char* view : {"vTeamPoints", "vTeamPoints2", "vTeamPointsCT", "vTeamPointsCT2"}) {
+            auto q = c.query(QStringLiteral("SELECT * FROM %1").arg(view));
+            QVERIFY(q.next());
+            QCOMPARE(q.columnIndex("Team"), -1);
+            QVERIFY(q.columnIndex("FullTeamName") >= 0);
+        }
+        QCOMPARE(scalarInt("SELECT MS FROM vTeamPointsCT WHERE FullTeamName = 'Ashgrove University'"), 1);
+    }
+
     void aFailedStepRollsEverythingBack_data() {
         QTest::addColumn<int>("v");
         QTest::addColumn<int>("fault");

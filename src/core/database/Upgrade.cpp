@@ -25,15 +25,6 @@ void execAll(db::Connection& c, const QStringList& statements) {
         c.exec(s);
 }
 
-// The team-points views as the step from "4.5" first wrote them: without the school's number.
-QStringList firstFormTeamPointsViews() {
-    static const QRegularExpression teamColumn(QStringLiteral(", (Teams|VT)\\.Team( AS Team)?(?![A-Za-z])"));
-    QStringList views = TeamPointsViews();
-    for (QString& v : views)
-        v.remove(teamColumn);
-    return views;
-}
-
 void from44(db::Connection& c) {
     execAll(c, {addYesNo("VersionInfo", "BronzeBout"),
                 QStringLiteral("UPDATE VersionInfo SET DatabaseVersion='4.5', BronzeBout=-1")});
@@ -45,7 +36,7 @@ void from45(db::Connection& c) {
                 "UPDATE Teams SET Extras=0, MExtras=0, WExtras=0", addByte("TeamScratchpad", "Extras"),
                 addByte("VersionInfo", "WDRule"), "DROP VIEW vTeamPointsCT", "DROP VIEW vTeamPoints"});
     // Files of this version have no vTeamPoints2 or vTeamPointsCT2: created without dropping.
-    execAll(c, firstFormTeamPointsViews());
+    execAll(c, FirstFormTeamPointsViews());
     c.exec("UPDATE VersionInfo SET DatabaseVersion='4.6', WDRule=1");
 }
 
@@ -126,6 +117,14 @@ QString readVersion(db::Connection& c) {
 }
 
 } // namespace
+
+QStringList FirstFormTeamPointsViews() {
+    static const QRegularExpression teamColumn(QStringLiteral(", (Teams|VT)\\.Team( AS Team)?(?![A-Za-z])"));
+    QStringList views = TeamPointsViews();
+    for (QString& v : views)
+        v.remove(teamColumn);
+    return views;
+}
 
 const QStringList& UpgradableVersions() {
     static const QStringList versions{"4.4", "4.5", "4.6", "4.7", "4.8", "4.9", "4.10"};

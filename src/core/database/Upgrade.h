@@ -15,6 +15,9 @@ bool IsUpgradableVersion(const QString& version);
 // The one question of an opening: "This database is version 4.6." and so on.
 QString UpgradeQuestion(const QString& version);
 
+// The team-points views as the step from "4.5" writes them: those of a new file without the school's number.
+QStringList FirstFormTeamPointsViews();
+
 // Runs every step from the file's version up to the current one in one transaction. A refused statement
 // throws db::Error and the file is left exactly at its old version.
 void UpgradeChampionshipFile(db::Connection& conn);
