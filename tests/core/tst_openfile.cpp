@@ -108,7 +108,6 @@ private slots:
         QTest::newRow("5.0") << QVariant("5.0") << true << QString();
         QTest::newRow("4.3") << QVariant("4.3") << false << proper;
         QTest::newRow("6.0") << QVariant("6.0") << false << proper;
-        QTest::newRow("4.4 not yet upgradable") << QVariant("4.4") << false << proper;
         QTest::newRow("no VersionInfo row") << QVariant("<no row>") << false << proper;
         QTest::newRow("no VersionInfo table") << QVariant("<no table>") << false << proper;
     }

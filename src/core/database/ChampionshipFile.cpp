@@ -4,6 +4,7 @@
 #include "core/app/Registry.h"
 #include "core/app/ZEVAMain.h"
 #include "core/database/Schema.h"
+#include "core/database/Upgrade.h"
 
 #include <QDate>
 #include <QDir>
@@ -102,11 +103,27 @@ bool OpenChampionshipFile(const QString& path) {
         // A readable SQLite file without VersionInfo is some other program's database.
         if (e.code() != SQLITE_ERROR) return failed(e);
     }
-    if (version != SchemaVersion()) return refuse(VersionErrorText);
+    if (version != SchemaVersion() && !IsUpgradableVersion(version)) return refuse(VersionErrorText);
 
+    // A damaged file is neither upgraded nor opened.
     try {
         const QString problems = QuickCheckFailure(c.DbConn);
         if (!problems.isEmpty()) return damaged(problems);
+    } catch (const db::Error& e) {
+        return failed(e);
+    }
+
+    // An older file is upgraded after one question; No or a failed upgrade leaves it as it was.
+    if (IsUpgradableVersion(version)) {
+        if (!OfferUpgrade(c.DbConn, version)) {
+            c.DbConn.close();
+            return false;
+        }
+        version = SchemaVersion();
+    }
+    if (version != SchemaVersion()) return refuse(VersionErrorText);
+
+    try {
         c.ChampionshipYear = ChampionshipYearFromPath(path, QDate::currentDate().year());
         LoadChampionshipOptions();
     } catch (const db::Error& e) {

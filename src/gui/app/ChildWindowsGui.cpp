@@ -6,6 +6,7 @@
 #include "gui/results/frmConfirmInd.h"
 #include "gui/results/frmShowResults.h"
 #include "gui/setup/EditRosters.h"
+#include "gui/setup/frmUtilities.h"
 
 class QWidget;
 // Defined with the windows they show.
@@ -21,4 +22,5 @@ void ChildWindows::installDefaults() {
     PrintScoresheets = ShowPrintScoresheets;
     ShowResults = ShowResultsWindow;
     ConfirmInd = ShowConfirmInd;
+    Utilities = [](QWidget* owner) { frmUtilities::Show(owner); };
 }
