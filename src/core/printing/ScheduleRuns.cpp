@@ -21,6 +21,17 @@ void add(ScheduleRun& run, std::optional<Sheet> sheet, const QString& what, cons
 
 } // namespace
 
+QString JobName(const ScheduleJob& job) {
+    struct Name {
+        QString operator()(const AssignmentSheet& s) const { return s.text.jobName; }
+        QString operator()(const AnnouncerSheet& s) const { return s.text.jobName; }
+        QString operator()(const DayGrid& s) const { return s.text.jobName; }
+        QString operator()(const CompetitorSchedules& s) const { return s.jobName; }
+        QString operator()(const TeamSchedules& s) const { return s.jobName; }
+    };
+    return std::visit(Name{}, job);
+}
+
 ScheduleRun AssignmentRun(db::Connection& db, int index, std::vector<WeaponRef> weapons,
                           const SheetContext& context) {
     ScheduleRun run;

@@ -14,6 +14,9 @@ namespace schedules {
 using ScheduleJob =
     std::variant<AssignmentSheet, AnnouncerSheet, DayGrid, CompetitorSchedules, TeamSchedules>;
 
+// The name of a job in the printer queue (and of its PDF file).
+QString JobName(const ScheduleJob& job);
+
 struct ScheduleRun {
     std::vector<ScheduleJob> jobs;
     QStringList notPrinted; // "Group Assignments - Men's Foil": sheets left out for want of a draw

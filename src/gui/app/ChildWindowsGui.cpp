@@ -2,6 +2,7 @@
 #include "gui/app/ChildWindows.h"
 #include "gui/entry/EnterDual.h"
 #include "gui/entry/frmEnterPool.h"
+#include "gui/printing/frmPrintSchedule.h"
 #include "gui/setup/EditRosters.h"
 
 class QWidget;
@@ -15,4 +16,5 @@ void ChildWindows::installDefaults() {
     EnterPool = [](QWidget* owner) { frmEnterPool::Show(owner); };
     EnterFinal4 = ShowEnterFinal4;
     FindMissing = ShowFindMissing;
+    PrintSchedule = frmPrintSchedule::Show;
 }
