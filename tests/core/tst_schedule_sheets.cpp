@@ -148,6 +148,11 @@ private slots:
             "/c/fn\"Times New Roman\"/fz\"18\"/fi1/fb1ZEVA Fencing Championship "
             "Scoring System/n/fz\"14\"/c"));
         QVERIFY(sheet->text.footer.endsWith("Notice a//b"));
+        // A slash in a pasted value prints as a slash: the header code doubles it; the job name keeps it.
+        const auto slashed = GroupAssignments(conn(), {0, "Open/Men"}, {"20/25", ""});
+        QVERIFY(slashed->text.header.startsWith(
+            "/c/fb1/fz\"24\"20//25 ZEVA Championships/n/c/fz\"48\"Open//Men/n"));
+        QCOMPARE(slashed->text.jobName, QStringLiteral("ZEVA Groupings - Open/Men"));
     }
 
     // The schedule orders a round's matchups by the strips' leading numbers; names without one come first.
