@@ -2,6 +2,7 @@
 #include "gui/app/ChildWindows.h"
 #include "gui/entry/EnterDual.h"
 #include "gui/entry/frmEnterPool.h"
+#include "gui/printing/frmPrintSchedule.h"
 #include "gui/printing/frmPrintScoresheets.h"
 #include "gui/results/frmConfirmInd.h"
 #include "gui/results/frmShowResults.h"
@@ -23,4 +24,5 @@ void ChildWindows::installDefaults() {
     ShowResults = ShowResultsWindow;
     ConfirmInd = ShowConfirmInd;
     Utilities = [](QWidget* owner) { frmUtilities::Show(owner); };
+    PrintSchedule = frmPrintSchedule::Show;
 }
