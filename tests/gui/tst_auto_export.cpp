@@ -171,6 +171,19 @@ private slots:
         Ctx().WeaponOverride[2] = false;
     }
 
+    // A marked weapon without its workbook: the page is written from the database without that weapon's
+    // grid, and the operator is told once in the program's run.
+    void workbookMissing() {
+        Ctx().DbConn.exec("UPDATE Weapons SET Override = -1 WHERE Weapon = 2");
+        Ctx().WeaponOverride[2] = true;
+        QVERIFY(saveDual());
+        QVERIFY(saveDual());
+        QVERIFY(readAll(page()).contains("First0 Last0"));
+        QCOMPARE(shown("The override workbook could not be read: the pool grid of"), 1);
+        QCOMPARE(shown(Failed), 0);
+        Ctx().WeaponOverride[2] = false;
+    }
+
     // Automatic export off: a save writes no page.
     void offWritesNothing() {
         Ctx().AutoDownload = false;

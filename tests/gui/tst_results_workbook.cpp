@@ -179,6 +179,8 @@ private slots:
     void downloadWritesTheWorkbookRows() {
         placeWorkbook("Override2025.xls");
         frmShowResults w(nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(w.bDownload->isEnabled());
         answerDownload(&frmChooseDownload::rbText);
         w.bDownload->click();
@@ -195,7 +197,8 @@ private slots:
         QVERIFY(page.contains("S25"));
         QCOMPARE(shown(LeftOut), 1); // the run reuses the window's rows, it reads the sheet no more
         QCOMPARE(shown("The results could not be written."), 0);
-        // The window shows what it showed before, computed again.
+        // The window shows what it showed before, computed again, and no longer the covering label.
+        QVERIFY(w.tabCategory->isVisible() && !w.Label1->isVisible());
         QCOMPARE(w.hsReport[0]->value(), 2);
         QCOMPARE(w.lLastRound->text(), QString("Pool Standings"));
     }

@@ -153,6 +153,12 @@ frmShowResults::frmShowResults(QWidget* owner) : QDialog(owner) {
     }
     layout->addWidget(tabCategory, 1);
     Label1 = PlainLabel(this, "Label1", "Results download is being completed.");
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setWordWrap(true);
+    QFont label1Font("Times New Roman");
+    label1Font.setPointSize(18);
+    label1Font.setBold(true);
+    Label1->setFont(label1Font);
     Label1->hide();
 
     auto* buttons = new QHBoxLayout;
@@ -450,8 +456,22 @@ void frmShowResults::fpResults_DblClick(int Index, int Col, int Row) {
 void frmShowResults::bDownload_Click() {
     // The run reads the standings service on this window's options, so the file holds the screen's
     // figures, workbook weapons included.
-    if (!DownloadResults(this, publish::StandingsProviders(Ctx().DbConn, m_options, databasePath()))) return;
-    Form_Activate();
+    publish::ExportProviders providers = publish::StandingsProviders(Ctx().DbConn, m_options, databasePath());
+    // Once the run starts, the label covers the grids until the view is shown again.
+    const auto individual = providers.individual;
+    providers.individual = [this, individual](int w) {
+        if (tabCategory->isVisible()) {
+            Label1->setGeometry(tabCategory->geometry());
+            tabCategory->hide();
+            Label1->show();
+            Label1->repaint();
+        }
+        return individual(w);
+    };
+    const bool ran = DownloadResults(this, providers).has_value();
+    Label1->hide();
+    tabCategory->show();
+    if (ran) Form_Activate();
 }
 
 void frmShowResults::showCopyMenu(int index, const QPoint& pos) {
