@@ -87,8 +87,9 @@ private slots:
                         (Ctx().WeaponColor[3] >> 16) & 0xFF)
                          .rgb() &
                      0xFFFFFF);
-        for (QPushButton* b : {w.bPrint[0], w.bPrint[1], w.bDownload})
+        for (QPushButton* b : {w.bPrint[0], w.bPrint[1]})
             QVERIFY(!b->isEnabled());
+        QVERIFY(w.bDownload->isEnabled() && w.mDownload->isEnabled());
         QVERIFY(w.bExit->isEnabled());
         QCOMPARE(w.bExit->text(), QString("&Return"));
         QCOMPARE(w.tabCategory->tabText(0), QString("&Individual"));
