@@ -653,7 +653,7 @@ private slots:
                 return;
             }
             w->activateWindow();
-            QTest::qWaitForWindowActive(w);
+            if (!QTest::qWaitForWindowActive(w)) problems << "the pool window did not become active";
             for (int pool = 0; pool < 4; ++pool) {
                 const QList<int> excluded = pool == 1 ? QList<int>{2} : QList<int>{};
                 const IntendedPool p = intendedPool(excluded);

@@ -482,7 +482,7 @@ void frmEnterPool::F5_Press() {
 
 // ---- keys ----
 
-void frmEnterPool::lScore_KeyDown(int Index, int key) {
+void frmEnterPool::lScore_KeyDown(int /*Index*/, int key) {
     if (key == Qt::Key_Escape) reject();
 }
 
