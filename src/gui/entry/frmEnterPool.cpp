@@ -173,7 +173,7 @@ frmEnterPool::frmEnterPool(QWidget* owner) : QDialog(owner) {
         l->setAlignment(Qt::AlignCenter);
         grid->addWidget(l, 0, firstTotal + k);
     }
-    const QColor diagonal(0x80, 0x80, 0x80); // the classic grey-text colour
+    const QColor diagonal(0x80, 0x80, 0x80); // grey: the diagonal holds no bout
     for (int r = 0; r < PoolSize; ++r) {
         lFencerName[r] = PlainLabel(this, QStringLiteral("lFencerName(%1)").arg(r), QString());
         lFencerName[r]->setProperty("Tag", "-1");
@@ -378,7 +378,7 @@ void frmEnterPool::LoadPool() {
         lFencerName[p]->setProperty("Tag", QString::number(pos.fencerNumber));
         lTeam[p]->setText(pos.school);
     }
-    const QColor inactive(0xC0, 0xC0, 0xC0); // the classic inactive-border colour
+    const QColor inactive(0xC0, 0xC0, 0xC0); // light grey: a bout of an excluded fencer takes no result
     const QColor window = QApplication::palette().color(QPalette::Active, QPalette::Base);
     for (int r = 0; r < PoolSize; ++r)
         for (int col = 0; col < PoolSize; ++col) {
