@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 namespace {
 int rowCount(const QString& where = "1=1") {
@@ -53,6 +54,22 @@ void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
 }
 void keyChar(char c) {
     QTest::keyClick(focused(), c);
+}
+
+// Runs fn once the newest modal window is of this class, active and focused: its own loop has
+// started by then, as when the operator types into it.
+void whenModal(const char* className, std::function<void()> fn) {
+    auto* t = new QTimer(qApp);
+    t->setInterval(5);
+    QObject::connect(t, &QTimer::timeout, [=] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || !m->inherits(className) || !m->isActiveWindow() || !focused() || focused()->window() != m)
+            return;
+        t->stop();
+        t->deleteLater();
+        fn();
+    });
+    t->start();
 }
 
 QString focusedName() {
@@ -491,11 +508,9 @@ private slots:
 
     void gotoPoolReloadsInPlace() {
         frmEnterPool& w = open();
-        QTimer::singleShot(0, this, [] {
-            auto* d = qobject_cast<frmChooseRefNum*>(QApplication::activeModalWidget());
-            if (!d) return;
-            QTest::keyClicks(d->tRefNum, "/0123");
-            QTest::keyClick(d->tRefNum, Qt::Key_Return);
+        whenModal("frmChooseRefNum", [] {
+            QTest::keyClicks(focused(), "/0123");
+            QTest::keyClick(focused(), Qt::Key_Return);
         });
         key(Qt::Key_Slash, Qt::KeypadModifier); // as a scanner starts
         QVERIFY(w.isVisible());
@@ -508,9 +523,8 @@ private slots:
 
     void gotoDualHandsOver() {
         frmEnterPool& w = open();
-        QTimer::singleShot(0, this, [] {
+        whenModal("frmChooseRefNum", [] {
             auto* d = qobject_cast<frmChooseRefNum*>(QApplication::activeModalWidget());
-            if (!d) return;
             d->tRefNum->setText("243");
             d->bGo_Click();
         });
@@ -527,7 +541,7 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<int>("round");
         QTest::newRow("next round") << "bNextRound" << 1;
-        QTest::newRow("round 5") << "mRound(4)" << 4;
+        QTest::newRow("round 5") << "mRound4" << 4;
         QTest::newRow("final four") << "mFinalFour" << 8;
     }
     void handOver() {
@@ -680,11 +694,9 @@ private slots:
                 if (w->DataToSave() != 0) problems << QString("pool %1 not saved").arg(pool + 1);
                 if (pool < 3) QTest::mouseClick(w->bNext, Qt::LeftButton);
             }
-            QTimer::singleShot(0, this, [] {
-                auto* d = qobject_cast<frmChooseRefNum*>(QApplication::activeModalWidget());
-                if (!d) return;
-                QTest::keyClicks(d->tRefNum, "213");
-                QTest::keyClick(d->tRefNum, Qt::Key_Return);
+            whenModal("frmChooseRefNum", [] {
+                QTest::keyClicks(focused(), "213");
+                QTest::keyClick(focused(), Qt::Key_Return);
             });
             key(Qt::Key_G, Qt::ControlModifier);
             if (w->isVisible()) {
