@@ -39,5 +39,7 @@ void RunAutomaticExport() {
     try {
         ChildWindows::LoadResultsUnseen();
     } catch (...) {
+        // The results are saved by now; an export that fails must not undo or interrupt that, and the
+        // next save or the results window writes the files again.
     }
 }

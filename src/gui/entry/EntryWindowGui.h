@@ -3,6 +3,9 @@
 // for Go To.
 #pragma once
 
+#include "core/database/Db.h"
+#include "gui/app/DatabaseErrorGui.h"
+
 #include <QAction>
 #include <QDialog>
 #include <QString>
@@ -88,4 +91,17 @@ private:
 template <size_t N> void EntryWindow::checkOnly(const std::array<QAction*, N>& items, int checked) {
     for (size_t i = 0; i < N; ++i)
         if (items[i]) items[i]->setChecked(int(i) == checked);
+}
+
+// Opens an entry window modally. A window that cannot read what it shows does not open: the
+// operator gets one message with the engine's reason.
+template <class Window> void OpenEntryWindow(QWidget* owner, const QString& what) {
+    std::unique_ptr<Window> w;
+    try {
+        w = std::make_unique<Window>(owner);
+    } catch (const db::Error& e) {
+        reportDatabaseError(e, what);
+        return;
+    }
+    w->exec();
 }

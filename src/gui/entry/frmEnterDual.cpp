@@ -7,6 +7,7 @@
 #include "core/entry/DualScores.h"
 #include "core/entry/RefNum.h"
 #include "gui/app/ChildWindows.h"
+#include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/NamedWidgetsGui.h"
 #include "gui/entry/EnterDual.h"
 #include "gui/entry/EntryWindowGui.h"
@@ -220,8 +221,7 @@ frmEnterDual::frmEnterDual(QWidget* owner) : EntryWindow(owner, "frmEnterDual") 
 frmEnterDual::~frmEnterDual() = default;
 
 void frmEnterDual::Show(QWidget* owner) {
-    frmEnterDual w(owner);
-    w.exec();
+    OpenEntryWindow<frmEnterDual>(owner, "The dual entry window could not be opened.");
 }
 
 void ShowEnterDual(QWidget* owner) {
@@ -254,15 +254,13 @@ void frmEnterDual::setBoxEnabled(int i, bool on) {
 void frmEnterDual::Form_Load() {
     auto& c = Ctx();
     c.KeepEntering = false;
+    // Any database error here keeps the window from opening.
     loadWeaponNames();
     ShowMatchupHeader();
-    try {
-        m_positions = ReadBoutPositions(c.DbConn);
-    } catch (const db::Error&) {
-    }
-    mAutoDownload->setChecked(c.AutoDownload);
+    m_positions = ReadBoutPositions(c.DbConn);
     AutoDownloadThisSave = c.AutoDownload;
-    LoadNewMatchup();
+    readMatchup();
+    FocusFirstScore();
 }
 
 void frmEnterDual::syncMenuChecks() {
@@ -278,22 +276,15 @@ void frmEnterDual::ShowMatchupHeader() {
     if (c.CurWeapon != m_stripsWeapon || c.CurRound != m_stripsRound) {
         m_stripsWeapon = c.CurWeapon;
         m_stripsRound = c.CurRound;
-        try {
-            for (const auto& [s, name] : ReadStripNames(c.DbConn, c.CurWeapon, c.CurRound))
-                if (s >= 0 && s < 4) mStrip[s]->setText("Strip &" + name);
-        } catch (const db::Error&) {
-        }
+        for (const auto& [s, name] : ReadStripNames(c.DbConn, c.CurWeapon, c.CurRound))
+            if (s >= 0 && s < 4) mStrip[s]->setText("Strip &" + name);
     }
     lWeaponName->setText(weaponName(c.CurWeapon));
     if (c.CurRound >= 0 && c.CurRound < 7) lRound->setText(withoutAmpersands(mRound[c.CurRound]->text()));
     lPool->setText(QStringLiteral("Pool %1").arg(c.CurStripset + 1));
     if (c.CurStripset >= 0 && c.CurStripset < 4)
         lStrip->setText(withoutAmpersands(mStrip[c.CurStripset]->text()));
-    std::optional<MatchupGroups> groups;
-    try {
-        groups = ReadMatchupGroups(c.DbConn, c.CurRound, c.CurStripset);
-    } catch (const db::Error&) {
-    }
+    const std::optional<MatchupGroups> groups = ReadMatchupGroups(c.DbConn, c.CurRound, c.CurStripset);
     if (!groups) {
         lMatchup->clear();
         RefGroup1 = RefGroup2 = 255;
@@ -301,12 +292,7 @@ void frmEnterDual::ShowMatchupHeader() {
         return;
     }
     lMatchup->setText(groups->name1 + " vs. " + groups->name2);
-    try {
-        RefereeChannel::LoadMatchupReferees(lblReferees, groups->group1, groups->group2, RefGroup1,
-                                            RefGroup2);
-    } catch (const db::Error&) {
-        lblReferees->setText("<none>");
-    }
+    RefereeChannel::LoadMatchupReferees(lblReferees, groups->group1, groups->group2, RefGroup1, RefGroup2);
     bRefs->setEnabled(true);
 }
 
@@ -315,6 +301,18 @@ void frmEnterDual::bRefs_Click() {
 }
 
 void frmEnterDual::LoadNewMatchup() {
+    try {
+        readMatchup();
+    } catch (const db::Error& e) {
+        // No box of another matchup may stay open under this matchup's name: it could be saved here.
+        showMatchup(DualMatchupView{});
+        bRefs->setEnabled(false);
+        reportDatabaseError(e, "The matchup could not be read.");
+    }
+    FocusFirstScore();
+}
+
+void frmEnterDual::readMatchup() {
     auto& c = Ctx();
     // Text written here is loaded, not typed: no focus change while loading checks a box.
     m_watch->setSuspended(true);
@@ -331,12 +329,11 @@ void frmEnterDual::LoadNewMatchup() {
     ShowMatchupHeader();
     showWeaponColour();
 
-    DualMatchupView view;
-    try {
-        view = ReadDualMatchup(c.DbConn, c.CurWeapon, c.CurRound, c.CurStripset, m_positions);
-    } catch (const db::Error&) {
-        view = DualMatchupView{};
-    }
+    showMatchup(ReadDualMatchup(c.DbConn, c.CurWeapon, c.CurRound, c.CurStripset, m_positions));
+}
+
+void frmEnterDual::showMatchup(const DualMatchupView& view) {
+    auto& c = Ctx();
     for (int j = 0; j < 3; ++j) {
         std::array<QLabel*, 6>& names = namesOf(j);
         for (int s = 0; s < 6; ++s) {
@@ -361,7 +358,6 @@ void frmEnterDual::LoadNewMatchup() {
     }
     lRefNum->setText(QStringLiteral("Ref #%1").arg(ScoresheetRef(c.CurRound, c.CurWeapon, c.CurStripset)));
     m_watch->setSuspended(false);
-    FocusFirstScore();
 }
 
 void frmEnterDual::focusFirstEnabledBox() {
@@ -489,8 +485,7 @@ bool frmEnterDual::bSave_Click() {
         QApplication::restoreOverrideCursor();
         setUnsaved(true);
         AutoDownloadThisSave = c.AutoDownload;
-        MsgBox("The results were not saved.\n\n" + e.message(), MessageBoxes::OKOnly | MessageBoxes::Critical,
-               "ERROR");
+        reportDatabaseError(e, "The results were not saved.");
         return false;
     }
     QCoreApplication::processEvents();
@@ -549,7 +544,6 @@ void frmEnterDual::mRound_Click(int index) {
     if (index == c.CurRound || !settleChanges()) return;
     c.CurRound = qint16(index);
     if (index == 0) {
-        ShowMatchupHeader();
         handOver(0);
         return;
     }
@@ -646,14 +640,14 @@ bool frmEnterDual::Form_KeyUp(const QKeyEvent* e) {
 bool frmEnterDual::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
-        return QDialog::eventFilter(watched, event);
+        return EntryWindow::eventFilter(watched, event);
     if (keepTypedAhead(watched, event)) return true;
     auto* key = static_cast<QKeyEvent*>(event);
     // A key reaches the window's filter once from each widget it passes: act on the first only.
     if (type != QEvent::KeyRelease || key->isAutoRepeat() || watched != QApplication::focusWidget())
-        return QDialog::eventFilter(watched, event);
+        return EntryWindow::eventFilter(watched, event);
     if (Form_KeyUp(key)) return true;
     for (int i = 0; i < 9; ++i)
         if (watched == Score[i]) Score_KeyUp(i, key->key(), key->modifiers());
-    return QDialog::eventFilter(watched, event);
+    return EntryWindow::eventFilter(watched, event);
 }

@@ -81,6 +81,9 @@ protected:
 
 private:
     void focusFirstEnabledBox();
+    // The matchup of CurWeapon, CurRound and CurStripset; a database error is thrown.
+    void readMatchup();
+    void showMatchup(const DualMatchupView& view);
     std::array<QLabel*, 6>& namesOf(int subround);
     void setBoxEnabled(int i, bool on);
     void setUnsaved(bool on);

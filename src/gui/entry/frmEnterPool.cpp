@@ -223,14 +223,7 @@ frmEnterPool::frmEnterPool(QWidget* owner) : EntryWindow(owner, "frmEnterPool") 
 }
 
 void frmEnterPool::Show(QWidget* owner) {
-    std::unique_ptr<frmEnterPool> w;
-    try {
-        w = std::make_unique<frmEnterPool>(owner);
-    } catch (const db::Error& e) {
-        reportDatabaseError(e, "The pool window could not be opened.");
-        return;
-    }
-    w->exec();
+    OpenEntryWindow<frmEnterPool>(owner, "The pool window could not be opened.");
 }
 
 void frmEnterPool::Form_Load() {
@@ -412,21 +405,17 @@ bool frmEnterPool::SavePoolIfNeeded(const QString& Reason, bool* declined) {
 
 bool frmEnterPool::SavePool() {
     auto& c = Ctx();
-    QString error;
-    {
+    try {
         WaitCursor wait;
-        try {
-            SavePoolResults(c.DbConn, c.CurWeapon, BuildPoolSaveRows(m_positions, GridCells()));
-        } catch (const db::Error& e) {
-            error = e.message();
-        }
-        if (error.isEmpty() && c.AutoDownload) RunAutomaticExport();
-    }
-    if (!error.isEmpty()) {
+        SavePoolResults(c.DbConn, c.CurWeapon, BuildPoolSaveRows(m_positions, GridCells()));
+    } catch (const db::Error& e) {
         SetDataToSave(2); // the edits stay in the grid, still to be saved
-        MsgBox("The pool results could not be saved; nothing was changed.\r\n\r\n" + error,
-               MessageBoxes::OKOnly | MessageBoxes::Critical, "ZEVA Fencing");
+        reportDatabaseError(e, "The pool results could not be saved; nothing was changed.");
         return false;
+    }
+    if (c.AutoDownload) {
+        WaitCursor wait;
+        RunAutomaticExport();
     }
     SetDataToSave(0);
     return true;
