@@ -123,8 +123,10 @@ void EntryWindow::beginTypeAhead() {
 }
 
 std::vector<std::unique_ptr<QKeyEvent>> EntryWindow::takeTypedAhead() {
-    // Keys already queued behind the "/" belong to the scan as well.
+    // Keys already queued behind the "/" belong to the scan as well: those of the window system and
+    // those posted, which a nested event loop does not always deliver by itself.
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
     std::vector<std::unique_ptr<QKeyEvent>> keys = std::move(m_typedAhead);
     dropTypedAhead();
     return keys;
