@@ -186,12 +186,8 @@ private slots:
             ++results;
             QVERIFY(!Ctx().DownloadOnLoad);
         };
-        ChildWindows::ConfirmInd = [&](QWidget*) {
-            ++confirm;
-            QCOMPARE(Ctx().ConfirmFencer, qint16(-1));
-        };
+        ChildWindows::ConfirmInd = [&](QWidget*) { ++confirm; };
         Ctx().DownloadOnLoad = true;
-        Ctx().ConfirmFencer = 5;
         w.bCalculateResults_Click();
         w.bConfirm_Click();
         QCOMPARE(results, 1);

@@ -8,17 +8,8 @@
 #include <array>
 #include <memory>
 
-struct AwardEntry {
-    QString Place;
-    QString Name;
-    QString School;
-};
-
-class QWidget;
-
 // Every value of the context but the connection, so the values can be reset together.
 struct ContextValues {
-    QString SQL;                // the statement being built
     QString ConnectString;      // what identifies the open database: its path
     QString OverrideConnection; // path of the open override workbook, empty when none
 
@@ -46,14 +37,6 @@ struct ContextValues {
     bool KeepEntering = false;
 
     QWidget* CallingEntryForm = nullptr;
-    QString ScoreTextOnFocus;
-    qint32 ChosenRefNum = 0;
-    qint16 ConfirmFencer = 0;
-    qint32 ChosenTeam = 0;
-    qint32 ChosenFencer = 0;
-    std::array<quint8, 5> PoolBoutOrderType{};
-    AwardEntry AwardFencers[7][9];
-    AwardEntry AwardTeams[5];
 };
 
 struct ChampionshipContext : ContextValues {

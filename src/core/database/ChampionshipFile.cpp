@@ -65,8 +65,7 @@ bool OpenChampionshipFile(const QString& path) {
 
     QString version;
     try {
-        c.SQL = "SELECT DISTINCT DatabaseVersion FROM VersionInfo";
-        const QVariant v = c.DbConn.scalar(c.SQL);
+        const QVariant v = c.DbConn.scalar("SELECT DISTINCT DatabaseVersion FROM VersionInfo");
         if (!v.isNull()) version = v.toString();
     } catch (const db::Error&) {
         version.clear(); // not a championship file at all: no VersionInfo to read

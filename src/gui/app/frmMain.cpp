@@ -199,7 +199,6 @@ void frmMain::bCalculateResults_Click() {
 }
 
 void frmMain::bConfirm_Click() {
-    Ctx().ConfirmFencer = -1;
     showChild(ChildWindows::ConfirmInd, this);
 }
 

@@ -477,14 +477,8 @@ PoolTypes frmEditRosters::chooseBoutOrders() {
     for (int k = 0; k < 24; ++k)
         abbrevs[size_t(k)] = TeamAbbrevOfSlot(k);
     const PoolTypes proposed = ProposePoolTypes(weapon(), abbrevs);
-    for (int p = 0; p < 4; ++p)
-        Ctx().PoolBoutOrderType[size_t(p + 1)] = quint8(proposed[size_t(p)]);
-    frmChooseBoutOrders dlg(this);
-    dlg.exec();
-    PoolTypes chosen;
-    for (int p = 0; p < 4; ++p)
-        chosen[size_t(p)] = Ctx().PoolBoutOrderType[size_t(p + 1)];
-    return chosen;
+    // A cancelled chooser keeps the proposed types.
+    return frmChooseBoutOrders::Choose(this, proposed).value_or(proposed);
 }
 
 bool frmEditRosters::saveGroups() {
