@@ -35,8 +35,6 @@ struct ContextValues {
 
     // The main window's hidden check box cbKeepEntering: a hand-over between entry windows is pending.
     bool KeepEntering = false;
-
-    QWidget* CallingEntryForm = nullptr;
 };
 
 struct ChampionshipContext : ContextValues {

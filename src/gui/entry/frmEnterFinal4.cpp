@@ -155,9 +155,6 @@ frmEnterFinal4::frmEnterFinal4(QWidget* owner) : EntryWindow(owner, "frmEnterFin
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
-    lblReferees = new QLabel(this);
-    lblReferees->setObjectName("lblReferees");
-    lblReferees->setVisible(false);
 
     connect(mSave, &QAction::triggered, this, [this] { bSave_Click(); });
     connect(bSave, &QPushButton::clicked, this, [this] { bSave_Click(); });
@@ -334,12 +331,11 @@ void frmEnterFinal4::bPrintScoresheets_Click() {
 }
 
 void frmEnterFinal4::bRef_Click(int Index) {
-    RefereeChannel::SetTag(lblReferees, bRef[size_t(Index)]->property("Tag").toString());
-    if (!frmChooseReferee::Choose(this)) return;
-    const std::vector<int> n = referees::TagNumbers(RefereeChannel::Tag(lblReferees));
-    if (n.empty()) return;
+    const QString before = bRef[size_t(Index)]->property("Tag").toString();
+    const auto choice = frmChooseReferee::Choose(this, before);
+    if (!choice || choice->tag(false) == before) return;
     try {
-        referees::StoreFinalFourReferee(Ctx().DbConn, Ctx().CurWeapon, Index, n.front());
+        referees::StoreFinalFourReferee(Ctx().DbConn, Ctx().CurWeapon, Index, choice->first);
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The referee could not be saved.");
         return;

@@ -47,7 +47,6 @@ public:
     QLabel* lRoundStrip;
     QLabel* lblBronze;
     QLabel* lblBronzeBracket;
-    QLabel* lblReferees; // hidden: the channel to the referee chooser
     QCheckBox* cbBronzeBout;
     QPushButton* bPrintScoresheets;
     QPushButton* bSave;
