@@ -186,6 +186,37 @@ private slots:
         QVERIFY2(MessageBoxes::lastText().contains("no such table"), qPrintable(MessageBoxes::lastText()));
         QCOMPARE(MessageBoxes::lastStyle() & MessageBoxes::Critical, int(MessageBoxes::Critical));
     }
+
+    void unreadableMoveLeavesNothingToSave_data() {
+        QTest::addColumn<int>("round");
+        QTest::newRow("pool") << 0;
+        QTest::newRow("dual") << 1;
+    }
+    // The next pool or matchup cannot be read: one message, the window stays open with every box locked,
+    // so nothing of the one shown before can be saved under the new one's name; closing asks nothing.
+    void unreadableMoveLeavesNothingToSave() {
+        QFETCH(int, round);
+        Ctx().CurRound = qint16(round);
+        std::unique_ptr<EntryWindow> w;
+        if (round == 0)
+            w = std::make_unique<frmEnterPool>(nullptr);
+        else
+            w = std::make_unique<frmEnterDual>(nullptr);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        Ctx().DbConn.exec("PRAGMA foreign_keys = OFF");
+        Ctx().DbConn.exec("DROP TABLE Roster");
+        w->mStrip[1]->trigger();
+        QCOMPARE(MessageBoxes::count(), 1);
+        QVERIFY2(MessageBoxes::lastText().contains("no such table: Roster"),
+                 qPrintable(MessageBoxes::lastText()));
+        QVERIFY(w->isVisible());
+        for (QLineEdit* box : w->findChildren<QLineEdit*>())
+            QVERIFY2(!box->isEnabled(), qPrintable(box->objectName()));
+        w->reject();
+        QVERIFY(!w->isVisible());
+        QCOMPARE(MessageBoxes::count(), 1);
+    }
 };
 
 QTEST_MAIN(tst_entry_windows)

@@ -30,6 +30,8 @@ struct EntryMenuLayout {
 class EntryWindow : public QDialog {
     Q_OBJECT
 public:
+    ~EntryWindow() override;
+
     QAction* mSave = nullptr;
     QAction* mExit = nullptr;
     std::array<QAction*, 6> mWeapon{};
@@ -54,7 +56,6 @@ public:
 
 protected:
     EntryWindow(QWidget* owner, const QString& name);
-    ~EntryWindow() override;
 
     // Builds the menu bar into the window's top layout and connects the weapon, round and strip items.
     QMenuBar* buildMenus(const EntryMenuLayout& layout);
