@@ -235,7 +235,7 @@ private slots:
     void flagSequenceOnF5() {
         frmEnterPool& w = open();
         QList<int> flags;
-        connect(w.cbDataToSave, &QCheckBox::stateChanged, this, [&](int s) { flags << s; });
+        connect(&w, &frmEnterPool::dataToSaveChanged, this, [&](int s) { flags << s; });
         keyChar('5');
         cell(10)->setFocus();
         keyChar('3');

@@ -10,7 +10,6 @@
 #include "gui/entry/frmChooseReferee.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -204,11 +203,6 @@ frmEnterPool::frmEnterPool(QWidget* owner) : EntryWindow(owner, "frmEnterPool") 
     bRefs->setAutoDefault(false);
     outer->addLayout(bottom);
 
-    cbDataToSave = new QCheckBox("Data to Save?", this);
-    cbDataToSave->setObjectName("cbDataToSave");
-    cbDataToSave->setTristate(true);
-    cbDataToSave->setVisible(false);
-
     connect(mExit, &QAction::triggered, this, &frmEnterPool::reject);
     connect(mNextRound, &QAction::triggered, this, &frmEnterPool::bNextRound_Click);
     connect(mFinalFour, &QAction::triggered, this, &frmEnterPool::mFinalFour_Click);
@@ -242,11 +236,13 @@ void frmEnterPool::showEvent(QShowEvent* e) {
 }
 
 int frmEnterPool::DataToSave() const {
-    return int(cbDataToSave->checkState());
+    return m_dataToSave;
 }
 
 void frmEnterPool::SetDataToSave(int flag) {
-    cbDataToSave->setCheckState(Qt::CheckState(flag));
+    if (flag == m_dataToSave) return;
+    m_dataToSave = flag;
+    emit dataToSaveChanged(flag);
 }
 
 void frmEnterPool::SyncMenuChecks() {

@@ -9,7 +9,6 @@
 #include <QSet>
 #include <array>
 
-class QCheckBox;
 class QLabel;
 class QPushButton;
 class frmEnterPool;
@@ -44,6 +43,10 @@ public:
     // The unsaved-data flag: 0 nothing to save, 1 save without asking, 2 edited.
     int DataToSave() const;
 
+signals:
+    void dataToSaveChanged(int flag);
+
+public:
     // Handlers (public so tests can run them as the operator would).
     void lScore_KeyDown(int Index, int key);
     void lScore_KeyUp(int Index, int key, Qt::KeyboardModifiers mods);
@@ -73,7 +76,6 @@ public:
     QPushButton* bNext;
     QPushButton* bPrevRound;
     QPushButton* bNextRound;
-    QCheckBox* cbDataToSave;
     std::array<QLabel*, PoolSize> lFencerName{};
     std::array<QLabel*, PoolSize> lTeam{};
     std::array<QLabel*, PoolSize> lVict{};
@@ -116,4 +118,5 @@ private:
     int m_checkedWeapon = -1;
     int m_checkedStrip = -1;
     bool m_closeApproved = false;
+    int m_dataToSave = 0;
 };
