@@ -164,13 +164,13 @@ private slots:
         QTest::newRow("pool") << 0;
         QTest::newRow("dual") << 1;
         QTest::newRow("final four") << 8;
+        QTest::newRow("overview of unreported results") << -1;
     }
     // Every entry window reads the weapon names first: without them it shows one message and stays shut.
     void unreadableWeaponsKeepsTheWindowShut() {
         QFETCH(int, round);
         Ctx().DbConn.exec("PRAGMA foreign_keys = OFF");
         Ctx().DbConn.exec("DROP TABLE Weapons");
-        Ctx().CurRound = qint16(round);
         bool opened = false;
         QTimer guard;
         connect(&guard, &QTimer::timeout, this, [&] {
@@ -180,7 +180,12 @@ private slots:
             }
         });
         guard.start(20);
-        RunEntryLoop(nullptr);
+        if (round < 0) {
+            ChildWindows::FindMissing(nullptr);
+        } else {
+            Ctx().CurRound = qint16(round);
+            RunEntryLoop(nullptr);
+        }
         QVERIFY(!opened);
         QCOMPARE(MessageBoxes::count(), 1);
         QVERIFY2(MessageBoxes::lastText().contains("no such table"), qPrintable(MessageBoxes::lastText()));

@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 using namespace referees;
 
@@ -119,9 +120,15 @@ frmChooseReferee::frmChooseReferee(QWidget* caller, const QString& current)
 }
 
 std::optional<frmChooseReferee::Choice> frmChooseReferee::Choose(QWidget* caller, const QString& current) {
-    frmChooseReferee dlg(caller, current);
-    dlg.exec();
-    return dlg.chosen();
+    std::unique_ptr<frmChooseReferee> dlg;
+    try {
+        dlg = std::make_unique<frmChooseReferee>(caller, current);
+    } catch (const db::Error& e) {
+        reportDatabaseError(e, "The referees could not be read.");
+        return std::nullopt;
+    }
+    dlg->exec();
+    return dlg->chosen();
 }
 
 bool frmChooseReferee::preselect(int list, int number) {
@@ -169,7 +176,11 @@ void frmChooseReferee::FillRefereeLists() {
 
 void frmChooseReferee::cbShowAll_Click() {
     Ctx().ShowAllReferees = cbShowAll->isChecked();
-    FillRefereeLists();
+    try {
+        FillRefereeLists();
+    } catch (const db::Error& e) {
+        reportDatabaseError(e, "The referees could not be read.");
+    }
 }
 
 void frmChooseReferee::bSave_Click() {
