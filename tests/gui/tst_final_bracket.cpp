@@ -298,7 +298,7 @@ private slots:
         QCOMPARE(MessageBoxes::count(), before + 1); // asked once only
         QVERIFY(!w.isVisible());
         QCOMPARE(Ctx().CurRound, qint16(2));
-        QVERIFY(Ctx().KeepEntering);
+        QVERIFY(w.handOverRound());
         QCOMPARE(storedBouts(), QString("0:1:4:1: 1:3:2:99:")); // Yes saved first
     }
 };

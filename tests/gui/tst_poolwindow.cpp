@@ -518,7 +518,7 @@ private slots:
         QCOMPARE(Ctx().CurStripset, qint16(2));
         QCOMPARE(Ctx().CurRound, qint16(0));
         QCOMPARE(w.lRefNum->text(), QString("Ref #123"));
-        QVERIFY(!Ctx().KeepEntering);
+        QVERIFY(!w.handOverRound());
     }
 
     void gotoDualHandsOver() {
@@ -533,7 +533,7 @@ private slots:
         QCOMPARE(Ctx().CurRound, qint16(1));
         QCOMPARE(Ctx().CurWeapon, qint16(3));
         QCOMPARE(Ctx().CurStripset, qint16(2));
-        QVERIFY(Ctx().KeepEntering);
+        QVERIFY(w.handOverRound());
         QCOMPARE(MessageBoxes::count(), 0);
     }
 
@@ -560,7 +560,7 @@ private slots:
         QVERIFY(MessageBoxes::lastText().endsWith("before moving?"));
         QVERIFY(!w.isVisible());
         QCOMPARE(Ctx().CurRound, qint16(round));
-        QVERIFY(Ctx().KeepEntering);
+        QVERIFY(w.handOverRound());
         QCOMPARE(rowCount(), 2);
     }
 
@@ -572,7 +572,7 @@ private slots:
         QCOMPARE(MessageBoxes::count(), 1);
         QVERIFY(!w.isVisible());
         QCOMPARE(Ctx().CurRound, qint16(1));
-        QVERIFY(Ctx().KeepEntering);
+        QVERIFY(w.handOverRound());
         QCOMPARE(rowCount(), 0);
     }
 
@@ -584,7 +584,7 @@ private slots:
         w.bNextRound->click();
         QVERIFY(w.isVisible());
         QCOMPARE(Ctx().CurRound, qint16(0));
-        QVERIFY(!Ctx().KeepEntering);
+        QVERIFY(!w.handOverRound());
     }
 
     // A pool whose stored results cannot be totalled shows no totals, not those of the pool before.
@@ -623,7 +623,7 @@ private slots:
         QVERIFY(!w.isVisible());
         QCOMPARE(MessageBoxes::count(), 3);
         QCOMPARE(rowCount(), 2);
-        QVERIFY(!Ctx().KeepEntering);
+        QVERIFY(!w.handOverRound());
     }
 
     void autoDownload() {
@@ -653,11 +653,12 @@ private slots:
         Ctx().DbConn.exec("UPDATE Roster SET Excluded = -1 WHERE Weapon = 0 AND FencerNumber = 8");
         int dualShown = 0;
         int dualRound = -1, dualWeapon = -1, dualStrip = -1;
-        ChildWindows::EnterDual = [&](QWidget*) {
+        ChildWindows::EnterDual = [&](QWidget*) -> std::optional<int> {
             ++dualShown;
             dualRound = Ctx().CurRound;
             dualWeapon = Ctx().CurWeapon;
             dualStrip = Ctx().CurStripset;
+            return std::nullopt;
         };
         QStringList problems;
         QTimer::singleShot(0, this, [&] {

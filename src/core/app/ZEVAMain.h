@@ -32,9 +32,6 @@ struct ContextValues {
     bool DownloadOnLoad = false;
     qint16 GenderDownload = 0;
     bool ShowAllReferees = false;
-
-    // The main window's hidden check box cbKeepEntering: a hand-over between entry windows is pending.
-    bool KeepEntering = false;
 };
 
 struct ChampionshipContext : ContextValues {

@@ -6,13 +6,13 @@
 
 class QWidget;
 // Defined with the windows they show.
-void ShowEnterFinal4(QWidget* owner);
+std::optional<int> ShowEnterFinal4(QWidget* owner);
 void ShowFindMissing(QWidget* owner);
 
 void ChildWindows::installDefaults() {
     EditRosters = ShowEditRosters;
     EnterDual = ShowEnterDual;
-    EnterPool = [](QWidget* owner) { frmEnterPool::Show(owner); };
+    EnterPool = [](QWidget* owner) { return frmEnterPool::Show(owner); };
     EnterFinal4 = ShowEnterFinal4;
     FindMissing = ShowFindMissing;
 }

@@ -78,6 +78,11 @@ QMenuBar* EntryWindow::buildMenus(const EntryMenuLayout& l) {
     return bar;
 }
 
+void EntryWindow::handOverTo(int round) {
+    Ctx().CurRound = qint16(round);
+    m_handOver = round;
+}
+
 void EntryWindow::loadWeaponNames() {
     for (const auto& [w, name] : ReadWeaponNames(Ctx().DbConn))
         if (w >= 0 && w < 6) mWeapon[size_t(w)]->setText(name);

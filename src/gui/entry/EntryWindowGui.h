@@ -12,6 +12,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <type_traits>
 #include <vector>
 
 class QKeyEvent;
@@ -51,12 +53,16 @@ public:
     virtual void mRound_Click(int Index) = 0;
     virtual void mStrip_Click(int /*Index*/) {}
     void mAbout_Click();
+    // The round the window handed over to as it closed; none when the operator closed it.
+    std::optional<int> handOverRound() const { return m_handOver; }
     // Switches the automatic export and keeps the choice; the menu check follows.
     void mAutoDownload_Click();
 
 protected:
     EntryWindow(QWidget* owner, const QString& name);
 
+    // Makes `round` the current round and marks the window as handing over to it; the caller closes.
+    void handOverTo(int round);
     // Builds the menu bar into the window's top layout and connects the weapon, round and strip items.
     QMenuBar* buildMenus(const EntryMenuLayout& layout);
     // The weapon items take the names of the open championship; a database error is thrown.
@@ -85,6 +91,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::optional<int> m_handOver;
     bool m_typingAhead = false;
     std::vector<std::unique_ptr<QKeyEvent>> m_typedAhead;
 };
@@ -96,13 +103,18 @@ template <size_t N> void EntryWindow::checkOnly(const std::array<QAction*, N>& i
 
 // Opens an entry window modally. A window that cannot read what it shows does not open: the
 // operator gets one message with the engine's reason.
-template <class Window> void OpenEntryWindow(QWidget* owner, const QString& what) {
+// Returns the round an entry window handed over to.
+template <class Window> std::optional<int> OpenEntryWindow(QWidget* owner, const QString& what) {
     std::unique_ptr<Window> w;
     try {
         w = std::make_unique<Window>(owner);
     } catch (const db::Error& e) {
         reportDatabaseError(e, what);
-        return;
+        return std::nullopt;
     }
     w->exec();
+    if constexpr (std::is_base_of_v<EntryWindow, Window>)
+        return w->handOverRound();
+    else
+        return std::nullopt;
 }

@@ -220,12 +220,12 @@ frmEnterDual::frmEnterDual(QWidget* owner) : EntryWindow(owner, "frmEnterDual") 
 
 frmEnterDual::~frmEnterDual() = default;
 
-void frmEnterDual::Show(QWidget* owner) {
-    OpenEntryWindow<frmEnterDual>(owner, "The dual entry window could not be opened.");
+std::optional<int> frmEnterDual::Show(QWidget* owner) {
+    return OpenEntryWindow<frmEnterDual>(owner, "The dual entry window could not be opened.");
 }
 
-void ShowEnterDual(QWidget* owner) {
-    frmEnterDual::Show(owner);
+std::optional<int> ShowEnterDual(QWidget* owner) {
+    return frmEnterDual::Show(owner);
 }
 
 std::array<QLabel*, 6>& frmEnterDual::namesOf(int subround) {
@@ -253,7 +253,6 @@ void frmEnterDual::setBoxEnabled(int i, bool on) {
 
 void frmEnterDual::Form_Load() {
     auto& c = Ctx();
-    c.KeepEntering = false;
     // Any database error here keeps the window from opening.
     loadWeaponNames();
     ShowMatchupHeader();
@@ -502,7 +501,7 @@ bool frmEnterDual::settleChanges() {
 }
 
 void frmEnterDual::handOver(int round) {
-    HandOverToRound(round);
+    handOverTo(round);
     // The changes were settled before: closing asks nothing more.
     m_closing = true;
     reject();

@@ -20,8 +20,8 @@ public:
     explicit frmEnterDual(QWidget* owner);
     ~frmEnterDual() override;
 
-    // Opens the window modally for CurWeapon, CurRound and CurStripset.
-    static void Show(QWidget* owner);
+    // Opens the window modally for CurWeapon, CurRound and CurStripset; the round it hands over to.
+    static std::optional<int> Show(QWidget* owner);
 
     void Form_Load();
     void LoadNewMatchup();

@@ -38,7 +38,6 @@ QLabel* bracketSign(QWidget* parent, const char* name, int height) {
 
 frmEnterFinal4::frmEnterFinal4(QWidget* owner) : EntryWindow(owner, "frmEnterFinal4") {
     setWindowFlags(windowFlags() & ~Qt::WindowMinMaxButtonsHint);
-    Ctx().KeepEntering = false;
 
     // ---- bracket ----
     auto* layout = new QVBoxLayout(this);
@@ -314,7 +313,7 @@ void frmEnterFinal4::mWeapon_Click(int Index) {
 
 void frmEnterFinal4::mRound_Click(int Index) {
     if (!settleChanges()) return;
-    HandOverToRound(Index);
+    handOverTo(Index);
     QDialog::reject(); // the question has been answered: close without asking again
 }
 
@@ -385,6 +384,6 @@ bool frmEnterFinal4::eventFilter(QObject* watched, QEvent* event) {
     return EntryWindow::eventFilter(watched, event);
 }
 
-void ShowEnterFinal4(QWidget* owner) {
-    OpenEntryWindow<frmEnterFinal4>(owner, "The final-four window could not be opened.");
+std::optional<int> ShowEnterFinal4(QWidget* owner) {
+    return OpenEntryWindow<frmEnterFinal4>(owner, "The final-four window could not be opened.");
 }

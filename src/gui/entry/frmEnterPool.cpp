@@ -216,13 +216,12 @@ frmEnterPool::frmEnterPool(QWidget* owner) : EntryWindow(owner, "frmEnterPool") 
     Form_Load();
 }
 
-void frmEnterPool::Show(QWidget* owner) {
-    OpenEntryWindow<frmEnterPool>(owner, "The pool window could not be opened.");
+std::optional<int> frmEnterPool::Show(QWidget* owner) {
+    return OpenEntryWindow<frmEnterPool>(owner, "The pool window could not be opened.");
 }
 
 void frmEnterPool::Form_Load() {
     auto& c = Ctx();
-    c.KeepEntering = false;
     loadWeaponNames();
     c.CurRound = 0;
     RefGroup1 = RefGroup2 = 255;
@@ -569,7 +568,7 @@ void frmEnterPool::HandOver(int round, bool editsDeclined) {
     // The grid is checked before anything changes, so a refused check leaves the round as it was;
     // edits the operator has just declined are not checked at all.
     if (!editsDeclined && !ComputePoolTotals(false)) return;
-    HandOverToRound(round);
+    handOverTo(round);
     m_closeApproved = true;
     QDialog::reject();
 }
