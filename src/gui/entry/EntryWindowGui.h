@@ -21,12 +21,12 @@ class QMenuBar;
 
 // Which menus a window has beyond the weapon and round menus, "&Tools" and "&Help".
 struct EntryMenuLayout {
-    bool save = false;      // "&File" holds "&Save" and a separator before "E&xit"
-    bool strips = false;    // "&Strips" and "&Go To..."
-    QString stripCaption;   // the design caption of a strip item, "%1" the strip set + 1
-    bool roundMoves = true; // the round menu's "&Previous" and "&Next" act
-    bool roundChecks = true;
-    bool seed = false; // "S&eed" with "&Seed Finals"
+    bool save = false;       // "&File" holds "&Save" and a separator before "E&xit"
+    bool strips = false;     // "&Strips" and "&Go To..."
+    QString stripCaption;    // the design caption of a strip item, "%1" the strip set + 1
+    bool roundMoves = true;  // the round menu's "&Previous" and "&Next" act
+    bool roundChecks = true; // the round items show the current round by a check
+    bool seed = false;       // "S&eed" with "&Seed Finals"
 };
 
 class EntryWindow : public QDialog {
@@ -85,7 +85,6 @@ protected:
     std::vector<std::unique_ptr<QKeyEvent>> takeTypedAhead();
     // Ends keeping and drops what was kept (Go To did not open).
     void dropTypedAhead();
-    bool typingAhead() const { return m_typingAhead; }
     // The window's part of the keeping; a window with its own filter calls it first.
     bool keepTypedAhead(QObject* watched, QEvent* event);
     bool eventFilter(QObject* watched, QEvent* event) override;
