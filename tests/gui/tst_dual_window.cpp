@@ -445,10 +445,13 @@ private slots:
     void previousRoundHandsOverToThePool() {
         Ctx().CurStripset = 2;
         int pools = 0;
-        ChildWindows::EnterPool = [&](QWidget*) {
+        ChildWindows::EnterPool = [&](QWidget*) -> std::optional<int> {
             ++pools;
-            QCOMPARE(Ctx().CurRound, qint16(0));
-            QCOMPARE(Ctx().CurStripset, qint16(2));
+            [] {
+                QCOMPARE(Ctx().CurRound, qint16(0));
+                QCOMPARE(Ctx().CurStripset, qint16(2));
+            }();
+            return std::nullopt;
         };
         ChildWindows::EnterDual = [](QWidget* owner) {
             whenModal("frmEnterDual", [] {
@@ -458,7 +461,7 @@ private slots:
                 MessageBoxes::answerNext(MessageBoxes::No);
                 w->bPrevRound->click();
             });
-            frmEnterDual::Show(owner);
+            return frmEnterDual::Show(owner);
         };
         RunEntryLoop(nullptr);
         QCOMPARE(pools, 1);
@@ -473,7 +476,7 @@ private slots:
         w.mFinalFour->trigger();
         QVERIFY(!w.isVisible());
         QCOMPARE(Ctx().CurRound, qint16(8));
-        QVERIFY(Ctx().KeepEntering);
+        QVERIFY(w.handOverRound());
     }
 
     void goToPoolHandsOver() {
@@ -486,7 +489,7 @@ private slots:
         QVERIFY(!w.isVisible());
         QCOMPARE(Ctx().CurRound, qint16(0));
         QCOMPARE(Ctx().CurStripset, qint16(2));
-        QVERIFY(Ctx().KeepEntering);
+        QVERIFY(w.handOverRound());
     }
 
     void cancelledGoToKeepsTheChanges() {
@@ -515,7 +518,7 @@ private slots:
         QVERIFY(!w.isVisible());
         QCOMPARE(shown(SaveQuestion), 3);
         QCOMPARE(resultCount(), 0);
-        QVERIFY(!Ctx().KeepEntering);
+        QVERIFY(!w.handOverRound());
     }
 
     // A new operator, keyboard only, through the window as the main window opens it.

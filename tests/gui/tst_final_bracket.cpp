@@ -225,6 +225,26 @@ private slots:
         QCOMPARE(storedBouts(), QString("0:1:4:4:15-7 1:3:2:99:"));
     }
 
+    // A save the database refuses changes nothing in the file, says why, and keeps Save on.
+    void failedSaveKeepsTheBracketUnsaved() {
+        freshSeeded();
+        Ctx().DbConn.execScript("CREATE TRIGGER Fail BEFORE UPDATE ON FinalFour WHEN NEW.Bout = 1 "
+                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+        frmEnterFinal4 w(nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.lName_Click(0);
+        w.lName_Click(3);
+        QVERIFY(!w.bSave_Click());
+        QCOMPARE(MessageBoxes::count(), 1);
+        QVERIFY(MessageBoxes::lastText().contains("could not be saved"));
+        QVERIFY(MessageBoxes::lastText().contains("disk full"));
+        QVERIFY(w.bSave->isEnabled() && w.mSave->isEnabled());
+        QCOMPARE(storedBouts(), QString("0:1:4:99: 1:3:2:99:"));
+        MessageBoxes::answerNext(MessageBoxes::No);
+        w.bCancel_Click();
+    }
+
     void unseededWeaponAsksToSeed() {
         freshSeeded(false);
         MessageBoxes::answerNext(MessageBoxes::No);
@@ -278,7 +298,7 @@ private slots:
         QCOMPARE(MessageBoxes::count(), before + 1); // asked once only
         QVERIFY(!w.isVisible());
         QCOMPARE(Ctx().CurRound, qint16(2));
-        QVERIFY(Ctx().KeepEntering);
+        QVERIFY(w.handOverRound());
         QCOMPARE(storedBouts(), QString("0:1:4:1: 1:3:2:99:")); // Yes saved first
     }
 };

@@ -150,8 +150,9 @@ private slots:
 
         // The overview: weapon 0 complete, weapon 1 missing everything; a click opens its dual window.
         QString opened;
-        ChildWindows::EnterDual = [&](QWidget*) {
+        ChildWindows::EnterDual = [&](QWidget*) -> std::optional<int> {
             opened = QStringLiteral("%1 %2 %3").arg(c.CurWeapon).arg(c.CurRound).arg(c.CurStripset);
+            return std::nullopt;
         };
         frmFindMissing overview(nullptr);
         for (int r = 0; r < 7; ++r)

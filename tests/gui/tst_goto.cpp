@@ -55,7 +55,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dlg.tRefNum));
         QTest::keyClicks(dlg.tRefNum, typed);
         QTest::keyClick(dlg.tRefNum, Qt::Key_Return);
-        QCOMPARE(Ctx().ChosenRefNum, answer);
+        QCOMPARE(dlg.chosen(), answer);
         if (answer) {
             QCOMPARE(dlg.result(), int(QDialog::Accepted));
             QCOMPARE(MessageBoxes::count(), 0);
@@ -72,9 +72,8 @@ private slots:
 
     void cancelAnswersZero() {
         for (int way = 0; way < 3; ++way) {
-            Ctx().ChosenRefNum = 243;
             frmChooseRefNum dlg(nullptr);
-            QCOMPARE(Ctx().ChosenRefNum, 0);
+            QCOMPARE(dlg.chosen(), 0);
             dlg.show();
             QVERIFY(QTest::qWaitForWindowActive(&dlg));
             QTest::keyClicks(dlg.tRefNum, "243");
@@ -82,7 +81,7 @@ private slots:
             if (way == 1) dlg.bCancel->click();
             if (way == 2) dlg.close();
             QVERIFY(!dlg.isVisible());
-            QCOMPARE(Ctx().ChosenRefNum, 0);
+            QCOMPARE(dlg.chosen(), 0);
         }
     }
 

@@ -49,7 +49,6 @@ private slots:
         QVERIFY(w.mExit->isEnabled());
         QCOMPARE(w.windowTitle(), QString("ZEVA Championships"));
         QCOMPARE(w.bUtilities->text(), QString("&Utilities && Reports"));
-        QVERIFY(!w.cbKeepEntering->isVisible());
     }
 
     void newThenRestartReopens() {
@@ -181,23 +180,23 @@ private slots:
         QStringList shown;
         // The dual window hands over to the pool round, the pool window to the final four,
         // and the final-four window is closed by the operator.
-        ChildWindows::EnterDual = [&](QWidget* owner) {
-            QCOMPARE(owner, &w);
-            QVERIFY(!Ctx().KeepEntering);
+        ChildWindows::EnterDual = [&](QWidget* owner) -> std::optional<int> {
+            [&] { QCOMPARE(owner, &w); }();
             shown << QStringLiteral("dual %1").arg(Ctx().CurRound);
-            HandOverToRound(0);
+            return 0;
         };
-        ChildWindows::EnterPool = [&](QWidget*) {
+        ChildWindows::EnterPool = [&](QWidget*) -> std::optional<int> {
             shown << "pool";
-            HandOverToRound(8);
+            return 8;
         };
-        ChildWindows::EnterFinal4 = [&](QWidget*) { shown << "final"; };
+        ChildWindows::EnterFinal4 = [&](QWidget*) -> std::optional<int> {
+            shown << "final";
+            return std::nullopt;
+        };
         Ctx().CurRound = 3;
         w.bEnterResults_Click();
         QCOMPARE(shown, QStringList({"dual 3", "pool", "final"}));
         QCOMPARE(Ctx().CurRound, qint16(8));
-        QVERIFY(!Ctx().KeepEntering);
-        QVERIFY(!w.cbKeepEntering->isChecked());
         ChildWindows::EnterDual = nullptr;
         ChildWindows::EnterPool = nullptr;
         ChildWindows::EnterFinal4 = nullptr;
@@ -221,12 +220,8 @@ private slots:
             ++results;
             QVERIFY(!Ctx().DownloadOnLoad);
         };
-        ChildWindows::ConfirmInd = [&](QWidget*) {
-            ++confirm;
-            QCOMPARE(Ctx().ConfirmFencer, qint16(-1));
-        };
+        ChildWindows::ConfirmInd = [&](QWidget*) { ++confirm; };
         Ctx().DownloadOnLoad = true;
-        Ctx().ConfirmFencer = 5;
         w.bCalculateResults_Click();
         w.bConfirm_Click();
         QCOMPARE(results, 1);

@@ -100,22 +100,23 @@ private slots:
             bout(0, a, b);
         bout(0, 0, 1); // pool 1 of round 1 partly entered
         QList<QString> opened;
-        ChildWindows::EnterPool = [&](QWidget* owner) {
+        ChildWindows::EnterPool = [&](QWidget* owner) -> std::optional<int> {
             opened << QStringLiteral("pool %1 %2 %3")
                           .arg(Ctx().CurWeapon)
                           .arg(Ctx().CurRound)
                           .arg(Ctx().CurStripset);
-            QVERIFY(owner && owner->objectName() == "frmFindMissing");
+            [&] { QVERIFY(owner && owner->objectName() == "frmFindMissing"); }();
             // The operator switches to round 3: the pool window hands over to the dual window.
             Ctx().DbConn.exec("INSERT INTO Results (Weapon, FencerNumber, Opponent, Victory, Touches) "
                               "VALUES (2, 0, 1, -1, 5), (2, 1, 0, 0, 1)");
-            HandOverToRound(2);
+            return 2;
         };
-        ChildWindows::EnterDual = [&](QWidget*) {
+        ChildWindows::EnterDual = [&](QWidget*) -> std::optional<int> {
             opened << QStringLiteral("dual %1 %2 %3")
                           .arg(Ctx().CurWeapon)
                           .arg(Ctx().CurRound)
                           .arg(Ctx().CurStripset);
+            return std::nullopt;
         };
         testing_support::seedDrawnWeapon(2);
         frmFindMissing w(nullptr);
@@ -132,7 +133,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTest::mouseClick(w.cbReported[203], Qt::LeftButton);
         QCOMPARE(opened, (QList<QString>{"pool 2 0 3", "dual 2 2 3"}));
-        QVERIFY(!Ctx().KeepEntering);
         // Recomputed after the last window closed: the pool of weapon 2 now has a result.
         QCOMPARE(w.cbReported[200]->checkState(), Qt::PartiallyChecked);
         QCOMPARE(w.cbReported[203]->checkState(), Qt::Unchecked); // the click itself ticks nothing

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 namespace {
 int rowCount(const QString& where = "1=1") {
@@ -53,6 +54,22 @@ void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
 }
 void keyChar(char c) {
     QTest::keyClick(focused(), c);
+}
+
+// Runs fn once the newest modal window is of this class, active and focused: its own loop has
+// started by then, as when the operator types into it.
+void whenModal(const char* className, std::function<void()> fn) {
+    auto* t = new QTimer(qApp);
+    t->setInterval(5);
+    QObject::connect(t, &QTimer::timeout, [=] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || !m->inherits(className) || !m->isActiveWindow() || !focused() || focused()->window() != m)
+            return;
+        t->stop();
+        t->deleteLater();
+        fn();
+    });
+    t->start();
 }
 
 QString focusedName() {
@@ -218,7 +235,7 @@ private slots:
     void flagSequenceOnF5() {
         frmEnterPool& w = open();
         QList<int> flags;
-        connect(w.cbDataToSave, &QCheckBox::stateChanged, this, [&](int s) { flags << s; });
+        connect(&w, &frmEnterPool::dataToSaveChanged, this, [&](int s) { flags << s; });
         keyChar('5');
         cell(10)->setFocus();
         keyChar('3');
@@ -491,11 +508,9 @@ private slots:
 
     void gotoPoolReloadsInPlace() {
         frmEnterPool& w = open();
-        QTimer::singleShot(0, this, [] {
-            auto* d = qobject_cast<frmChooseRefNum*>(QApplication::activeModalWidget());
-            if (!d) return;
-            QTest::keyClicks(d->tRefNum, "/0123");
-            QTest::keyClick(d->tRefNum, Qt::Key_Return);
+        whenModal("frmChooseRefNum", [] {
+            QTest::keyClicks(focused(), "/0123");
+            QTest::keyClick(focused(), Qt::Key_Return);
         });
         key(Qt::Key_Slash, Qt::KeypadModifier); // as a scanner starts
         QVERIFY(w.isVisible());
@@ -503,14 +518,13 @@ private slots:
         QCOMPARE(Ctx().CurStripset, qint16(2));
         QCOMPARE(Ctx().CurRound, qint16(0));
         QCOMPARE(w.lRefNum->text(), QString("Ref #123"));
-        QVERIFY(!Ctx().KeepEntering);
+        QVERIFY(!w.handOverRound());
     }
 
     void gotoDualHandsOver() {
         frmEnterPool& w = open();
-        QTimer::singleShot(0, this, [] {
+        whenModal("frmChooseRefNum", [] {
             auto* d = qobject_cast<frmChooseRefNum*>(QApplication::activeModalWidget());
-            if (!d) return;
             d->tRefNum->setText("243");
             d->bGo_Click();
         });
@@ -519,7 +533,7 @@ private slots:
         QCOMPARE(Ctx().CurRound, qint16(1));
         QCOMPARE(Ctx().CurWeapon, qint16(3));
         QCOMPARE(Ctx().CurStripset, qint16(2));
-        QVERIFY(Ctx().KeepEntering);
+        QVERIFY(w.handOverRound());
         QCOMPARE(MessageBoxes::count(), 0);
     }
 
@@ -527,7 +541,7 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<int>("round");
         QTest::newRow("next round") << "bNextRound" << 1;
-        QTest::newRow("round 5") << "mRound(4)" << 4;
+        QTest::newRow("round 5") << "mRound4" << 4;
         QTest::newRow("final four") << "mFinalFour" << 8;
     }
     void handOver() {
@@ -546,7 +560,7 @@ private slots:
         QVERIFY(MessageBoxes::lastText().endsWith("before moving?"));
         QVERIFY(!w.isVisible());
         QCOMPARE(Ctx().CurRound, qint16(round));
-        QVERIFY(Ctx().KeepEntering);
+        QVERIFY(w.handOverRound());
         QCOMPARE(rowCount(), 2);
     }
 
@@ -558,7 +572,7 @@ private slots:
         QCOMPARE(MessageBoxes::count(), 1);
         QVERIFY(!w.isVisible());
         QCOMPARE(Ctx().CurRound, qint16(1));
-        QVERIFY(Ctx().KeepEntering);
+        QVERIFY(w.handOverRound());
         QCOMPARE(rowCount(), 0);
     }
 
@@ -570,7 +584,7 @@ private slots:
         w.bNextRound->click();
         QVERIFY(w.isVisible());
         QCOMPARE(Ctx().CurRound, qint16(0));
-        QVERIFY(!Ctx().KeepEntering);
+        QVERIFY(!w.handOverRound());
     }
 
     // A pool whose stored results cannot be totalled shows no totals, not those of the pool before.
@@ -609,7 +623,7 @@ private slots:
         QVERIFY(!w.isVisible());
         QCOMPARE(MessageBoxes::count(), 3);
         QCOMPARE(rowCount(), 2);
-        QVERIFY(!Ctx().KeepEntering);
+        QVERIFY(!w.handOverRound());
     }
 
     void autoDownload() {
@@ -639,11 +653,12 @@ private slots:
         Ctx().DbConn.exec("UPDATE Roster SET Excluded = -1 WHERE Weapon = 0 AND FencerNumber = 8");
         int dualShown = 0;
         int dualRound = -1, dualWeapon = -1, dualStrip = -1;
-        ChildWindows::EnterDual = [&](QWidget*) {
+        ChildWindows::EnterDual = [&](QWidget*) -> std::optional<int> {
             ++dualShown;
             dualRound = Ctx().CurRound;
             dualWeapon = Ctx().CurWeapon;
             dualStrip = Ctx().CurStripset;
+            return std::nullopt;
         };
         QStringList problems;
         QTimer::singleShot(0, this, [&] {
@@ -653,7 +668,7 @@ private slots:
                 return;
             }
             w->activateWindow();
-            QTest::qWaitForWindowActive(w);
+            if (!QTest::qWaitForWindowActive(w)) problems << "the pool window did not become active";
             for (int pool = 0; pool < 4; ++pool) {
                 const QList<int> excluded = pool == 1 ? QList<int>{2} : QList<int>{};
                 const IntendedPool p = intendedPool(excluded);
@@ -680,11 +695,9 @@ private slots:
                 if (w->DataToSave() != 0) problems << QString("pool %1 not saved").arg(pool + 1);
                 if (pool < 3) QTest::mouseClick(w->bNext, Qt::LeftButton);
             }
-            QTimer::singleShot(0, this, [] {
-                auto* d = qobject_cast<frmChooseRefNum*>(QApplication::activeModalWidget());
-                if (!d) return;
-                QTest::keyClicks(d->tRefNum, "213");
-                QTest::keyClick(d->tRefNum, Qt::Key_Return);
+            whenModal("frmChooseRefNum", [] {
+                QTest::keyClicks(focused(), "213");
+                QTest::keyClick(focused(), Qt::Key_Return);
             });
             key(Qt::Key_G, Qt::ControlModifier);
             if (w->isVisible()) {

@@ -20,23 +20,20 @@ void Main() {
 
 void LoadChampionshipOptions() {
     auto& c = Ctx();
-    c.SQL = "SELECT COUNT([Group]) FROM Groups";
-    const int n = c.DbConn.scalar(c.SQL).toInt();
+    const int n = c.DbConn.scalar("SELECT COUNT([Group]) FROM Groups").toInt();
     // Integer division truncating towards zero (C++ division): with no groups (n - 1) / 2 is 0, not -1.
     c.MaxStripset = ((n - 1) / 2) - 1;
     c.MaxRound = n - 3;
 
-    c.SQL = "SELECT BronzeBout, WDRule FROM VersionInfo";
     {
-        db::Statement rs = c.DbConn.query(c.SQL);
+        db::Statement rs = c.DbConn.query("SELECT BronzeBout, WDRule FROM VersionInfo");
         if (rs.next()) {
             c.BronzeBout = rs.integer(0) == db::YesValue;
             c.WDRule = quint8(rs.integer(1));
         }
     }
 
-    c.SQL = "SELECT Weapon, Override FROM Weapons WHERE Weapon < 6";
-    db::Statement rs = c.DbConn.query(c.SQL);
+    db::Statement rs = c.DbConn.query("SELECT Weapon, Override FROM Weapons WHERE Weapon < 6");
     while (rs.next()) {
         const int w = rs.integer("Weapon");
         if (w >= 0 && w < 7) c.WeaponOverride[w] = rs.yesNo("Override");

@@ -8,17 +8,8 @@
 #include <array>
 #include <memory>
 
-struct AwardEntry {
-    QString Place;
-    QString Name;
-    QString School;
-};
-
-class QWidget;
-
 // Every value of the context but the connection, so the values can be reset together.
 struct ContextValues {
-    QString SQL;                // the statement being built
     QString ConnectString;      // what identifies the open database: its path
     QString OverrideConnection; // path of the open override workbook, empty when none
 
@@ -41,19 +32,6 @@ struct ContextValues {
     bool DownloadOnLoad = false;
     qint16 GenderDownload = 0;
     bool ShowAllReferees = false;
-
-    // The main window's hidden check box cbKeepEntering: a hand-over between entry windows is pending.
-    bool KeepEntering = false;
-
-    QWidget* CallingEntryForm = nullptr;
-    QString ScoreTextOnFocus;
-    qint32 ChosenRefNum = 0;
-    qint16 ConfirmFencer = 0;
-    qint32 ChosenTeam = 0;
-    qint32 ChosenFencer = 0;
-    std::array<quint8, 5> PoolBoutOrderType{};
-    AwardEntry AwardFencers[7][9];
-    AwardEntry AwardTeams[5];
 };
 
 struct ChampionshipContext : ContextValues {

@@ -2,9 +2,9 @@
 
 #include "core/app/ZEVAMain.h"
 
-ChildWindows::Show ChildWindows::EnterPool;
-ChildWindows::Show ChildWindows::EnterDual;
-ChildWindows::Show ChildWindows::EnterFinal4;
+ChildWindows::Enter ChildWindows::EnterPool;
+ChildWindows::Enter ChildWindows::EnterDual;
+ChildWindows::Enter ChildWindows::EnterFinal4;
 ChildWindows::Show ChildWindows::EditRosters;
 ChildWindows::Show ChildWindows::FindMissing;
 ChildWindows::Show ChildWindows::PrintScoresheets;
@@ -16,21 +16,15 @@ std::function<void()> ChildWindows::LoadResultsUnseen;
 
 void RunEntryLoop(QWidget* owner) {
     auto& c = Ctx();
-    c.KeepEntering = false;
-    do {
-        c.KeepEntering = false;
-        const ChildWindows::Show& show = c.CurRound == 0   ? ChildWindows::EnterPool
-                                         : c.CurRound == 8 ? ChildWindows::EnterFinal4
-                                                           : ChildWindows::EnterDual;
-        if (!show) break;
-        show(owner);
-    } while (c.KeepEntering);
-}
-
-void HandOverToRound(int round) {
-    auto& c = Ctx();
-    c.CurRound = qint16(round);
-    c.KeepEntering = true;
+    for (;;) {
+        const ChildWindows::Enter& show = c.CurRound == 0   ? ChildWindows::EnterPool
+                                          : c.CurRound == 8 ? ChildWindows::EnterFinal4
+                                                            : ChildWindows::EnterDual;
+        if (!show) return;
+        const std::optional<int> next = show(owner);
+        if (!next) return;
+        c.CurRound = qint16(*next);
+    }
 }
 
 void RunAutomaticExport() {
@@ -39,5 +33,7 @@ void RunAutomaticExport() {
     try {
         ChildWindows::LoadResultsUnseen();
     } catch (...) {
+        // The results are saved by now; an export that fails must not undo or interrupt that, and the
+        // next save or the results window writes the files again.
     }
 }

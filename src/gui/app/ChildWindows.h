@@ -3,14 +3,17 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
 struct ChildWindows {
     using Show = std::function<void(QWidget* owner)>;
-    static Show EnterPool;
-    static Show EnterDual;
-    static Show EnterFinal4;
+    // An entry window: the round it hands over to when it closes for another kind of round, else none.
+    using Enter = std::function<std::optional<int>(QWidget* owner)>;
+    static Enter EnterPool;
+    static Enter EnterDual;
+    static Enter EnterFinal4;
     static Show EditRosters;
     static Show FindMissing;
     static Show PrintScoresheets;
@@ -25,11 +28,8 @@ struct ChildWindows {
     static void installDefaults();
 };
 
-// The result-entry loop: shows the entry window for CurRound and repeats while a hand-over is pending.
+// The result-entry loop: shows the entry window for CurRound, and the next one while a window hands over.
 void RunEntryLoop(QWidget* owner);
-
-// The hand-over of an entry window to the window of another kind of round: the caller then closes.
-void HandOverToRound(int round);
 
 // After a save of results with the automatic export on: sets DownloadOnLoad and runs the unseen
 // results window. Any failure of the export is ignored; the saved results stay saved.

@@ -17,7 +17,7 @@
 
 class QWidget;
 // Defined with the windows they show.
-void ShowEnterFinal4(QWidget* owner);
+std::optional<int> ShowEnterFinal4(QWidget* owner);
 void ShowFindMissing(QWidget* owner);
 
 namespace {
@@ -41,7 +41,7 @@ void exportAfterSave() {
 void ChildWindows::installDefaults() {
     EditRosters = ShowEditRosters;
     EnterDual = ShowEnterDual;
-    EnterPool = [](QWidget* owner) { frmEnterPool::Show(owner); };
+    EnterPool = [](QWidget* owner) { return frmEnterPool::Show(owner); };
     EnterFinal4 = ShowEnterFinal4;
     FindMissing = ShowFindMissing;
     PrintScoresheets = ShowPrintScoresheets;

@@ -12,7 +12,6 @@
 #include "gui/app/frmAbout.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QMenuBar>
@@ -43,10 +42,6 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     button(bPrintSchedule, "bPrintSchedule", "Pr&int Schedules", 0, 4);
     button(bCalculateResults, "bCalculateResults", "&Calculate Results", 1, 0);
     button(bConfirm, "bConfirm", "Co&nfirm Results", 1, 1);
-    cbKeepEntering = new QCheckBox("Return to Enter Results Immediately", central);
-    cbKeepEntering->setObjectName("cbKeepEntering");
-    cbKeepEntering->setVisible(false);
-    grid->addWidget(cbKeepEntering, 2, 1);
     button(bUtilities, "bUtilities", "&Utilities && Reports", 1, 3);
     button(bExit, "bExit", "E&xit Program", 1, 4);
     setCentralWidget(central);
@@ -77,7 +72,6 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     connect(mAbout, &QAction::triggered, this, &frmMain::mAbout_Click);
 
     // The entry windows tick the check box through the context; it mirrors that state.
-    connect(cbKeepEntering, &QCheckBox::toggled, this, [](bool on) { Ctx().KeepEntering = on; });
 }
 
 frmMain::~frmMain() {
@@ -189,9 +183,7 @@ static void showChild(const ChildWindows::Show& show, QWidget* owner) {
 }
 
 void frmMain::bEnterResults_Click() {
-    cbKeepEntering->setChecked(false);
     RunEntryLoop(this);
-    cbKeepEntering->setChecked(false);
 }
 
 void frmMain::bCalculateResults_Click() {
@@ -200,7 +192,6 @@ void frmMain::bCalculateResults_Click() {
 }
 
 void frmMain::bConfirm_Click() {
-    Ctx().ConfirmFencer = -1;
     showChild(ChildWindows::ConfirmInd, this);
 }
 

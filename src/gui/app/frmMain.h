@@ -4,7 +4,6 @@
 #include <QMainWindow>
 
 class QPushButton;
-class QCheckBox;
 class QAction;
 
 class frmMain : public QMainWindow {
@@ -49,7 +48,6 @@ public:
     QPushButton* bPrintSchedule;
     QPushButton* bCalculateResults;
     QPushButton* bConfirm;
-    QCheckBox* cbKeepEntering;
     QPushButton* bUtilities;
     QPushButton* bExit;
     QAction* mOpen;

@@ -52,7 +52,6 @@ frmChooseRefNum::frmChooseRefNum(QWidget* owner) : QDialog(owner) {
     connect(bCancel, &QPushButton::clicked, this, &frmChooseRefNum::bCancel_Click);
     // Enter reaches Go as the default button only: a second handler would report one error twice.
     tRefNum->setFocus();
-    Ctx().ChosenRefNum = 0; // every way of closing but a valid Go answers "cancelled"
 }
 
 int frmChooseRefNum::Choose(QWidget* owner) {
@@ -65,12 +64,12 @@ int frmChooseRefNum::Choose(QWidget* owner, std::vector<std::unique_ptr<QKeyEven
     for (auto& e : typedAhead)
         QCoreApplication::postEvent(dlg.tRefNum, e.release());
     dlg.exec();
-    return Ctx().ChosenRefNum;
+    return dlg.chosen();
 }
 
 bool frmChooseRefNum::ValidateRefNum(qint64 n) {
     if (!ValidRefNum(n, Ctx().MaxRound, Ctx().MaxStripset)) return false;
-    Ctx().ChosenRefNum = qint32(n);
+    m_chosen = int(n);
     return true;
 }
 
@@ -84,6 +83,6 @@ void frmChooseRefNum::bGo_Click() {
 }
 
 void frmChooseRefNum::bCancel_Click() {
-    Ctx().ChosenRefNum = 0;
+    m_chosen = 0;
     reject();
 }

@@ -15,11 +15,14 @@ class frmChooseRefNum : public QDialog {
 public:
     explicit frmChooseRefNum(QWidget* owner);
 
-    // Shows the chooser modally and returns ChosenRefNum: 0 when cancelled.
+    // Shows the chooser modally and returns the chosen number: 0 when cancelled.
     static int Choose(QWidget* owner);
     // The same, with the keys of a scan that reached the owner before the chooser opened:
     // they are typed into the text box first.
     static int Choose(QWidget* owner, std::vector<std::unique_ptr<QKeyEvent>> typedAhead);
+
+    // The number a valid Go chose; 0 on every other way of closing.
+    int chosen() const { return m_chosen; }
 
     void bGo_Click();
     void bCancel_Click();
@@ -31,4 +34,5 @@ public:
 
 private:
     bool ValidateRefNum(qint64 n);
+    int m_chosen = 0;
 };

@@ -4,6 +4,7 @@
 #include "core/app/ZEVAMain.h"
 #include "core/entry/Referees.h"
 #include "gui/app/CFullDropGui.h"
+#include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/NamedWidgetsGui.h"
 #include "gui/app/frmAbout.h"
 
@@ -14,6 +15,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 using namespace referees;
 
@@ -42,22 +44,35 @@ void LoadMatchupReferees(QLabel* lblReferees, int g1, int g2, quint8& RefGroup1,
 
 bool StoreMatchupReferees(QWidget* window, QLabel* lblReferees, quint8 RefGroup1, quint8 RefGroup2) {
     if (RefGroup1 == FinalFourAssignGroup || RefGroup2 == FinalFourAssignGroup) return false;
-    if (!frmChooseReferee::Choose(window)) return false;
-    bool stored = false;
+    const QString before = Tag(lblReferees);
+    const auto choice = frmChooseReferee::Choose(window, before);
+    if (!choice) return false;
+    const QString tag = choice->tag(true);
+    if (tag == before) return false;
     try {
-        stored = referees::StoreMatchupReferees(Ctx().DbConn, Ctx().CurWeapon, RefGroup1, RefGroup2,
-                                                Tag(lblReferees));
+        if (!referees::StoreMatchupReferees(Ctx().DbConn, Ctx().CurWeapon, RefGroup1, RefGroup2, tag))
+            return false;
     } catch (const db::Error& e) {
-        MsgBox(QStringLiteral("The referees could not be saved.\r\n\r\n%1").arg(e.message()),
-               MessageBoxes::OKOnly | MessageBoxes::Critical, "Choose Referees");
+        reportDatabaseError(e, "The referees could not be saved.");
+        return false; // the label keeps the referees that are stored
     }
-    ShowRefereeNames(lblReferees);
-    return stored;
+    SetTag(lblReferees, tag);
+    try {
+        ShowRefereeNames(lblReferees);
+    } catch (const db::Error& e) {
+        reportDatabaseError(e, "The referees' names could not be read.");
+    }
+    return true;
 }
 
 } // namespace RefereeChannel
 
-frmChooseReferee::frmChooseReferee(QWidget* owner) : QDialog(owner) {
+QString frmChooseReferee::Choice::tag(bool twoLists) const {
+    return ChooserResult(first, second, twoLists);
+}
+
+frmChooseReferee::frmChooseReferee(QWidget* caller, const QString& current)
+    : QDialog(caller), m_current(current) {
     setObjectName("frmChooseReferee");
     setWindowTitle("Choose Referees");
     QMenuBar* menu = SaveExitAboutMenus(this, mSave, mExit, mAbout);
@@ -91,9 +106,9 @@ frmChooseReferee::frmChooseReferee(QWidget* owner) : QDialog(owner) {
 
     // Form_Load
     auto& c = Ctx();
-    if (c.CallingEntryForm) {
+    if (caller) {
         QPalette pal = palette();
-        pal.setColor(QPalette::Window, c.CallingEntryForm->palette().color(QPalette::Window));
+        pal.setColor(QPalette::Window, caller->palette().color(QPalette::Window));
         setPalette(pal);
         setAutoFillBackground(true);
     }
@@ -104,25 +119,22 @@ frmChooseReferee::frmChooseReferee(QWidget* owner) : QDialog(owner) {
     FillRefereeLists();
 }
 
-bool frmChooseReferee::Choose(QWidget* caller) {
-    Ctx().CallingEntryForm = caller;
-    QLabel* label = caller ? caller->findChild<QLabel*>("lblReferees") : nullptr;
-    if (!label) return false;
-    const QString before = RefereeChannel::Tag(label);
-    frmChooseReferee dlg(caller);
-    dlg.exec();
-    return RefereeChannel::Tag(label) != before;
-}
-
-QLabel* frmChooseReferee::channel() const {
-    QWidget* caller = Ctx().CallingEntryForm;
-    return caller ? caller->findChild<QLabel*>("lblReferees") : nullptr;
+std::optional<frmChooseReferee::Choice> frmChooseReferee::Choose(QWidget* caller, const QString& current) {
+    std::unique_ptr<frmChooseReferee> dlg;
+    try {
+        dlg = std::make_unique<frmChooseReferee>(caller, current);
+    } catch (const db::Error& e) {
+        reportDatabaseError(e, "The referees could not be read.");
+        return std::nullopt;
+    }
+    dlg->exec();
+    return dlg->chosen();
 }
 
 bool frmChooseReferee::preselect(int list, int number) {
     QComboBox* box = cReferee[list];
     for (int i = 0; i < box->count(); ++i) {
-        if (ItemNumber(box->itemText(i)) == number) {
+        if (box->itemData(i).toInt() == number) {
             box->setCurrentIndex(i);
             m_unselected[list] = NoReferee;
             return true;
@@ -138,12 +150,11 @@ void frmChooseReferee::FillRefereeLists() {
     for (int i = 0; i < 2; ++i) {
         cReferee[i]->clear();
         for (const QString& item : items)
-            cReferee[i]->addItem(item);
+            cReferee[i]->addItem(item,
+                                 ItemNumber(item)); // the number is the item's data, not read from its text
         m_drop[i]->setCombo(cReferee[i]);
     }
-    const QLabel* label = channel();
-    const QString tag = label ? RefereeChannel::Tag(label) : QString();
-    const std::vector<int> numbers = TagNumbers(tag);
+    const std::vector<int> numbers = TagNumbers(m_current);
     if (numbers.empty()) {
         cReferee[0]->setCurrentIndex(0);
         cReferee[1]->setCurrentIndex(0);
@@ -165,7 +176,11 @@ void frmChooseReferee::FillRefereeLists() {
 
 void frmChooseReferee::cbShowAll_Click() {
     Ctx().ShowAllReferees = cbShowAll->isChecked();
-    FillRefereeLists();
+    try {
+        FillRefereeLists();
+    } catch (const db::Error& e) {
+        reportDatabaseError(e, "The referees could not be read.");
+    }
 }
 
 void frmChooseReferee::bSave_Click() {
@@ -173,15 +188,18 @@ void frmChooseReferee::bSave_Click() {
     for (int i = 0; i < 2; ++i) {
         // A list without a selection keeps the number it was opened with.
         const int idx = cReferee[i]->currentIndex();
-        number[i] = idx < 0 ? m_unselected[i] : ItemNumber(cReferee[i]->itemText(idx));
+        number[i] = idx < 0 ? m_unselected[i] : cReferee[i]->itemData(idx).toInt();
     }
     if (NeedsSameRefereeQuestion(number[0], number[1], m_twoLists)) {
         if (MsgBox("You have selected the same referee twice.\r\n\r\nIs this correct?",
                    MessageBoxes::YesNo | MessageBoxes::Question, "Choose Referees") == MessageBoxes::No)
             return;
     }
-    if (QLabel* label = channel())
-        RefereeChannel::SetTag(label, ChooserResult(number[0], number[1], m_twoLists));
+    Choice choice;
+    choice.first = number[0];
+    // A referee chosen twice is kept once.
+    if (m_twoLists && number[1] != number[0]) choice.second = number[1];
+    m_chosen = choice;
     accept();
 }
 

@@ -1,18 +1,19 @@
 // The referee chooser, and the calls through which an entry window uses it.
 //
-// Channel: the calling window owns a QLabel named "lblReferees" whose string property "Tag" holds
-// "a,b" (pool or dual matchup: two referee numbers, 255 = none; empty when the matchup has no row) or
-// "n" (one final-four bout). The chooser preselects from it and writes the choice back into it.
-//
-// A pool or dual window:
+// A pool or dual window keeps its matchup's referees in its label lblReferees: the names as the
+// caption, the numbers as its "Tag" text "a,b" (255 = none; empty when the matchup has no row).
 //   - after loading a matchup whose groups are g1, g2:
 //         RefereeChannel::LoadMatchupReferees(lblReferees, g1, g2, RefGroup1, RefGroup2);
 //     and when no matchup was found: RefGroup1 = RefGroup2 = 255 and bRefs disabled;
 //   - in bRefs_Click:  RefereeChannel::StoreMatchupReferees(this, lblReferees, RefGroup1, RefGroup2);
-// The chooser shows two lists unless CurRound is 8 (the final four).
+// The chooser is handed the numbers to preselect and returns the choice; it shows two lists unless
+// CurRound is 8 (the final four).
 #pragma once
 
+#include "core/entry/Referees.h"
+
 #include <QDialog>
+#include <optional>
 
 class CFullDrop;
 class QAction;
@@ -24,11 +25,20 @@ class QPushButton;
 class frmChooseReferee : public QDialog {
     Q_OBJECT
 public:
-    // Form_Load: reads CallingEntryForm (its background and its lblReferees) and CurRound.
-    explicit frmChooseReferee(QWidget* owner);
+    // The referee pair chosen by "Save": in the one-list layout the second is NoReferee.
+    struct Choice {
+        int first = referees::NoReferee;
+        int second = referees::NoReferee;
+        // The numbers as a channel text ("a,b", or "a" in the one-list layout).
+        QString tag(bool twoLists) const;
+    };
 
-    // Sets CallingEntryForm to caller and shows the chooser modally; true when the Tag changed.
-    static bool Choose(QWidget* caller);
+    // Form_Load: the caller's background, the numbers of `current` ("a,b" or "n") preselected, CurRound.
+    frmChooseReferee(QWidget* caller, const QString& current);
+
+    // Shows the chooser modally; empty when it was cancelled.
+    static std::optional<Choice> Choose(QWidget* caller, const QString& current);
+    const std::optional<Choice>& chosen() const { return m_chosen; }
 
     void FillRefereeLists();
     void cbShowAll_Click();
@@ -47,11 +57,12 @@ public:
     QAction* mAbout;
 
 private:
-    QLabel* channel() const;
     bool preselect(int list, int number);
     bool m_twoLists = true;
     int m_unselected[2] = {255, 255}; // stored numbers that no item names
     CFullDrop* m_drop[2];
+    QString m_current;
+    std::optional<Choice> m_chosen;
 };
 
 namespace RefereeChannel {
@@ -66,7 +77,7 @@ void ShowRefereeNames(QLabel* lblReferees);
 void LoadMatchupReferees(QLabel* lblReferees, int g1, int g2, quint8& RefGroup1, quint8& RefGroup2);
 
 // The "&Referees" button of a pool or dual window: the chooser, then the RefAssign row and the names.
-// Does nothing while no matchup is shown (RefGroup1 255). Returns true when a choice was stored.
+// Does nothing while no matchup is shown (RefGroup1 255). Returns true when a changed choice was stored.
 bool StoreMatchupReferees(QWidget* window, QLabel* lblReferees, quint8 RefGroup1, quint8 RefGroup2);
 
 } // namespace RefereeChannel

@@ -172,7 +172,7 @@ void frmEditFinalFencers::MoveSeedRow(int Delta) {
     m_changed = true;
 }
 
-void frmEditFinalFencers::fpStandings_Click(int Col, int Row) {
+void frmEditFinalFencers::fpStandings_Click(int /*Col*/, int Row) {
     bUp->setEnabled(Row != 1);
     bDown->setEnabled(Row != finalfour::SeedRows);
 }

@@ -6,12 +6,11 @@
 #include "core/entry/DualSave.h"
 #include "core/entry/DualScores.h"
 #include "core/entry/RefNum.h"
-#include "core/entry/UnsavedChanges.h"
 #include "gui/app/ChildWindows.h"
+#include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/NamedWidgetsGui.h"
-#include "gui/app/WeaponKeysGui.h"
-#include "gui/app/frmAbout.h"
 #include "gui/entry/EnterDual.h"
+#include "gui/entry/EntryWindowGui.h"
 #include "gui/entry/ScoreFocusGui.h"
 #include "gui/entry/frmChooseRefNum.h"
 #include "gui/entry/frmChooseReferee.h"
@@ -23,8 +22,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -87,59 +84,14 @@ int tagOf(const QLabel* l) {
 }
 } // namespace
 
-frmEnterDual::frmEnterDual(QWidget* owner) : QDialog(owner) {
-    setObjectName("frmEnterDual");
-    setWindowTitle("Enter Results");
+frmEnterDual::frmEnterDual(QWidget* owner) : EntryWindow(owner, "frmEnterDual") {
     auto* top = new QVBoxLayout(this);
 
-    auto* bar = new QMenuBar(this);
-    top->setMenuBar(bar);
-    QMenu* file = bar->addMenu("&File");
-    mSave = file->addAction("&Save");
-    file->addSeparator();
-    mExit = file->addAction("E&xit");
-    QMenu* weapon = bar->addMenu("&Weapon");
-    for (int i = 0; i < 6; ++i) {
-        mWeapon[i] = weapon->addAction(QStringLiteral("Weapon %1").arg(i + 1));
-        mWeapon[i]->setCheckable(true);
-    }
-    QMenu* round = bar->addMenu("R&ound");
-    mPrevRound = round->addAction("&Previous");
-    mNextRound = round->addAction("&Next");
-    round->addSeparator();
-    for (int i = 0; i < 7; ++i) {
-        mRound[i] = round->addAction(QStringLiteral("Round &%1").arg(i + 1));
-        mRound[i]->setCheckable(true);
-    }
-    round->addSeparator();
-    mFinalFour = round->addAction("&Final Four");
-    QMenu* strips = bar->addMenu("&Strips");
-    mPrevStrip = strips->addAction("&Previous");
-    mNextStrip = strips->addAction("&Next");
-    strips->addSeparator();
-    for (int i = 0; i < 4; ++i) {
-        mStrip[i] = strips->addAction(QStringLiteral("Strip Set %1").arg(i + 1));
-        mStrip[i]->setCheckable(true);
-    }
-    mGoto = bar->addAction("&Go To...");
-    QMenu* tools = bar->addMenu("&Tools");
-    mAutoDownload = tools->addAction("&Auto Download");
-    mAutoDownload->setCheckable(true);
-    QMenu* help = bar->addMenu("&Help");
-    mAbout = help->addAction("&About...");
-    const std::pair<QAction*, const char*> actionNames[] = {
-        {mSave, "mSave"},           {mExit, "mExit"},           {mPrevRound, "mPrevRound"},
-        {mNextRound, "mNextRound"}, {mFinalFour, "mFinalFour"}, {mPrevStrip, "mPrevStrip"},
-        {mNextStrip, "mNextStrip"}, {mGoto, "mGoto"},           {mAutoDownload, "mAutoDownload"},
-        {mAbout, "mAbout"}};
-    for (const auto& [a, n] : actionNames)
-        a->setObjectName(n);
-    for (int i = 0; i < 6; ++i)
-        mWeapon[i]->setObjectName(QStringLiteral("mWeapon%1").arg(i));
-    for (int i = 0; i < 7; ++i)
-        mRound[i]->setObjectName(QStringLiteral("mRound%1").arg(i));
-    for (int i = 0; i < 4; ++i)
-        mStrip[i]->setObjectName(QStringLiteral("mStrip%1").arg(i));
+    EntryMenuLayout menus;
+    menus.save = true;
+    menus.strips = true;
+    menus.stripCaption = QStringLiteral("Strip Set %1");
+    buildMenus(menus);
 
     auto* header = new QGridLayout;
     lWeaponName = PlainLabel(this, "lWeaponName", "WeaponName");
@@ -259,29 +211,21 @@ frmEnterDual::frmEnterDual(QWidget* owner) : QDialog(owner) {
     connect(mNextRound, &QAction::triggered, this, &frmEnterDual::bNextRound_Click);
     connect(bPrevRound, &QPushButton::clicked, this, &frmEnterDual::bPrevRound_Click);
     connect(mPrevRound, &QAction::triggered, this, &frmEnterDual::bPrevRound_Click);
-    for (int i = 0; i < 4; ++i)
-        connect(mStrip[i], &QAction::triggered, this, [this, i] { mStrip_Click(i); });
-    for (int i = 0; i < 7; ++i)
-        connect(mRound[i], &QAction::triggered, this, [this, i] { mRound_Click(i); });
-    for (int i = 0; i < 6; ++i)
-        connect(mWeapon[i], &QAction::triggered, this, [this, i] { mWeapon_Click(i); });
     connect(mFinalFour, &QAction::triggered, this, &frmEnterDual::mFinalFour_Click);
     connect(mGoto, &QAction::triggered, this, &frmEnterDual::mGoto_Click);
-    connect(mAutoDownload, &QAction::triggered, this, &frmEnterDual::mAutoDownload_Click);
-    connect(mAbout, &QAction::triggered, this, &frmEnterDual::mAbout_Click);
+    connect(mAutoDownload, &QAction::triggered, this, [this] { AutoDownloadThisSave = Ctx().AutoDownload; });
 
     Form_Load();
 }
 
 frmEnterDual::~frmEnterDual() = default;
 
-void frmEnterDual::Show(QWidget* owner) {
-    frmEnterDual w(owner);
-    w.exec();
+std::optional<int> frmEnterDual::Show(QWidget* owner) {
+    return OpenEntryWindow<frmEnterDual>(owner, "The dual entry window could not be opened.");
 }
 
-void ShowEnterDual(QWidget* owner) {
-    frmEnterDual::Show(owner);
+std::optional<int> ShowEnterDual(QWidget* owner) {
+    return frmEnterDual::Show(owner);
 }
 
 std::array<QLabel*, 6>& frmEnterDual::namesOf(int subround) {
@@ -309,30 +253,20 @@ void frmEnterDual::setBoxEnabled(int i, bool on) {
 
 void frmEnterDual::Form_Load() {
     auto& c = Ctx();
-    c.KeepEntering = false;
-    try {
-        for (const auto& [w, name] : ReadWeaponNames(c.DbConn))
-            if (w >= 0 && w < 6) mWeapon[w]->setText(name);
-    } catch (const db::Error&) {
-    }
+    // Any database error here keeps the window from opening.
+    loadWeaponNames();
     ShowMatchupHeader();
-    try {
-        m_positions = ReadBoutPositions(c.DbConn);
-    } catch (const db::Error&) {
-    }
-    mAutoDownload->setChecked(c.AutoDownload);
+    m_positions = ReadBoutPositions(c.DbConn);
     AutoDownloadThisSave = c.AutoDownload;
-    LoadNewMatchup();
+    readMatchup();
+    FocusFirstScore();
 }
 
 void frmEnterDual::syncMenuChecks() {
     const auto& c = Ctx();
-    for (int i = 0; i < 6; ++i)
-        mWeapon[i]->setChecked(i == c.CurWeapon);
-    for (int i = 0; i < 7; ++i)
-        mRound[i]->setChecked(i == c.CurRound);
-    for (int i = 0; i < 4; ++i)
-        mStrip[i]->setChecked(i == c.CurStripset);
+    checkOnly(mWeapon, c.CurWeapon);
+    checkOnly(mRound, c.CurRound);
+    checkOnly(mStrip, c.CurStripset);
 }
 
 void frmEnterDual::ShowMatchupHeader() {
@@ -341,22 +275,15 @@ void frmEnterDual::ShowMatchupHeader() {
     if (c.CurWeapon != m_stripsWeapon || c.CurRound != m_stripsRound) {
         m_stripsWeapon = c.CurWeapon;
         m_stripsRound = c.CurRound;
-        try {
-            for (const auto& [s, name] : ReadStripNames(c.DbConn, c.CurWeapon, c.CurRound))
-                if (s >= 0 && s < 4) mStrip[s]->setText("Strip &" + name);
-        } catch (const db::Error&) {
-        }
+        for (const auto& [s, name] : ReadStripNames(c.DbConn, c.CurWeapon, c.CurRound))
+            if (s >= 0 && s < 4) mStrip[s]->setText("Strip &" + name);
     }
-    if (c.CurWeapon >= 0 && c.CurWeapon < 6) lWeaponName->setText(mWeapon[c.CurWeapon]->text());
+    lWeaponName->setText(weaponName(c.CurWeapon));
     if (c.CurRound >= 0 && c.CurRound < 7) lRound->setText(withoutAmpersands(mRound[c.CurRound]->text()));
     lPool->setText(QStringLiteral("Pool %1").arg(c.CurStripset + 1));
     if (c.CurStripset >= 0 && c.CurStripset < 4)
         lStrip->setText(withoutAmpersands(mStrip[c.CurStripset]->text()));
-    std::optional<MatchupGroups> groups;
-    try {
-        groups = ReadMatchupGroups(c.DbConn, c.CurRound, c.CurStripset);
-    } catch (const db::Error&) {
-    }
+    const std::optional<MatchupGroups> groups = ReadMatchupGroups(c.DbConn, c.CurRound, c.CurStripset);
     if (!groups) {
         lMatchup->clear();
         RefGroup1 = RefGroup2 = 255;
@@ -364,12 +291,7 @@ void frmEnterDual::ShowMatchupHeader() {
         return;
     }
     lMatchup->setText(groups->name1 + " vs. " + groups->name2);
-    try {
-        RefereeChannel::LoadMatchupReferees(lblReferees, groups->group1, groups->group2, RefGroup1,
-                                            RefGroup2);
-    } catch (const db::Error&) {
-        lblReferees->setText("<none>");
-    }
+    RefereeChannel::LoadMatchupReferees(lblReferees, groups->group1, groups->group2, RefGroup1, RefGroup2);
     bRefs->setEnabled(true);
 }
 
@@ -378,6 +300,18 @@ void frmEnterDual::bRefs_Click() {
 }
 
 void frmEnterDual::LoadNewMatchup() {
+    try {
+        readMatchup();
+    } catch (const db::Error& e) {
+        // No box of another matchup may stay open under this matchup's name: it could be saved here.
+        showMatchup(DualMatchupView{});
+        bRefs->setEnabled(false);
+        reportDatabaseError(e, "The matchup could not be read.");
+    }
+    FocusFirstScore();
+}
+
+void frmEnterDual::readMatchup() {
     auto& c = Ctx();
     // Text written here is loaded, not typed: no focus change while loading checks a box.
     m_watch->setSuspended(true);
@@ -392,14 +326,13 @@ void frmEnterDual::LoadNewMatchup() {
     mNextRound->setEnabled(bNextRound->isEnabled());
     mPrevRound->setEnabled(bPrevRound->isEnabled());
     ShowMatchupHeader();
-    SetWeaponBackground(this, c.CurWeapon);
+    showWeaponColour();
 
-    DualMatchupView view;
-    try {
-        view = ReadDualMatchup(c.DbConn, c.CurWeapon, c.CurRound, c.CurStripset, m_positions);
-    } catch (const db::Error&) {
-        view = DualMatchupView{};
-    }
+    showMatchup(ReadDualMatchup(c.DbConn, c.CurWeapon, c.CurRound, c.CurStripset, m_positions));
+}
+
+void frmEnterDual::showMatchup(const DualMatchupView& view) {
+    auto& c = Ctx();
     for (int j = 0; j < 3; ++j) {
         std::array<QLabel*, 6>& names = namesOf(j);
         for (int s = 0; s < 6; ++s) {
@@ -424,7 +357,6 @@ void frmEnterDual::LoadNewMatchup() {
     }
     lRefNum->setText(QStringLiteral("Ref #%1").arg(ScoresheetRef(c.CurRound, c.CurWeapon, c.CurStripset)));
     m_watch->setSuspended(false);
-    FocusFirstScore();
 }
 
 void frmEnterDual::focusFirstEnabledBox() {
@@ -439,7 +371,7 @@ void frmEnterDual::focusFirstEnabledBox() {
         Score[first]->setFocus(Qt::OtherFocusReason);
         Score[first]->selectAll();
         m_watch->setCurrent(first);
-        Ctx().ScoreTextOnFocus = Score[first]->text();
+        m_textOnFocus = Score[first]->text();
     }
     m_watch->setSuspended(false);
 }
@@ -458,18 +390,17 @@ void frmEnterDual::showEvent(QShowEvent* event) {
 }
 
 void frmEnterDual::Score_GotFocus(int index) {
-    Ctx().ScoreTextOnFocus = Score[index]->text();
+    m_textOnFocus = Score[index]->text();
     Score[index]->selectAll();
 }
 
 bool frmEnterDual::Score_LostFocus(int index) {
-    auto& c = Ctx();
     QLineEdit* box = Score[index];
-    if (box->text() == c.ScoreTextOnFocus) return true;
+    if (box->text() == m_textOnFocus) return true;
     const DualScore s = CheckDualScore(box->text());
     switch (s.kind) {
     case ScoreCheck::Valid:
-        if (ScoreSetsUnsaved(c.ScoreTextOnFocus, s)) setUnsaved(true);
+        if (ScoreSetsUnsaved(m_textOnFocus, s)) setUnsaved(true);
         lVictoryL[index]->setVisible(s.leftWins);
         lVictoryR[index]->setVisible(!s.leftWins);
         box->setText(s.text);
@@ -484,7 +415,7 @@ bool frmEnterDual::Score_LostFocus(int index) {
         break;
     }
     MsgBox("Invalid Score", MessageBoxes::OKOnly | MessageBoxes::Exclamation, "ERROR");
-    box->setText(c.ScoreTextOnFocus);
+    box->setText(m_textOnFocus);
     if (box->hasFocus()) {
         box->selectAll();
     } else {
@@ -553,8 +484,7 @@ bool frmEnterDual::bSave_Click() {
         QApplication::restoreOverrideCursor();
         setUnsaved(true);
         AutoDownloadThisSave = c.AutoDownload;
-        MsgBox("The results were not saved.\n\n" + e.message(), MessageBoxes::OKOnly | MessageBoxes::Critical,
-               "ERROR");
+        reportDatabaseError(e, "The results were not saved.");
         return false;
     }
     QCoreApplication::processEvents();
@@ -567,14 +497,11 @@ bool frmEnterDual::bSave_Click() {
 
 bool frmEnterDual::settleChanges() {
     if (m_refocusPending || !m_watch->checkCurrent()) return false;
-    const int answer = AskSaveChanges(unsaved());
-    if (answer == MessageBoxes::Cancel) return false;
-    if (answer == MessageBoxes::Yes) return bSave_Click();
-    return true;
+    return EntryWindow::settleChanges(unsaved(), [this] { return bSave_Click(); });
 }
 
 void frmEnterDual::handOver(int round) {
-    HandOverToRound(round);
+    handOverTo(round);
     // The changes were settled before: closing asks nothing more.
     m_closing = true;
     reject();
@@ -616,7 +543,6 @@ void frmEnterDual::mRound_Click(int index) {
     if (index == c.CurRound || !settleChanges()) return;
     c.CurRound = qint16(index);
     if (index == 0) {
-        ShowMatchupHeader();
         handOver(0);
         return;
     }
@@ -636,22 +562,14 @@ void frmEnterDual::mFinalFour_Click() {
     handOver(8);
 }
 
-void frmEnterDual::endCapture() {
-    m_capturing = false;
-    m_captured.clear();
-}
-
 void frmEnterDual::mGoto_Click() {
     // Keys typed or scanned before the chooser is open belong to the chooser, not to a score box.
-    m_capturing = true;
+    beginTypeAhead();
     if (!settleChanges()) {
-        endCapture();
+        dropTypedAhead();
         return;
     }
-    QCoreApplication::processEvents();
-    std::vector<std::unique_ptr<QKeyEvent>> typedAhead = std::move(m_captured);
-    endCapture();
-    const int n = frmChooseRefNum::Choose(this, std::move(typedAhead));
+    const int n = frmChooseRefNum::Choose(this, takeTypedAhead());
     if (n == 0) return;
     auto& c = Ctx();
     const DecodedRef r = DecodeRefNum(n);
@@ -666,10 +584,10 @@ void frmEnterDual::mGoto_Click() {
 }
 
 void frmEnterDual::saveAndGoTo() {
-    m_capturing = true;
+    beginTypeAhead();
     // A box typed in and not yet left counts as a change of this save.
     if (!m_watch->checkCurrent()) {
-        endCapture();
+        dropTypedAhead();
         return;
     }
     if (unsaved()) {
@@ -677,24 +595,12 @@ void frmEnterDual::saveAndGoTo() {
         if (!bSave_Click()) {
             // The typed-ahead keys of a refused save are dropped, never typed into a box.
             AutoDownloadThisSave = Ctx().AutoDownload;
-            endCapture();
+            dropTypedAhead();
             return;
         }
     }
     QCoreApplication::processEvents();
     mGoto_Click();
-}
-
-void frmEnterDual::mAutoDownload_Click() {
-    auto& c = Ctx();
-    SetAutoDownload(!c.AutoDownload);
-    mAutoDownload->setChecked(c.AutoDownload);
-    AutoDownloadThisSave = c.AutoDownload;
-}
-
-void frmEnterDual::mAbout_Click() {
-    frmAbout about(nullptr);
-    about.exec();
 }
 
 void frmEnterDual::bCancel_Click() {
@@ -727,30 +633,20 @@ bool frmEnterDual::Form_KeyUp(const QKeyEvent* e) {
         QCoreApplication::processEvents();
         return true;
     }
-    const int weapon = WeaponFromCtrlDigit(e);
-    if (weapon >= 0) {
-        mWeapon_Click(weapon);
-        return true;
-    }
-    return false;
+    return weaponKey(e);
 }
 
 bool frmEnterDual::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
-        return QDialog::eventFilter(watched, event);
+        return EntryWindow::eventFilter(watched, event);
+    if (keepTypedAhead(watched, event)) return true;
     auto* key = static_cast<QKeyEvent*>(event);
-    if (m_capturing) {
-        if (type != QEvent::ShortcutOverride)
-            m_captured.push_back(std::make_unique<QKeyEvent>(type, key->key(), key->modifiers(), key->text(),
-                                                             key->isAutoRepeat(), key->count()));
-        return true;
-    }
     // A key reaches the window's filter once from each widget it passes: act on the first only.
     if (type != QEvent::KeyRelease || key->isAutoRepeat() || watched != QApplication::focusWidget())
-        return QDialog::eventFilter(watched, event);
+        return EntryWindow::eventFilter(watched, event);
     if (Form_KeyUp(key)) return true;
     for (int i = 0; i < 9; ++i)
         if (watched == Score[i]) Score_KeyUp(i, key->key(), key->modifiers());
-    return QDialog::eventFilter(watched, event);
+    return EntryWindow::eventFilter(watched, event);
 }

@@ -2,27 +2,26 @@
 #pragma once
 
 #include "core/entry/DualMatchup.h"
+#include "gui/entry/EntryWindowGui.h"
 
-#include <QDialog>
 #include <array>
 #include <memory>
 #include <vector>
 
-class QAction;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class ScoreFocusWatcher;
 
-class frmEnterDual : public QDialog {
+class frmEnterDual : public EntryWindow {
     Q_OBJECT
 public:
     explicit frmEnterDual(QWidget* owner);
     ~frmEnterDual() override;
 
-    // Opens the window modally for CurWeapon, CurRound and CurStripset.
-    static void Show(QWidget* owner);
+    // Opens the window modally for CurWeapon, CurRound and CurStripset; the round it hands over to.
+    static std::optional<int> Show(QWidget* owner);
 
     void Form_Load();
     void LoadNewMatchup();
@@ -39,13 +38,11 @@ public:
     void bPrev_Click();
     void bNextRound_Click();
     void bPrevRound_Click();
-    void mStrip_Click(int index);
-    void mRound_Click(int index);
-    void mWeapon_Click(int index);
+    void mStrip_Click(int index) override;
+    void mRound_Click(int index) override;
+    void mWeapon_Click(int index) override;
     void mFinalFour_Click();
     void mGoto_Click();
-    void mAutoDownload_Click();
-    void mAbout_Click();
     void bCancel_Click();
     // Handles a key released anywhere in the window; true when it was one of the window's keys.
     bool Form_KeyUp(const QKeyEvent* e);
@@ -74,20 +71,6 @@ public:
     QPushButton* bSave;
     QPushButton* bCancel;
 
-    QAction* mSave;
-    QAction* mExit;
-    std::array<QAction*, 6> mWeapon{};
-    QAction* mPrevRound;
-    QAction* mNextRound;
-    std::array<QAction*, 7> mRound{};
-    QAction* mFinalFour;
-    QAction* mPrevStrip;
-    QAction* mNextStrip;
-    std::array<QAction*, 4> mStrip{};
-    QAction* mGoto;
-    QAction* mAutoDownload;
-    QAction* mAbout;
-
     quint8 RefGroup1 = 255; // the shown matchup's groups, smaller first: its referee row's key
     quint8 RefGroup2 = 255;
     bool AutoDownloadThisSave = false;
@@ -98,6 +81,9 @@ protected:
 
 private:
     void focusFirstEnabledBox();
+    // The matchup of CurWeapon, CurRound and CurStripset; a database error is thrown.
+    void readMatchup();
+    void showMatchup(const DualMatchupView& view);
     std::array<QLabel*, 6>& namesOf(int subround);
     void setBoxEnabled(int i, bool on);
     void setUnsaved(bool on);
@@ -109,7 +95,6 @@ private:
     void syncMenuChecks();
     // "/" and Ctrl+B: save without the automatic export, then Go To.
     void saveAndGoTo();
-    void endCapture();
 
     ScoreFocusWatcher* m_watch = nullptr;
     BoutPositionTable m_positions;
@@ -117,7 +102,5 @@ private:
     int m_stripsRound = -1;
     bool m_closing = false;
     bool m_refocusPending = false;
-    // Keys of a scanned reference number that arrive before the chooser is open.
-    bool m_capturing = false;
-    std::vector<std::unique_ptr<QKeyEvent>> m_captured;
+    QString m_textOnFocus; // the box's text when it took the focus: an unchanged box is not checked
 };

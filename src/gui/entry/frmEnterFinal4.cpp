@@ -1,17 +1,14 @@
 #include "gui/entry/frmEnterFinal4.h"
 
 #include "core/app/MessageBoxes.h"
-#include "core/app/Registry.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/Referees.h"
 #include "gui/app/ChildWindows.h"
+#include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/NamedWidgetsGui.h"
-#include "gui/app/WeaponKeysGui.h"
-#include "gui/app/frmAbout.h"
 #include "gui/entry/frmChooseReferee.h"
 #include "gui/entry/frmEditFinalFencers.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -19,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -40,49 +36,20 @@ QLabel* bracketSign(QWidget* parent, const char* name, int height) {
 }
 } // namespace
 
-frmEnterFinal4::frmEnterFinal4(QWidget* owner) : QDialog(owner) {
-    setObjectName("frmEnterFinal4");
-    setWindowTitle("Enter Results");
+frmEnterFinal4::frmEnterFinal4(QWidget* owner) : EntryWindow(owner, "frmEnterFinal4") {
     setWindowFlags(windowFlags() & ~Qt::WindowMinMaxButtonsHint);
-    Ctx().KeepEntering = false;
-
-    // ---- menus ----
-    auto* menu = new QMenuBar(this);
-    QMenu* file = menu->addMenu("&File");
-    mSave = NamedAction(file, "&Save", "mSave");
-    file->addSeparator();
-    mExit = NamedAction(file, "E&xit", "mExit");
-    QMenu* weapon = menu->addMenu("&Weapon");
-    for (int i = 0; i < 6; ++i) {
-        mWeapon[i] = weapon->addAction(QString::number(i + 1));
-        mWeapon[i]->setObjectName(QStringLiteral("mWeapon%1").arg(i));
-        mWeapon[i]->setCheckable(true);
-        connect(mWeapon[i], &QAction::triggered, this, [this, i] { mWeapon_Click(i); });
-    }
-    QMenu* round = menu->addMenu("R&ound");
-    mPrevRound = round->addAction("&Previous");
-    mPrevRound->setEnabled(false);
-    mNextRound = round->addAction("&Next");
-    mNextRound->setEnabled(false);
-    round->addSeparator();
-    for (int i = 0; i < 7; ++i) {
-        mRound[i] = round->addAction(QStringLiteral("Round &%1").arg(i + 1));
-        mRound[i]->setObjectName(QStringLiteral("mRound%1").arg(i));
-        connect(mRound[i], &QAction::triggered, this, [this, i] { mRound_Click(i); });
-    }
-    round->addSeparator();
-    mFinalFour = NamedAction(round, "&Final Four", "mFinalFour");
-    mFinalFour->setCheckable(true);
-    mFinalFour->setChecked(true);
-    connect(mFinalFour, &QAction::triggered, this, [this] { mFinalFour->setChecked(true); });
-    mSeed = NamedAction(menu->addMenu("S&eed"), "&Seed Finals", "mSeed");
-    mAutoDownload = NamedAction(menu->addMenu("&Tools"), "&Auto Download", "mAutoDownload");
-    mAutoDownload->setCheckable(true);
-    mAbout = NamedAction(menu->addMenu("&Help"), "&About...", "mAbout");
 
     // ---- bracket ----
     auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menu);
+    EntryMenuLayout menus;
+    menus.save = true;
+    menus.roundMoves = false; // the final four is the last round and is not left round by round
+    menus.roundChecks = false;
+    menus.seed = true;
+    buildMenus(menus);
+    mFinalFour->setCheckable(true);
+    mFinalFour->setChecked(true);
+    connect(mFinalFour, &QAction::triggered, this, [this] { mFinalFour->setChecked(true); });
     layout->setSizeConstraint(QLayout::SetFixedSize); // a fixed border: the bracket is not resized
     lWeaponName = PlainLabel(this, "lWeaponName");
     MakeHeading(lWeaponName);
@@ -186,9 +153,6 @@ frmEnterFinal4::frmEnterFinal4(QWidget* owner) : QDialog(owner) {
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
-    lblReferees = new QLabel(this);
-    lblReferees->setObjectName("lblReferees");
-    lblReferees->setVisible(false);
 
     connect(mSave, &QAction::triggered, this, [this] { bSave_Click(); });
     connect(bSave, &QPushButton::clicked, this, [this] { bSave_Click(); });
@@ -196,29 +160,17 @@ frmEnterFinal4::frmEnterFinal4(QWidget* owner) : QDialog(owner) {
     connect(bCancel, &QPushButton::clicked, this, &frmEnterFinal4::bCancel_Click);
     connect(bPrintScoresheets, &QPushButton::clicked, this, &frmEnterFinal4::bPrintScoresheets_Click);
     connect(mSeed, &QAction::triggered, this, &frmEnterFinal4::mSeed_Click);
-    connect(mAutoDownload, &QAction::triggered, this, &frmEnterFinal4::mAutoDownload_Click);
-    connect(mAbout, &QAction::triggered, this, &frmEnterFinal4::mAbout_Click);
     connect(cbBronzeBout, &QCheckBox::toggled, this, &frmEnterFinal4::cbBronzeBout_Click);
     // The window sees every key release first, whichever control has the focus.
     qApp->installEventFilter(this);
 
     // ---- Form_Load ----
     auto& c = Ctx();
-    try {
-        db::Statement q = c.DbConn.query("SELECT Weapon, WeaponName FROM Weapons WHERE Weapon < 10");
-        while (q.next()) {
-            const int w = q.integer("Weapon");
-            if (w < 0 || w > 5) continue;
-            m_weaponNames[size_t(w)] = q.text("WeaponName");
-            mWeapon[size_t(w)]->setText(m_weaponNames[size_t(w)]);
-        }
-    } catch (const db::Error&) {
-    }
+    loadWeaponNames();
     CheckWeaponMenu();
     LoadNewMatchup();
     cbBronzeBout->setChecked(c.BronzeBout);
     ShowBronzeBout();
-    mAutoDownload->setChecked(c.AutoDownload);
     setUnsaved(false);
 }
 
@@ -253,37 +205,41 @@ void frmEnterFinal4::showBracket() {
 void frmEnterFinal4::CheckWeaponMenu() {
     const int w = Ctx().CurWeapon;
     if (w < 0 || w > 5) return;
-    for (int i = 0; i < 6; ++i)
-        mWeapon[size_t(i)]->setChecked(i == w);
-    lWeaponName->setText(m_weaponNames[size_t(w)]);
+    checkOnly(mWeapon, w);
+    lWeaponName->setText(weaponName(w));
 }
 
 void frmEnterFinal4::LoadNewMatchup() {
     auto& c = Ctx();
     CheckWeaponMenu();
-    SetWeaponBackground(this, c.CurWeapon);
+    showWeaponColour();
     m_bracket.clearAll();
     std::vector<finalfour::BoutRow> rows;
     try {
         rows = finalfour::LoadBouts(c.DbConn, c.CurWeapon);
-    } catch (const db::Error& e) {
-        MsgBox(QStringLiteral("The final four could not be read.\r\n\r\n%1").arg(e.message()),
-               MessageBoxes::OKOnly | MessageBoxes::Critical, "Enter Results");
-    }
-    showBracket();
-    if (rows.empty()) {
-        if (MsgBox(QStringLiteral("The final four in %1 have not been seeded.\r\n\r\nSeed now?")
-                       .arg(lWeaponName->text()),
-                   MessageBoxes::YesNo | MessageBoxes::Question, "Seed Final Four") == MessageBoxes::Yes) {
-            mSeed_Click(); // reloads, and asks again while the weapon is still unseeded
-            return;
-        }
-    } else {
-        m_bracket.load(rows);
         showBracket();
+        if (!rows.empty()) {
+            m_bracket.load(rows);
+            showBracket();
+        }
+        LoadFinalFourReferees();
+    } catch (const db::Error& e) {
+        if (!isVisible()) throw; // while the window opens: it does not open
+        // An empty, locked bracket: nothing of another weapon's bracket may be saved under this one.
+        m_bracket.clearAll();
+        showBracket();
+        setUnsaved(false);
+        reportDatabaseError(e, "The final four could not be read.");
+        return;
+    }
+    if (rows.empty() &&
+        MsgBox(QStringLiteral("The final four in %1 have not been seeded.\r\n\r\nSeed now?")
+                   .arg(lWeaponName->text()),
+               MessageBoxes::YesNo | MessageBoxes::Question, "Seed Final Four") == MessageBoxes::Yes) {
+        mSeed_Click(); // reloads, and asks again while the weapon is still unseeded
+        return;
     }
     ShowBronzeBout();
-    LoadFinalFourReferees();
     if (isVisible()) bCancel->setFocus();
     setUnsaved(false);
 }
@@ -332,8 +288,7 @@ bool frmEnterFinal4::bSave_Click() {
     try {
         finalfour::SaveBracket(c.DbConn, c.CurWeapon, m_bracket, c.BronzeBout);
     } catch (const db::Error& e) {
-        MsgBox(QStringLiteral("The final four could not be saved.\r\n\r\n%1").arg(e.message()),
-               MessageBoxes::OKOnly | MessageBoxes::Critical, "Enter Results");
+        reportDatabaseError(e, "The final four could not be saved; nothing was changed.");
         return false;
     }
     if (c.AutoDownload) RunAutomaticExport();
@@ -342,12 +297,7 @@ bool frmEnterFinal4::bSave_Click() {
 }
 
 bool frmEnterFinal4::settleChanges() {
-    if (!unsaved()) return true;
-    const int answer = MsgBox("Changes have not been saved. Do you want to save now?",
-                              MessageBoxes::YesNoCancel | MessageBoxes::Exclamation, "Save Changes");
-    if (answer == MessageBoxes::Cancel) return false;
-    if (answer == MessageBoxes::Yes) return bSave_Click();
-    return true;
+    return EntryWindow::settleChanges(unsaved(), [this] { return bSave_Click(); });
 }
 
 void frmEnterFinal4::mWeapon_Click(int Index) {
@@ -362,7 +312,7 @@ void frmEnterFinal4::mWeapon_Click(int Index) {
 
 void frmEnterFinal4::mRound_Click(int Index) {
     if (!settleChanges()) return;
-    HandOverToRound(Index);
+    handOverTo(Index);
     QDialog::reject(); // the question has been answered: close without asking again
 }
 
@@ -378,36 +328,26 @@ void frmEnterFinal4::bPrintScoresheets_Click() {
     if (ChildWindows::PrintScoresheets) ChildWindows::PrintScoresheets(this);
 }
 
-void frmEnterFinal4::mAbout_Click() {
-    frmAbout about(nullptr);
-    about.exec();
-}
-
-void frmEnterFinal4::mAutoDownload_Click() {
-    SetAutoDownload(!Ctx().AutoDownload);
-    mAutoDownload->setChecked(Ctx().AutoDownload);
-}
-
 void frmEnterFinal4::bRef_Click(int Index) {
-    RefereeChannel::SetTag(lblReferees, bRef[size_t(Index)]->property("Tag").toString());
-    if (!frmChooseReferee::Choose(this)) return;
-    const std::vector<int> n = referees::TagNumbers(RefereeChannel::Tag(lblReferees));
-    if (n.empty()) return;
+    const QString before = bRef[size_t(Index)]->property("Tag").toString();
+    const auto choice = frmChooseReferee::Choose(this, before);
+    if (!choice || choice->tag(false) == before) return;
     try {
-        referees::StoreFinalFourReferee(Ctx().DbConn, Ctx().CurWeapon, Index, n.front());
+        referees::StoreFinalFourReferee(Ctx().DbConn, Ctx().CurWeapon, Index, choice->first);
     } catch (const db::Error& e) {
-        MsgBox(QStringLiteral("The referee could not be saved.\r\n\r\n%1").arg(e.message()),
-               MessageBoxes::OKOnly | MessageBoxes::Critical, "Choose Referees");
+        reportDatabaseError(e, "The referee could not be saved.");
+        return;
     }
-    LoadFinalFourReferees();
+    try {
+        LoadFinalFourReferees();
+    } catch (const db::Error& e) {
+        reportDatabaseError(e, "The referees could not be read.");
+    }
 }
 
 void frmEnterFinal4::LoadFinalFourReferees() {
-    std::map<int, referees::BoutReferee> refs;
-    try {
-        refs = referees::LoadFinalFourReferees(Ctx().DbConn, Ctx().CurWeapon);
-    } catch (const db::Error&) {
-    }
+    const std::map<int, referees::BoutReferee> refs =
+        referees::LoadFinalFourReferees(Ctx().DbConn, Ctx().CurWeapon);
     for (int k : WinnerBoxes) {
         const auto it = refs.find(k);
         const bool found = it != refs.end() && it->second.RefNum != referees::NoReferee;
@@ -424,12 +364,7 @@ void frmEnterFinal4::reject() {
 bool frmEnterFinal4::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (event->type() == QEvent::KeyRelease && w && w->window() == this) {
-        const int weapon = WeaponFromCtrlDigit(static_cast<QKeyEvent*>(event));
-        if (weapon >= 0) {
-            mWeapon_Click(weapon);
-            return true;
-        }
-        return false;
+        return weaponKey(static_cast<QKeyEvent*>(event));
     }
     if (event->type() == QEvent::MouseButtonPress && w && w->isEnabled()) {
         for (int i : BoxIndexes)
@@ -445,10 +380,9 @@ bool frmEnterFinal4::eventFilter(QObject* watched, QEvent* event) {
                 QTimer::singleShot(0, box, [box] { box->selectAll(); });
             }
     }
-    return QDialog::eventFilter(watched, event);
+    return EntryWindow::eventFilter(watched, event);
 }
 
-void ShowEnterFinal4(QWidget* owner) {
-    frmEnterFinal4 window(owner);
-    window.exec();
+std::optional<int> ShowEnterFinal4(QWidget* owner) {
+    return OpenEntryWindow<frmEnterFinal4>(owner, "The final-four window could not be opened.");
 }

@@ -2,17 +2,16 @@
 #pragma once
 
 #include "core/entry/FinalFour.h"
+#include "gui/entry/EntryWindowGui.h"
 
-#include <QDialog>
 #include <array>
 
-class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class frmEnterFinal4 : public QDialog {
+class frmEnterFinal4 : public EntryWindow {
     Q_OBJECT
 public:
     // Form_Load: the weapon menu, the bracket, the bronze switch and the export check.
@@ -28,13 +27,11 @@ public:
     // Returns false when the save failed; the bracket then stays unsaved.
     bool bSave_Click();
     void bCancel_Click() { reject(); }
-    void mWeapon_Click(int Index);
+    void mWeapon_Click(int Index) override;
     void CheckWeaponMenu();
-    void mRound_Click(int Index);
+    void mRound_Click(int Index) override;
     void mSeed_Click();
     void bPrintScoresheets_Click();
-    void mAbout_Click();
-    void mAutoDownload_Click();
     void bRef_Click(int Index);
     void LoadFinalFourReferees();
 
@@ -50,21 +47,10 @@ public:
     QLabel* lRoundStrip;
     QLabel* lblBronze;
     QLabel* lblBronzeBracket;
-    QLabel* lblReferees; // hidden: the channel to the referee chooser
     QCheckBox* cbBronzeBout;
     QPushButton* bPrintScoresheets;
     QPushButton* bSave;
     QPushButton* bCancel;
-    QAction* mSave;
-    QAction* mExit;
-    std::array<QAction*, 6> mWeapon{};
-    std::array<QAction*, 7> mRound{};
-    QAction* mPrevRound;
-    QAction* mNextRound;
-    QAction* mFinalFour;
-    QAction* mSeed;
-    QAction* mAutoDownload;
-    QAction* mAbout;
 
 public slots:
     // Every closing passes the unsaved-changes question (Form_Unload).
@@ -81,5 +67,4 @@ private:
     void focusBox(QWidget* w);
 
     finalfour::Bracket m_bracket;
-    std::array<QString, 6> m_weaponNames;
 };

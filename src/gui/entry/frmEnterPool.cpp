@@ -1,35 +1,25 @@
 #include "gui/entry/frmEnterPool.h"
 
 #include "core/app/MessageBoxes.h"
-#include "core/app/Registry.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/RefNum.h"
 #include "gui/app/ChildWindows.h"
+#include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/NamedWidgetsGui.h"
-#include "gui/app/WeaponKeysGui.h"
-#include "gui/app/frmAbout.h"
 #include "gui/entry/frmChooseRefNum.h"
 #include "gui/entry/frmChooseReferee.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int LastStripset = 3; // the fourth pool
-
-struct Hourglass {
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
 
 bool isResultChar(const QString& t) {
     return t.size() == 1 &&
@@ -94,48 +84,14 @@ void PoolScoreBox::focusInEvent(QFocusEvent* e) {
 
 // ---- the window ----
 
-frmEnterPool::frmEnterPool(QWidget* owner) : QDialog(owner) {
-    setObjectName("frmEnterPool");
-    setWindowTitle("Enter Results");
+frmEnterPool::frmEnterPool(QWidget* owner) : EntryWindow(owner, "frmEnterPool") {
 
     auto* outer = new QVBoxLayout(this);
-    auto* bar = new QMenuBar(this);
-    outer->setMenuBar(bar);
-    QMenu* file = bar->addMenu("&File");
-    mExit = NamedAction(file, "E&xit", "mExit");
-    QMenu* weapon = bar->addMenu("&Weapon");
-    for (int i = 0; i < 6; ++i) {
-        mWeapon[i] =
-            NamedAction(weapon, QStringLiteral("Weapon %1").arg(i + 1), QStringLiteral("mWeapon(%1)").arg(i));
-        mWeapon[i]->setCheckable(true);
-    }
-    QMenu* round = bar->addMenu("R&ound");
-    mPrevRound = NamedAction(round, "&Previous", "mPrevRound");
-    mPrevRound->setEnabled(false);
-    mNextRound = NamedAction(round, "&Next", "mNextRound");
-    round->addSeparator();
-    for (int i = 0; i < 7; ++i) {
-        mRound[i] =
-            NamedAction(round, QStringLiteral("Round &%1").arg(i + 1), QStringLiteral("mRound(%1)").arg(i));
-        mRound[i]->setCheckable(true);
-    }
-    round->addSeparator();
-    mFinalFour = NamedAction(round, "&Final Four", "mFinalFour");
-    QMenu* strips = bar->addMenu("&Strips");
-    mPrevStrip = NamedAction(strips, "&Previous", "mPrevStrip");
-    mNextStrip = NamedAction(strips, "&Next", "mNextStrip");
-    strips->addSeparator();
-    for (int i = 0; i < 4; ++i) {
-        mStrip[i] =
-            NamedAction(strips, QStringLiteral("Strip &%1").arg(i + 1), QStringLiteral("mStrip(%1)").arg(i));
-        mStrip[i]->setCheckable(true);
-    }
-    mGoto = NamedAction(bar, "&Go To...", "mGoto");
-    QMenu* tools = bar->addMenu("&Tools");
-    mAutoDownload = NamedAction(tools, "&Auto Download", "mAutoDownload");
-    mAutoDownload->setCheckable(true);
-    QMenu* help = bar->addMenu("&Help");
-    mAbout = NamedAction(help, "&About...", "mAbout");
+    EntryMenuLayout menus;
+    menus.strips = true;
+    menus.stripCaption = QStringLiteral("Strip &%1");
+    buildMenus(menus);
+    mPrevRound->setEnabled(false); // the pool round has no round before it
 
     // Header.
     auto* header = new QHBoxLayout;
@@ -173,7 +129,7 @@ frmEnterPool::frmEnterPool(QWidget* owner) : QDialog(owner) {
         l->setAlignment(Qt::AlignCenter);
         grid->addWidget(l, 0, firstTotal + k);
     }
-    const QColor diagonal(0x80, 0x80, 0x80); // the classic grey-text colour
+    const QColor diagonal(0x80, 0x80, 0x80); // grey: the diagonal holds no bout
     for (int r = 0; r < PoolSize; ++r) {
         lFencerName[r] = PlainLabel(this, QStringLiteral("lFencerName(%1)").arg(r), QString());
         lFencerName[r]->setProperty("Tag", "-1");
@@ -247,25 +203,12 @@ frmEnterPool::frmEnterPool(QWidget* owner) : QDialog(owner) {
     bRefs->setAutoDefault(false);
     outer->addLayout(bottom);
 
-    cbDataToSave = new QCheckBox("Data to Save?", this);
-    cbDataToSave->setObjectName("cbDataToSave");
-    cbDataToSave->setTristate(true);
-    cbDataToSave->setVisible(false);
-
     connect(mExit, &QAction::triggered, this, &frmEnterPool::reject);
-    for (int i = 0; i < 6; ++i)
-        connect(mWeapon[i], &QAction::triggered, this, [this, i] { mWeapon_Click(i); });
-    for (int i = 0; i < 7; ++i)
-        connect(mRound[i], &QAction::triggered, this, [this, i] { mRound_Click(i); });
-    for (int i = 0; i < 4; ++i)
-        connect(mStrip[i], &QAction::triggered, this, [this, i] { mStrip_Click(i); });
     connect(mNextRound, &QAction::triggered, this, &frmEnterPool::bNextRound_Click);
     connect(mFinalFour, &QAction::triggered, this, &frmEnterPool::mFinalFour_Click);
     connect(mPrevStrip, &QAction::triggered, this, &frmEnterPool::bPrev_Click);
     connect(mNextStrip, &QAction::triggered, this, &frmEnterPool::bNext_Click);
     connect(mGoto, &QAction::triggered, this, &frmEnterPool::mGoto_Click);
-    connect(mAutoDownload, &QAction::triggered, this, &frmEnterPool::mAutoDownload_Click);
-    connect(mAbout, &QAction::triggered, this, &frmEnterPool::mAbout_Click);
     connect(bPrev, &QPushButton::clicked, this, &frmEnterPool::bPrev_Click);
     connect(bNext, &QPushButton::clicked, this, &frmEnterPool::bNext_Click);
     connect(bNextRound, &QPushButton::clicked, this, &frmEnterPool::bNextRound_Click);
@@ -273,23 +216,17 @@ frmEnterPool::frmEnterPool(QWidget* owner) : QDialog(owner) {
     Form_Load();
 }
 
-void frmEnterPool::Show(QWidget* owner) {
-    frmEnterPool w(owner);
-    w.exec();
+std::optional<int> frmEnterPool::Show(QWidget* owner) {
+    return OpenEntryWindow<frmEnterPool>(owner, "The pool window could not be opened.");
 }
 
 void frmEnterPool::Form_Load() {
     auto& c = Ctx();
-    c.KeepEntering = false;
-    db::Statement q = c.DbConn.query("SELECT Weapon, WeaponName FROM Weapons WHERE Weapon < 10");
-    while (q.next()) {
-        const int w = q.integer("Weapon");
-        if (w >= 0 && w < 6) mWeapon[w]->setText(q.text("WeaponName"));
-    }
+    loadWeaponNames();
     c.CurRound = 0;
     RefGroup1 = RefGroup2 = 255;
-    mAutoDownload->setChecked(c.AutoDownload);
-    LoadPool();
+    ReadPool(); // a pool that cannot be read keeps the window from opening
+    if (CanFocus(1)) FocusCell(1);
 }
 
 void frmEnterPool::showEvent(QShowEvent* e) {
@@ -298,20 +235,19 @@ void frmEnterPool::showEvent(QShowEvent* e) {
 }
 
 int frmEnterPool::DataToSave() const {
-    return int(cbDataToSave->checkState());
+    return m_dataToSave;
 }
 
 void frmEnterPool::SetDataToSave(int flag) {
-    cbDataToSave->setCheckState(Qt::CheckState(flag));
+    if (flag == m_dataToSave) return;
+    m_dataToSave = flag;
+    emit dataToSaveChanged(flag);
 }
 
 void frmEnterPool::SyncMenuChecks() {
-    for (int i = 0; i < 6; ++i)
-        mWeapon[i]->setChecked(i == m_checkedWeapon);
-    for (int i = 0; i < 4; ++i)
-        mStrip[i]->setChecked(i == m_checkedStrip);
-    for (int i = 0; i < 7; ++i)
-        mRound[i]->setChecked(i == 0);
+    checkOnly(mWeapon, m_checkedWeapon);
+    checkOnly(mStrip, m_checkedStrip);
+    checkOnly(mRound, 0);
 }
 
 void frmEnterPool::ShowPoolHeader() {
@@ -333,7 +269,7 @@ void frmEnterPool::ShowPoolHeader() {
         mNextStrip->setEnabled(c.CurStripset != LastStripset);
     }
     SyncMenuChecks();
-    lWeaponName->setText(mWeapon[c.CurWeapon]->text());
+    lWeaponName->setText(weaponName(c.CurWeapon));
     lPool->setText(QStringLiteral("Pool %1").arg(c.CurStripset + 1));
     lStrip->setText(mStrip[c.CurStripset]->text().remove('&'));
 
@@ -355,20 +291,31 @@ void frmEnterPool::bRefs_Click() {
 }
 
 void frmEnterPool::LoadPool() {
-    auto& c = Ctx();
-    ShowPoolHeader();
-    SetWeaponBackground(this, c.CurWeapon);
-    Hourglass hourglass;
-    SpecialOrder = false; // each pool probes its own bout order
-
-    LoadedPool pool;
     try {
-        pool = LoadPoolData(c.DbConn, c.CurWeapon, c.CurStripset);
+        ReadPool();
     } catch (const db::Error& e) {
-        MsgBox("The pool could not be read.\r\n\r\n" + e.message(),
-               MessageBoxes::OKOnly | MessageBoxes::Critical, "ZEVA Fencing");
-        pool = LoadedPool{};
+        // Nothing of the pool before may stay in the grid under the new pool's name: it could be saved there.
+        ShowLoadedPool(LoadedPool{});
+        for (PoolScoreBox* box : lScore)
+            if (box) box->setEnabled(false);
+        SetDataToSave(0);
+        reportDatabaseError(e, "The pool could not be read.");
+        return;
     }
+    if (CanFocus(1)) FocusCell(1);
+}
+
+void frmEnterPool::ReadPool() {
+    auto& c = Ctx();
+    WaitCursor wait;
+    showWeaponColour();
+    ShowPoolHeader();
+    ShowLoadedPool(LoadPoolData(c.DbConn, c.CurWeapon, c.CurStripset));
+}
+
+void frmEnterPool::ShowLoadedPool(const LoadedPool& pool) {
+    auto& c = Ctx();
+    SpecialOrder = false; // each pool probes its own bout order
     SpecialOrder = pool.specialOrder;
     m_positions = pool.positions;
     m_win = pool.cells.win;
@@ -378,7 +325,7 @@ void frmEnterPool::LoadPool() {
         lFencerName[p]->setProperty("Tag", QString::number(pos.fencerNumber));
         lTeam[p]->setText(pos.school);
     }
-    const QColor inactive(0xC0, 0xC0, 0xC0); // the classic inactive-border colour
+    const QColor inactive(0xC0, 0xC0, 0xC0); // light grey: a bout of an excluded fencer takes no result
     const QColor window = QApplication::palette().color(QPalette::Active, QPalette::Base);
     for (int r = 0; r < PoolSize; ++r)
         for (int col = 0; col < PoolSize; ++col) {
@@ -395,7 +342,6 @@ void frmEnterPool::LoadPool() {
         for (QLabel* l : {lVict[r], lTS[r], lTR[r], lInd[r]})
             l->clear();
     ComputePoolTotals(true); // the flag is 0 here: totals only
-    if (CanFocus(1)) FocusCell(1);
 }
 
 PoolCells frmEnterPool::GridCells() const {
@@ -454,21 +400,17 @@ bool frmEnterPool::SavePoolIfNeeded(const QString& Reason, bool* declined) {
 
 bool frmEnterPool::SavePool() {
     auto& c = Ctx();
-    QString error;
-    {
-        Hourglass hourglass;
-        try {
-            SavePoolResults(c.DbConn, c.CurWeapon, BuildPoolSaveRows(m_positions, GridCells()));
-        } catch (const db::Error& e) {
-            error = e.message();
-        }
-        if (error.isEmpty() && c.AutoDownload) RunAutomaticExport();
-    }
-    if (!error.isEmpty()) {
+    try {
+        WaitCursor wait;
+        SavePoolResults(c.DbConn, c.CurWeapon, BuildPoolSaveRows(m_positions, GridCells()));
+    } catch (const db::Error& e) {
         SetDataToSave(2); // the edits stay in the grid, still to be saved
-        MsgBox("The pool results could not be saved; nothing was changed.\r\n\r\n" + error,
-               MessageBoxes::OKOnly | MessageBoxes::Critical, "ZEVA Fencing");
+        reportDatabaseError(e, "The pool results could not be saved; nothing was changed.");
         return false;
+    }
+    if (c.AutoDownload) {
+        WaitCursor wait;
+        RunAutomaticExport();
     }
     SetDataToSave(0);
     return true;
@@ -482,7 +424,7 @@ void frmEnterPool::F5_Press() {
 
 // ---- keys ----
 
-void frmEnterPool::lScore_KeyDown(int Index, int key) {
+void frmEnterPool::lScore_KeyDown(int /*Index*/, int key) {
     if (key == Qt::Key_Escape) reject();
 }
 
@@ -534,11 +476,8 @@ void frmEnterPool::lScore_KeyUp(int Index, int key, Qt::KeyboardModifiers modifi
             ClearPoolTotals();
             return;
         case Qt::Key_Slash:
-            if (keypad) {
-                // A scanner types "/" first: its digits queue up meanwhile and reach the chooser.
-                QThread::msleep(500);
-                mGoto_Click();
-            }
+            // A scan begins with "/", of the keypad or of the main row: the digits after it go to Go To.
+            mGoto_Click();
             return;
         default:
             return;
@@ -550,8 +489,7 @@ void frmEnterPool::lScore_KeyUp(int Index, int key, Qt::KeyboardModifiers modifi
             return;
         }
         QKeyEvent probe(QEvent::KeyRelease, key, modifiers);
-        const int weapon = WeaponFromCtrlDigit(&probe);
-        if (weapon >= 0) mWeapon_Click(weapon);
+        weaponKey(&probe);
     }
 }
 
@@ -630,18 +568,21 @@ void frmEnterPool::HandOver(int round, bool editsDeclined) {
     // The grid is checked before anything changes, so a refused check leaves the round as it was;
     // edits the operator has just declined are not checked at all.
     if (!editsDeclined && !ComputePoolTotals(false)) return;
-    HandOverToRound(round);
+    handOverTo(round);
     m_closeApproved = true;
     QDialog::reject();
 }
 
 void frmEnterPool::mGoto_Click() {
+    beginTypeAhead();
     if (DataToSave() != 0) {
+        // The rest of a scan is dropped, never typed into the cells.
+        takeTypedAhead();
         MsgBox("You must save the pool totals first.", MessageBoxes::OKOnly | MessageBoxes::Exclamation,
                "ZEVA Fencing");
         return;
     }
-    const int n = frmChooseRefNum::Choose(this);
+    const int n = frmChooseRefNum::Choose(this, takeTypedAhead());
     if (n == 0) return;
     const DecodedRef ref = DecodeRefNum(n);
     auto& c = Ctx();
@@ -655,16 +596,6 @@ void frmEnterPool::mGoto_Click() {
     c.CurWeapon = qint16(ref.weapon);
     c.CurStripset = qint16(ref.stripset);
     HandOver(ref.round, true);
-}
-
-void frmEnterPool::mAutoDownload_Click() {
-    SetAutoDownload(!Ctx().AutoDownload);
-    mAutoDownload->setChecked(Ctx().AutoDownload);
-}
-
-void frmEnterPool::mAbout_Click() {
-    frmAbout about(nullptr);
-    about.exec();
 }
 
 // ---- closing ----

@@ -3,14 +3,12 @@
 #pragma once
 
 #include "core/entry/PoolGrid.h"
+#include "gui/entry/EntryWindowGui.h"
 
-#include <QDialog>
 #include <QLineEdit>
 #include <QSet>
 #include <array>
 
-class QAction;
-class QCheckBox;
 class QLabel;
 class QPushButton;
 class frmEnterPool;
@@ -34,31 +32,33 @@ private:
     QSet<int> m_pressed;
 };
 
-class frmEnterPool : public QDialog {
+class frmEnterPool : public EntryWindow {
     Q_OBJECT
 public:
     explicit frmEnterPool(QWidget* owner);
 
     // Opens the window modally on CurWeapon and CurStripset; returns when it has closed.
-    static void Show(QWidget* owner);
+    static std::optional<int> Show(QWidget* owner);
 
     // The unsaved-data flag: 0 nothing to save, 1 save without asking, 2 edited.
     int DataToSave() const;
 
+signals:
+    void dataToSaveChanged(int flag);
+
+public:
     // Handlers (public so tests can run them as the operator would).
     void lScore_KeyDown(int Index, int key);
     void lScore_KeyUp(int Index, int key, Qt::KeyboardModifiers mods);
-    void mStrip_Click(int Index);
-    void mWeapon_Click(int Index);
+    void mStrip_Click(int Index) override;
+    void mWeapon_Click(int Index) override;
     void bNext_Click();
     void bPrev_Click();
-    void mRound_Click(int Index);
+    void mRound_Click(int Index) override;
     void bNextRound_Click();
     void mFinalFour_Click();
     void mGoto_Click();
     void bRefs_Click();
-    void mAutoDownload_Click();
-    void mAbout_Click();
     void F5_Press();
 
     // Controls, named as the window names them.
@@ -76,7 +76,6 @@ public:
     QPushButton* bNext;
     QPushButton* bPrevRound;
     QPushButton* bNextRound;
-    QCheckBox* cbDataToSave;
     std::array<QLabel*, PoolSize> lFencerName{};
     std::array<QLabel*, PoolSize> lTeam{};
     std::array<QLabel*, PoolSize> lVict{};
@@ -84,19 +83,6 @@ public:
     std::array<QLabel*, PoolSize> lTR{};
     std::array<QLabel*, PoolSize> lInd{};
     std::array<PoolScoreBox*, 56> lScore{}; // by 10 * row + column; the other indices are empty
-
-    QAction* mExit;
-    std::array<QAction*, 6> mWeapon{};
-    QAction* mPrevRound;
-    QAction* mNextRound;
-    std::array<QAction*, 7> mRound{};
-    QAction* mFinalFour;
-    QAction* mPrevStrip;
-    QAction* mNextStrip;
-    std::array<QAction*, 4> mStrip{};
-    QAction* mGoto;
-    QAction* mAutoDownload;
-    QAction* mAbout;
 
     // The pool's group pair (smaller first), 255 and 255 when the schedule has no pairing.
     quint8 RefGroup1 = 255; // the shown pool's groups, smaller first: its referee row's key
@@ -111,7 +97,10 @@ private:
     void Form_Load();
     bool Form_Unload();
     void ShowPoolHeader();
+    // The shown pool after a move; a database error is reported and leaves the grid empty and locked.
     void LoadPool();
+    void ReadPool(); // throws a database error
+    void ShowLoadedPool(const LoadedPool& pool);
     bool ComputePoolTotals(bool SaveAfter);
     void ClearPoolTotals();
     bool SavePoolIfNeeded(const QString& Reason, bool* declined = nullptr);
@@ -129,4 +118,5 @@ private:
     int m_checkedWeapon = -1;
     int m_checkedStrip = -1;
     bool m_closeApproved = false;
+    int m_dataToSave = 0;
 };

@@ -4,9 +4,11 @@
 #include "core/app/ZEVAMain.h"
 #include "core/entry/Unreported.h"
 #include "gui/app/ChildWindows.h"
+#include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/NamedWidgetsGui.h"
 #include "gui/app/WeaponKeysGui.h"
 #include "gui/app/frmAbout.h"
+#include "gui/entry/EntryWindowGui.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -91,8 +93,8 @@ frmFindMissing::frmFindMissing(QWidget* owner) : QDialog(owner) {
     connect(mExit, &QAction::triggered, this, &frmFindMissing::bReturn_Click);
     connect(mAbout, &QAction::triggered, this, &frmFindMissing::mAbout_Click);
 
-    // Form_Load
-    try {
+    // Form_Load: a database error here keeps the window from opening.
+    {
         db::Statement q =
             Ctx().DbConn.query("SELECT Weapons.Weapon AS Weapon, StripNumbers.StripSet AS StripSet, "
                                "Weapons.WeaponName AS WeaponName, "
@@ -104,27 +106,20 @@ frmFindMissing::frmFindMissing(QWidget* owner) : QDialog(owner) {
             lWeaponName[w]->setText(q.text("WeaponName"));
             lStripSet[10 * w + s]->setText(q.text("StripName"));
         }
-    } catch (const db::Error&) {
     }
     RefreshReportedGrid();
 }
 
 void frmFindMissing::RefreshReportedGrid() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     const int maxRound = qMin(int(Ctx().MaxRound), Rounds - 1);
     for (int w = 0; w < Weapons; ++w)
         for (int r = 0; r <= maxRound; ++r)
             CheckRoundReported(w, r);
-    QApplication::restoreOverrideCursor();
 }
 
 void frmFindMissing::CheckRoundReported(int w, int r) {
-    std::array<unreported::State, 4> states{};
-    try {
-        states = unreported::CheckRoundReported(Ctx().DbConn, w, r);
-    } catch (const db::Error&) {
-        // a weapon that cannot be read shows empty boxes
-    }
+    const std::array<unreported::State, 4> states = unreported::CheckRoundReported(Ctx().DbConn, w, r);
     for (int s = 0; s < Stripsets; ++s) {
         const Qt::CheckState shown = states[size_t(s)] == unreported::Complete  ? Qt::Checked
                                      : states[size_t(s)] == unreported::Partial ? Qt::PartiallyChecked
@@ -140,7 +135,11 @@ void frmFindMissing::cbReported_MouseDown(int Index) {
     c.CurStripset = qint16(Index % 10);
     RunEntryLoop(this);
     QCoreApplication::processEvents();
-    RefreshReportedGrid();
+    try {
+        RefreshReportedGrid();
+    } catch (const db::Error& e) {
+        reportDatabaseError(e, "The overview of unreported results could not be read.");
+    }
 }
 
 void frmFindMissing::mAbout_Click() {
@@ -163,6 +162,5 @@ bool frmFindMissing::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ShowFindMissing(QWidget* owner) {
-    frmFindMissing window(owner);
-    window.exec();
+    OpenEntryWindow<frmFindMissing>(owner, "The overview of unreported results could not be opened.");
 }

@@ -1,7 +1,5 @@
 #include "gui/setup/frmChooseBoutOrders.h"
 
-#include "core/app/ZEVAMain.h"
-#include "core/setup/BoutOrder.h"
 #include "gui/app/NamedWidgetsGui.h"
 
 #include <QComboBox>
@@ -11,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmChooseBoutOrders::frmChooseBoutOrders(QWidget* owner) : QDialog(owner) {
+frmChooseBoutOrders::frmChooseBoutOrders(QWidget* owner, const PoolTypes& proposed) : QDialog(owner) {
     setObjectName("frmChooseBoutOrders");
     setWindowTitle("Bout Orders");
     auto* layout = new QVBoxLayout(this);
@@ -40,19 +38,25 @@ frmChooseBoutOrders::frmChooseBoutOrders(QWidget* owner) : QDialog(owner) {
     layout->addLayout(buttons);
     connect(bSave, &QPushButton::clicked, this, &frmChooseBoutOrders::bSave_Click);
     connect(bCancel, &QPushButton::clicked, this, &frmChooseBoutOrders::bCancel_Click);
-    Form_Load();
+    Form_Load(proposed);
 }
 
-void frmChooseBoutOrders::Form_Load() {
-    for (int i = 0; i < 4; ++i) {
-        const int t = Ctx().PoolBoutOrderType[size_t(i + 1)];
-        cmbPoolType[i]->setCurrentIndex(t == TeammateSiblingOrder ? 1 : 0);
-    }
+std::optional<PoolTypes> frmChooseBoutOrders::Choose(QWidget* owner, const PoolTypes& proposed) {
+    frmChooseBoutOrders dlg(owner, proposed);
+    dlg.exec();
+    return dlg.chosen();
+}
+
+void frmChooseBoutOrders::Form_Load(const PoolTypes& proposed) {
+    for (int i = 0; i < 4; ++i)
+        cmbPoolType[i]->setCurrentIndex(proposed[size_t(i)] == TeammateSiblingOrder ? 1 : 0);
 }
 
 void frmChooseBoutOrders::bSave_Click() {
+    PoolTypes types;
     for (int i = 0; i < 4; ++i)
-        Ctx().PoolBoutOrderType[size_t(i + 1)] = quint8(cmbPoolType[i]->currentData().toInt());
+        types[size_t(i)] = cmbPoolType[i]->currentData().toInt();
+    m_chosen = types;
     accept();
 }
 

@@ -496,22 +496,15 @@ PoolTypes frmEditRosters::chooseBoutOrders() {
     for (int k = 0; k < 24; ++k)
         abbrevs[size_t(k)] = TeamAbbrevOfSlot(k);
     const PoolTypes proposed = ProposePoolTypes(weapon(), abbrevs);
-    for (int p = 0; p < 4; ++p)
-        Ctx().PoolBoutOrderType[size_t(p + 1)] = quint8(proposed[size_t(p)]);
     const QPointer<QWidget> hadFocus = focusWidget();
-    {
-        frmChooseBoutOrders dlg(this);
-        dlg.exec();
-    }
+    // A cancelled chooser keeps the proposed types.
+    const PoolTypes chosen = frmChooseBoutOrders::Choose(this, proposed).value_or(proposed);
     // However the dialog ended, the window takes the keys again where the operator left them.
     activateWindow();
     if (hadFocus && hadFocus->isVisible() && hadFocus->isEnabled())
         hadFocus->setFocus(Qt::OtherFocusReason);
     else
         focusNextChild();
-    PoolTypes chosen;
-    for (int p = 0; p < 4; ++p)
-        chosen[size_t(p)] = Ctx().PoolBoutOrderType[size_t(p + 1)];
     return chosen;
 }
 

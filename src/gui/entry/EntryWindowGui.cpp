@@ -1,0 +1,163 @@
+#include "gui/entry/EntryWindowGui.h"
+
+#include "core/app/MessageBoxes.h"
+#include "core/app/Registry.h"
+#include "core/app/ZEVAMain.h"
+#include "core/entry/DualMatchup.h"
+#include "core/entry/UnsavedChanges.h"
+#include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/WeaponKeysGui.h"
+#include "gui/app/frmAbout.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+
+EntryWindow::EntryWindow(QWidget* owner, const QString& name) : QDialog(owner) {
+    setObjectName(name);
+    setWindowTitle("Enter Results");
+}
+
+EntryWindow::~EntryWindow() {
+    if (m_typingAhead) qApp->removeEventFilter(this);
+}
+
+QMenuBar* EntryWindow::buildMenus(const EntryMenuLayout& l) {
+    auto* bar = new QMenuBar(this);
+    QMenu* file = bar->addMenu("&File");
+    if (l.save) {
+        mSave = NamedAction(file, "&Save", "mSave");
+        file->addSeparator();
+    }
+    mExit = NamedAction(file, "E&xit", "mExit");
+    QMenu* weapon = bar->addMenu("&Weapon");
+    for (int i = 0; i < 6; ++i) {
+        mWeapon[i] =
+            NamedAction(weapon, QStringLiteral("Weapon %1").arg(i + 1), QStringLiteral("mWeapon%1").arg(i));
+        mWeapon[i]->setCheckable(true);
+        connect(mWeapon[i], &QAction::triggered, this, [this, i] { mWeapon_Click(i); });
+    }
+    QMenu* round = bar->addMenu("R&ound");
+    mPrevRound = NamedAction(round, "&Previous", "mPrevRound");
+    mNextRound = NamedAction(round, "&Next", "mNextRound");
+    if (!l.roundMoves) {
+        mPrevRound->setEnabled(false);
+        mNextRound->setEnabled(false);
+    }
+    round->addSeparator();
+    for (int i = 0; i < 7; ++i) {
+        mRound[i] =
+            NamedAction(round, QStringLiteral("Round &%1").arg(i + 1), QStringLiteral("mRound%1").arg(i));
+        mRound[i]->setCheckable(l.roundChecks);
+        connect(mRound[i], &QAction::triggered, this, [this, i] { mRound_Click(i); });
+    }
+    round->addSeparator();
+    mFinalFour = NamedAction(round, "&Final Four", "mFinalFour");
+    if (l.strips) {
+        QMenu* strips = bar->addMenu("&Strips");
+        mPrevStrip = NamedAction(strips, "&Previous", "mPrevStrip");
+        mNextStrip = NamedAction(strips, "&Next", "mNextStrip");
+        strips->addSeparator();
+        for (int i = 0; i < 4; ++i) {
+            mStrip[i] = NamedAction(strips, l.stripCaption.arg(i + 1), QStringLiteral("mStrip%1").arg(i));
+            mStrip[i]->setCheckable(true);
+            connect(mStrip[i], &QAction::triggered, this, [this, i] { mStrip_Click(i); });
+        }
+        mGoto = NamedAction(bar, "&Go To...", "mGoto");
+    }
+    if (l.seed) mSeed = NamedAction(bar->addMenu("S&eed"), "&Seed Finals", "mSeed");
+    mAutoDownload = NamedAction(bar->addMenu("&Tools"), "&Auto Download", "mAutoDownload");
+    mAutoDownload->setCheckable(true);
+    mAutoDownload->setChecked(Ctx().AutoDownload);
+    mAbout = NamedAction(bar->addMenu("&Help"), "&About...", "mAbout");
+    connect(mAbout, &QAction::triggered, this, &EntryWindow::mAbout_Click);
+    connect(mAutoDownload, &QAction::triggered, this, &EntryWindow::mAutoDownload_Click);
+    if (layout()) layout()->setMenuBar(bar);
+    return bar;
+}
+
+void EntryWindow::handOverTo(int round) {
+    Ctx().CurRound = qint16(round);
+    m_handOver = round;
+}
+
+void EntryWindow::loadWeaponNames() {
+    for (const auto& [w, name] : ReadWeaponNames(Ctx().DbConn))
+        if (w >= 0 && w < 6) mWeapon[size_t(w)]->setText(name);
+}
+
+QString EntryWindow::weaponName(int weapon) const {
+    return weapon >= 0 && weapon < 6 ? mWeapon[size_t(weapon)]->text() : QString();
+}
+
+void EntryWindow::showWeaponColour() {
+    SetWeaponBackground(this, Ctx().CurWeapon);
+}
+
+void EntryWindow::mAbout_Click() {
+    frmAbout about(nullptr);
+    about.exec();
+}
+
+void EntryWindow::mAutoDownload_Click() {
+    SetAutoDownload(!Ctx().AutoDownload);
+    mAutoDownload->setChecked(Ctx().AutoDownload);
+}
+
+bool EntryWindow::settleChanges(bool unsaved, const std::function<bool()>& save) {
+    const int answer = AskSaveChanges(unsaved);
+    if (answer == MessageBoxes::Cancel) return false;
+    if (answer == MessageBoxes::Yes) return save();
+    return true;
+}
+
+bool EntryWindow::weaponKey(const QKeyEvent* e) {
+    const int weapon = WeaponFromCtrlDigit(e);
+    if (weapon < 0) return false;
+    mWeapon_Click(weapon);
+    return true;
+}
+
+void EntryWindow::beginTypeAhead() {
+    if (m_typingAhead) return;
+    m_typingAhead = true;
+    // On the application, so a key is kept before any control of the window sees it.
+    qApp->installEventFilter(this);
+}
+
+std::vector<std::unique_ptr<QKeyEvent>> EntryWindow::takeTypedAhead() {
+    // Keys already queued behind the "/" belong to the scan as well: those of the window system and
+    // those posted, which a nested event loop does not always deliver by itself.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    std::vector<std::unique_ptr<QKeyEvent>> keys = std::move(m_typedAhead);
+    dropTypedAhead();
+    return keys;
+}
+
+void EntryWindow::dropTypedAhead() {
+    if (m_typingAhead) qApp->removeEventFilter(this);
+    m_typingAhead = false;
+    m_typedAhead.clear();
+}
+
+bool EntryWindow::keepTypedAhead(QObject* watched, QEvent* event) {
+    if (!m_typingAhead) return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != this) return false; // a question's own keys stay its own
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (type != QEvent::ShortcutOverride)
+        m_typedAhead.push_back(std::make_unique<QKeyEvent>(type, key->key(), key->modifiers(), key->text(),
+                                                           key->isAutoRepeat(), key->count()));
+    return true;
+}
+
+bool EntryWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (keepTypedAhead(watched, event)) return true;
+    return QDialog::eventFilter(watched, event);
+}

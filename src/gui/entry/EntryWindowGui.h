@@ -1,0 +1,119 @@
+// What every result-entry window shares: the menu bar of weapons, rounds and strips, the About item,
+// the unsaved-changes question, the weapon names and colour, Ctrl+1..6, and the keys of a scan kept
+// for Go To.
+#pragma once
+
+#include "core/database/Db.h"
+#include "gui/app/DatabaseErrorGui.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+class QKeyEvent;
+class QMenuBar;
+
+// Which menus a window has beyond the weapon and round menus, "&Tools" and "&Help".
+struct EntryMenuLayout {
+    bool save = false;       // "&File" holds "&Save" and a separator before "E&xit"
+    bool strips = false;     // "&Strips" and "&Go To..."
+    QString stripCaption;    // the design caption of a strip item, "%1" the strip set + 1
+    bool roundMoves = true;  // the round menu's "&Previous" and "&Next" act
+    bool roundChecks = true; // the round items show the current round by a check
+    bool seed = false;       // "S&eed" with "&Seed Finals"
+};
+
+class EntryWindow : public QDialog {
+    Q_OBJECT
+public:
+    ~EntryWindow() override;
+
+    QAction* mSave = nullptr;
+    QAction* mExit = nullptr;
+    std::array<QAction*, 6> mWeapon{};
+    QAction* mPrevRound = nullptr;
+    QAction* mNextRound = nullptr;
+    std::array<QAction*, 7> mRound{};
+    QAction* mFinalFour = nullptr;
+    QAction* mPrevStrip = nullptr;
+    QAction* mNextStrip = nullptr;
+    std::array<QAction*, 4> mStrip{};
+    QAction* mGoto = nullptr;
+    QAction* mSeed = nullptr;
+    QAction* mAutoDownload = nullptr;
+    QAction* mAbout = nullptr;
+
+    virtual void mWeapon_Click(int Index) = 0;
+    virtual void mRound_Click(int Index) = 0;
+    virtual void mStrip_Click(int /*Index*/) {}
+    void mAbout_Click();
+    // The round the window handed over to as it closed; none when the operator closed it.
+    std::optional<int> handOverRound() const { return m_handOver; }
+    // Switches the automatic export and keeps the choice; the menu check follows.
+    void mAutoDownload_Click();
+
+protected:
+    EntryWindow(QWidget* owner, const QString& name);
+
+    // Makes `round` the current round and marks the window as handing over to it; the caller closes.
+    void handOverTo(int round);
+    // Builds the menu bar into the window's top layout and connects the weapon, round and strip items.
+    QMenuBar* buildMenus(const EntryMenuLayout& layout);
+    // The weapon items take the names of the open championship; a database error is thrown.
+    void loadWeaponNames();
+    QString weaponName(int weapon) const;
+    // The current weapon's colour as the window's background.
+    void showWeaponColour();
+    // Checks the item of `checked` and no other.
+    template <size_t N> static void checkOnly(const std::array<QAction*, N>& items, int checked);
+
+    // The unsaved-changes question: false when the operator cancels or the save asked for fails.
+    bool settleChanges(bool unsaved, const std::function<bool()>& save);
+    // Ctrl+1..6 chooses the weapon; true when the key was one of them.
+    bool weaponKey(const QKeyEvent* e);
+
+    // The keys of a scan: from here until takeTypedAhead every key meant for this window is kept
+    // instead of delivered, so the digits after the "/" reach Go To and never a score cell.
+    void beginTypeAhead();
+    // The keys kept so far, in order, and the end of keeping; queued keys are taken first.
+    std::vector<std::unique_ptr<QKeyEvent>> takeTypedAhead();
+    // Ends keeping and drops what was kept (Go To did not open).
+    void dropTypedAhead();
+    // The window's part of the keeping; a window with its own filter calls it first.
+    bool keepTypedAhead(QObject* watched, QEvent* event);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::optional<int> m_handOver;
+    bool m_typingAhead = false;
+    std::vector<std::unique_ptr<QKeyEvent>> m_typedAhead;
+};
+
+template <size_t N> void EntryWindow::checkOnly(const std::array<QAction*, N>& items, int checked) {
+    for (size_t i = 0; i < N; ++i)
+        if (items[i]) items[i]->setChecked(int(i) == checked);
+}
+
+// Opens an entry window modally. A window that cannot read what it shows does not open: the
+// operator gets one message with the engine's reason.
+// Returns the round an entry window handed over to.
+template <class Window> std::optional<int> OpenEntryWindow(QWidget* owner, const QString& what) {
+    std::unique_ptr<Window> w;
+    try {
+        w = std::make_unique<Window>(owner);
+    } catch (const db::Error& e) {
+        reportDatabaseError(e, what);
+        return std::nullopt;
+    }
+    w->exec();
+    if constexpr (std::is_base_of_v<EntryWindow, Window>)
+        return w->handOverRound();
+    else
+        return std::nullopt;
+}
