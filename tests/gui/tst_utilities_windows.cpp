@@ -5,6 +5,7 @@
 #include "core/app/ZEVAMain.h"
 #include "gui/app/ChildWindows.h"
 #include "gui/app/ColorDialogGui.h"
+#include "gui/printing/PrintTargetGui.h"
 #include "gui/setup/frmColors.h"
 #include "gui/setup/frmEditReferees.h"
 #include "gui/setup/frmEditRegions.h"
@@ -16,11 +17,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -73,6 +77,7 @@ class tst_utilities_windows : public QObject {
 private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
     void init() { m_dir = testing_support::freshChampionship(); }
+    void cleanup() { print::setTarget(nullptr); }
 
     // ---- strip names ----
     void stripNamesOpenAndTabOrder() {
@@ -385,7 +390,12 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Teams"), 47);
     }
 
-    void fullResultsAsksFirst() {
+    // On a machine without a printer the full results land beside the database as a PDF.
+    void fullResultsPrinted() {
+        print::setTarget(std::make_unique<print::SystemPrintTarget>([] { return false; }));
+        testing_support::seedDrawnWeapon(2, 24);
+        testing_support::storeBout(2, 0, 1, 5, 4);
+        const QString pdf = m_dir->filePath("ZEVA Full Results.pdf");
         auto u = shown<frmUtilities>();
         MessageBoxes::answerNext(MessageBoxes::No);
         QTest::mouseClick(u->bFullResults, Qt::LeftButton);
@@ -394,10 +404,23 @@ private slots:
         QCOMPARE(MessageBoxes::lastTitle(), QString("Confirm Full Results"));
         QCOMPARE(MessageBoxes::lastStyle(),
                  MessageBoxes::YesNo | MessageBoxes::Question | MessageBoxes::DefaultButton2);
+        QVERIFY(!QFile::exists(pdf));
         MessageBoxes::answerNext(MessageBoxes::Yes);
         QTest::mouseClick(u->bFullResults, Qt::LeftButton);
-        QCOMPARE(MessageBoxes::lastText(), QString("The Full Results printout is not available yet."));
         QVERIFY(!Ctx().DbConn.inTransaction());
+        QCOMPARE(MessageBoxes::count(), 3);
+        QVERIFY(MessageBoxes::lastText().startsWith("No printer is installed."));
+        QVERIFY(QFile::exists(pdf));
+        QProcess p;
+        p.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY(p.waitForFinished(30000));
+        const QString pdfText = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY(pdfText.contains(
+            QRegularExpression(QRegularExpression::escape(text("SELECT FullTeamName FROM Teams "
+                                                               "WHERE Team = 0")) +
+                               "\\s+" + text("SELECT WeaponName FROM Weapons WHERE Weapon = 2"))));
+        QVERIFY(pdfText.contains(QRegularExpression("Last0, First0\\s+Round\\s+Opponent\\s+Result\\s+1\\s+"
+                                                    "Last1, First1 \\(.*\\)\\s+V\\s+5\\s*-\\s*4")));
     }
 
     void mainWindowOpensTheUtilities() {

@@ -159,6 +159,7 @@ struct Band {
     int keepWhole = 0; // group headers kept whole: the height of the whole group
     int keepFirst = 0; // group headers: the height up to and including the group's first detail
     bool newPageBefore = false;
+    bool header = false; // a group header
 };
 
 bool shown(const Section& s) {
@@ -209,10 +210,21 @@ std::vector<Band> flatten(const ReportLayout& layout, const ReportData& data) {
             if (shown(g.header)) {
                 openHeader[size_t(l)] = bands.size();
                 firstDetailPending.push_back(bands.size());
-                bands.push_back({&g.header, r, 0, 0, g.header.newPageBefore});
+                bands.push_back({&g.header, r, 0, 0, g.header.newPageBefore, true});
             }
         }
-        if (shown(layout.detail)) {
+        const bool hasDetail =
+            layout.detailPresenceField.isEmpty() || !data.text(r, layout.detailPresenceField).isEmpty();
+        if (!hasDetail) {
+            // Headers without a detail keep together with the headers that follow them on this row.
+            for (size_t h : firstDetailPending) {
+                int total = 0;
+                for (size_t i = h; i < bands.size(); ++i)
+                    total += bands[i].section->height;
+                bands[h].keepFirst = total;
+            }
+            firstDetailPending.clear();
+        } else if (shown(layout.detail)) {
             const size_t d = bands.size();
             bands.push_back({&layout.detail, r});
             for (size_t h : firstDetailPending) {
@@ -302,22 +314,15 @@ public:
         // What a band finds free on a page after the first: a taller group cannot be kept together.
         m_bodyTop = m_layout.page.marginTop + (shown(m_layout.pageHeader) ? m_layout.pageHeader.height : 0);
         startPage(true);
-        for (const Band& b : bands) {
+        for (size_t i = 0; i < bands.size(); ++i) {
+            const Band& b = bands[i];
             const int h = b.section->height;
             const bool contentOnPage = m_contentOnPage;
             bool breakNow = false;
             if (b.newPageBefore && contentOnPage)
                 breakNow = true;
-            else if (contentOnPage) {
-                const int bodyHeight = m_limit - m_bodyTop;
-                // The whole group when it can stand on one page, else the header with its first detail.
-                int keep = h;
-                if (b.keepWhole > 0 && b.keepWhole <= bodyHeight)
-                    keep = b.keepWhole;
-                else if (b.keepFirst > 0 && b.keepFirst <= bodyHeight)
-                    keep = b.keepFirst;
-                if (m_y + keep > m_limit) breakNow = true;
-            }
+            else if (contentOnPage && m_y + keepHeight(bands, i) > m_limit)
+                breakNow = true;
             if (breakNow) startPage(false);
             place(*b.section, b.row, m_y);
             m_y += h;
@@ -327,6 +332,28 @@ public:
     }
 
 private:
+    // What must fit below the band's top for it to stay on this page: the whole group when it can
+    // stand on one page, else the header with its first detail.
+    int keepHeight(const std::vector<Band>& bands, size_t i) const {
+        const int bodyHeight = m_limit - m_bodyTop;
+        const Band& b = bands[i];
+        if (b.keepWhole > 0 && b.keepWhole <= bodyHeight) return b.keepWhole;
+        if (b.keepFirst <= 0 || b.keepFirst > bodyHeight) return b.section->height;
+        int keep = b.keepFirst;
+        // When an inner group that is kept whole opens under this header, the header goes with that
+        // whole group: otherwise the inner group moves on and leaves the header alone at the page foot.
+        int above = b.section->height;
+        for (size_t j = i + 1; j < bands.size() && bands[j].header; ++j) {
+            const int whole = bands[j].keepWhole;
+            if (whole > 0 && whole <= bodyHeight) {
+                if (above + whole <= bodyHeight) keep = std::max(keep, above + whole);
+                break;
+            }
+            above += bands[j].section->height;
+        }
+        return keep;
+    }
+
     void startPage(bool first) {
         if (!first) closePage();
         m_doc.pages.emplace_back();

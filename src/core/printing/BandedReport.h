@@ -77,6 +77,9 @@ struct ReportLayout {
     Section detail;
     Section pageFooter;
     Section reportFooter;
+    // When set, a row whose value in this column is empty prints its group headers and footers but no
+    // detail: a group without detail rows (a parent without children) still shows its header.
+    QString detailPresenceField;
 
     // Finds a section by its name, or nullptr.
     Section* section(const QString& name);

@@ -1,8 +1,15 @@
 #include "gui/setup/FullResultsPrintGui.h"
 
-#include "core/app/MessageBoxes.h"
+#include "core/printing/FullResultsReport.h"
+#include "gui/app/DatabaseErrorGui.h"
+#include "gui/printing/PrintTargetGui.h"
 
-void PrintFullResultsReport(const std::vector<fullresults::Block>&, QWidget*) {
-    MsgBox("The Full Results printout is not available yet.",
-           MessageBoxes::OKOnly | MessageBoxes::Information);
+void PrintFullResultsReport(const std::vector<fullresults::Block>& blocks, QWidget*) {
+    print::Document doc;
+    {
+        WaitCursor wait;
+        doc = print::FullResults(blocks, print::currentReportLogo());
+    }
+    // The print target tells the operator itself when the printout fails.
+    print::printDocument(doc);
 }

@@ -5,6 +5,6 @@
 
 class QWidget;
 
-// Prints the report on the default printer (or to PDF where there is none). Until the report layout
-// exists in the print layer this tells the operator that the printout is not available yet.
+// Prints the report on the default printer without a dialog (or to PDF beside the database where there
+// is no printer), with the logo the printer calls for.
 void PrintFullResultsReport(const std::vector<fullresults::Block>& blocks, QWidget* owner);
