@@ -87,8 +87,9 @@ private slots:
                         (Ctx().WeaponColor[3] >> 16) & 0xFF)
                          .rgb() &
                      0xFFFFFF);
-        for (QPushButton* b : {w.bPrint[0], w.bPrint[1], w.bDownload})
-            QVERIFY(!b->isEnabled());
+        QVERIFY(w.bPrint[0]->isEnabled());
+        QVERIFY(w.bPrint[1]->isEnabled());
+        QVERIFY(!w.bDownload->isEnabled());
         QVERIFY(w.bExit->isEnabled());
         QCOMPARE(w.bExit->text(), QString("&Return"));
         QCOMPARE(w.tabCategory->tabText(0), QString("&Individual"));

@@ -6,6 +6,7 @@
 #include "gui/app/NamedWidgetsGui.h"
 #include "gui/app/WeaponKeysGui.h"
 #include "gui/app/frmAbout.h"
+#include "gui/printing/ResultsPrintGui.h"
 #include "gui/results/frmConfirmInd.h"
 
 #include <QApplication>
@@ -99,8 +100,8 @@ frmShowResults::frmShowResults(QWidget* owner) : QDialog(owner) {
     mRClickmnu = new QMenu(this);
     mRClickmnu->setObjectName("mRClickmnu");
     mRCCopyClip = NamedAction(mRClickmnu, "Copy to &Clipboard", "mRCCopyClip");
-    // Printing and the result files come with their own windows; until then they cannot be chosen.
-    for (QAction* a : {mPrint[0], mPrint[1], mDownload})
+    // The result files come with their own window; until then they cannot be chosen.
+    for (QAction* a : {mDownload})
         a->setEnabled(false);
 
     auto* layout = new QVBoxLayout(this);
@@ -143,7 +144,7 @@ frmShowResults::frmShowResults(QWidget* owner) : QDialog(owner) {
         buttons->addWidget(b);
         if (b == bDownload) buttons->addStretch();
     }
-    for (QPushButton* b : {bPrint[0], bPrint[1], bDownload})
+    for (QPushButton* b : {bDownload})
         b->setEnabled(false);
     layout->addSpacing(8);
     layout->addLayout(buttons);
@@ -165,6 +166,10 @@ frmShowResults::frmShowResults(QWidget* owner) : QDialog(owner) {
     connect(bExit, &QPushButton::clicked, this, &frmShowResults::bExit_Click);
     connect(mExit, &QAction::triggered, this, &frmShowResults::bExit_Click);
     connect(mAbout, &QAction::triggered, this, &frmShowResults::mAbout_Click);
+    for (int i = 0; i < 2; ++i) {
+        connect(bPrint[size_t(i)], &QPushButton::clicked, this, [this, i] { bPrint_Click(i); });
+        connect(mPrint[size_t(i)], &QAction::triggered, this, [this, i] { bPrint_Click(i); });
+    }
     for (int i = 0; i < 2; ++i) {
         connect(hsReport[size_t(i)], &QScrollBar::valueChanged, this, [this, i] { hsReport_Change(i); });
         connect(fpResults[size_t(i)], &QTableWidget::cellDoubleClicked, this,
@@ -249,6 +254,7 @@ void frmShowResults::hsReport_Change(int Index) {
         const int w = hsReport[0]->value();
         for (int i = 0; i < 6; ++i)
             mWeapon[size_t(i)]->setChecked(i == w);
+        bPrint[1]->setEnabled(!m_options.WeaponOverride[size_t(w)]);
     }
     ShowStandings(Index);
 }
@@ -466,6 +472,10 @@ bool frmShowResults::eventFilter(QObject* watched, QEvent* event) {
         if (watched == target && !key->isAutoRepeat() && Form_KeyUp(key)) return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmShowResults::bPrint_Click(int Index) {
+    RunPrintedResults(*this, Index);
 }
 
 void frmShowResults::mAbout_Click() {
