@@ -28,13 +28,15 @@ public:
                            static_cast<QWidget*>(w.bDownload), static_cast<QWidget*>(w.bExit),
                            static_cast<QWidget*>(w.tabCategory), static_cast<QWidget*>(w.hsReport[0]),
                            static_cast<QWidget*>(w.hsReport[1])}) {
-            m_widgets.emplace_back(c, c->isEnabled());
-            c->setEnabled(false);
+            // Its own state, not the one it inherits from a container greyed before it.
+            m_widgets.emplace_back(c, !c->testAttribute(Qt::WA_Disabled));
         }
-        for (QAction* a : {w.mPrint[0], w.mPrint[1], w.mDownload, w.mExit, w.mWeaponHdr->menuAction()}) {
+        for (QAction* a : {w.mPrint[0], w.mPrint[1], w.mDownload, w.mExit, w.mWeaponHdr->menuAction()})
             m_actions.emplace_back(a, a->isEnabled());
+        for (auto& [c, on] : m_widgets)
+            c->setEnabled(false);
+        for (auto& [a, on] : m_actions)
             a->setEnabled(false);
-        }
     }
     ~CommandsDisabled() {
         for (auto& [c, on] : m_widgets)
