@@ -552,8 +552,9 @@ Document DoGrid(db::Connection& conn, int weapon, const QString& reportTitle, co
                 const ResultsReportSettings& s) {
     // The places outside the final four as the scratch table ranks them (plus the four finalists).
     standings::IndividualStandings places;
+    // The same test as the individual step, which took the finalists out of the scratch table.
     const bool hasFinalFour =
-        conn.scalar("SELECT SUM(Advanced) FROM Roster WHERE Weapon = ?", {weapon}).toInt() != 0;
+        standings::LoadFinalFour(conn, weapon, o.BronzeBout).FinalSeeds[1].FencerNumber != 99;
     db::Statement q = conn.query("SELECT FencerNumber, Rank FROM ResultsRanked WHERE Weapon = ?", {weapon});
     while (q.next()) {
         standings::IndividualRow row;
