@@ -1,67 +1,51 @@
-// The automatic export after a save: the page with pool grids of all six weapons of a full
-// championship, against one dual save and against one weapon's bout table.
+// The automatic export after a save on a full championship: a dual save with the page of all six
+// weapons with pool grids, against the save alone and against the standings the page needs alone.
 #include "TestSupport.h"
 #include "core/app/ZEVAMain.h"
+#include "core/entry/FinalFour.h"
 #include "core/publish/ExportRun.h"
-#include "core/results/BoutTable.h"
+#include "core/publish/StandingsProviders.h"
+#include "core/results/Standings.h"
+#include "gui/app/ChildWindows.h"
 #include "gui/entry/frmEnterDual.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 
 namespace {
+std::unique_ptr<QTemporaryDir> g_dir;
 
-// Six weapons of 24 drawn fencers, every bout of every weapon fenced.
-std::unique_ptr<QTemporaryDir> fullChampionship() {
+// Six weapons of 24 drawn fencers, all seven rounds fenced and a decided final four.
+void fullChampionship() {
+    if (g_dir) return;
     testing_support::initTestEnvironment();
-    auto dir = testing_support::makeTempDir();
-    testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
-    auto& conn = Ctx().DbConn;
-    for (int w = 0; w < 6; ++w)
-        testing_support::seedDrawnWeapon(w);
-    db::Transaction t(conn);
-    for (int w = 0; w < 6; ++w)
-        for (int a = 0; a < 24; ++a)
-            for (int b = a + 1; b < 24; ++b) {
-                const bool aWins = (a + b) % 2 == 0;
-                conn.exec(
-                    "INSERT INTO Results (Weapon,FencerNumber,Opponent,Victory,Touches) VALUES (?,?,?,?,?)",
-                    {w, a, b, db::yesNo(aWins), aWins ? 5 : (a + b) % 5});
-                conn.exec(
-                    "INSERT INTO Results (Weapon,FencerNumber,Opponent,Victory,Touches) VALUES (?,?,?,?,?)",
-                    {w, b, a, db::yesNo(!aWins), aWins ? (a + b) % 5 : 5});
-            }
-    t.commit();
-    return dir;
-}
-
-// Standings as the service gives them: 24 rows per weapon (their computation is not measured here).
-standings::IndividualStandings stubStandings(int w) {
-    standings::IndividualStandings s;
-    s.weapon = w;
-    s.ReportName = "Weapon";
-    s.RoundStatus = "Final Pool Standings";
-    for (int f = 0; f < 24; ++f) {
-        standings::IndividualRow r;
-        r.Place = QString::number(f + 1);
-        r.Name = QStringLiteral("First%1 Last%1").arg(f);
-        r.HTMLName = r.Name;
-        r.School = "School";
-        r.FencerNumber = QString::number(f);
-        r.V = "11";
-        r.Pct = 0.5;
-        s.rows.push_back(r);
+    g_dir = testing_support::makeTempDir();
+    testing_support::createAndOpen(g_dir->filePath("ZEVA2025.mdb"));
+    auto& c = Ctx().DbConn;
+    for (int w = 0; w < 6; ++w) {
+        testing_support::seedDrawnWeapon(w, 12);
+        testing_support::fenceRounds(w);
+        finalfour::SaveSeeding(c, w, {0, 1, 2, 3});
+        c.exec("UPDATE FinalFour SET Winner = TopFencer, Score = '15-9' WHERE Weapon = ? AND Bout IN (0, 1)",
+               {w});
+        c.exec("INSERT INTO FinalFour (Weapon, Bout, TopFencer, BottomFencer, Winner, Score) VALUES "
+               "(?, 10, 0, 2, 2, '15-14'), (?, 11, 3, 1, 1, '15-10')",
+               {w, w});
     }
-    return s;
+    Ctx().BronzeBout = true;
+    Ctx().WDRule = 2;
+    Ctx().GenderDownload = 0;
+    ChildWindows::installDefaults();
 }
 
-} // namespace
-
-static void BM_DualSave(benchmark::State& state) {
-    auto dir = fullChampionship();
-    Ctx().DbConn.exec("DELETE FROM Results WHERE Weapon = 0");
+// Round 1's first strip set of weapon 0 saved again, as the operator saves a corrected dual.
+void dualSaves(benchmark::State& state, bool autoDownload) {
+    fullChampionship();
+    Ctx().AutoDownload = autoDownload;
+    Ctx().CurWeapon = 0;
     Ctx().CurRound = 1;
     frmEnterDual w(nullptr);
     const char* scores[] = {"5-3", "2-5", "3-1", "4-5", "5-0", "1-5", "5-4", "0-5", "5-2"};
@@ -75,32 +59,49 @@ static void BM_DualSave(benchmark::State& state) {
         state.ResumeTiming();
         if (!w.bSave_Click()) state.SkipWithError("save failed");
     }
-    Ctx().DbConn.close();
+    Ctx().AutoDownload = false;
+    if (autoDownload && !QFileInfo::exists(g_dir->filePath("ZEVA2025.HTML"))) state.SkipWithError("no page");
+}
+} // namespace
+
+static void BM_DualSave(benchmark::State& state) {
+    dualSaves(state, false);
 }
 BENCHMARK(BM_DualSave)->Unit(benchmark::kMillisecond);
 
-static void BM_BoutTableOneWeapon(benchmark::State& state) {
-    auto dir = fullChampionship();
-    const auto st = stubStandings(0);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bouttable::FillGrid(Ctx().DbConn, 0, true, st, false));
-    Ctx().DbConn.close();
+static void BM_DualSaveWithAutomaticExport(benchmark::State& state) {
+    dualSaves(state, true);
 }
-BENCHMARK(BM_BoutTableOneWeapon)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DualSaveWithAutomaticExport)->Unit(benchmark::kMillisecond);
 
-static void BM_AutomaticExportSixWeaponsWithGrids(benchmark::State& state) {
-    auto dir = fullChampionship();
-    publish::ExportProviders providers;
-    providers.individual = stubStandings;
-    providers.teams = [] { return standings::TeamTable{}; };
+// What the page asks of the standings service: six weapons and the combined team table.
+static void BM_StandingsOfThePage(benchmark::State& state) {
+    fullChampionship();
+    auto& c = Ctx().DbConn;
+    for (auto _ : state) {
+        standings::Options o = standings::optionsFromContext(c);
+        publish::LoadOverrideWorkbookInto(c, o, c.path());
+        size_t rows = 0;
+        for (int w = 0; w < 6; ++w)
+            rows += standings::ShowIndividual(c, w, o).rows.size();
+        rows += standings::ShowTeams(c, 0, o).rows.size();
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_StandingsOfThePage)->Unit(benchmark::kMillisecond);
+
+// The export alone: standings, bout tables, lines and the file.
+static void BM_AutomaticExportAlone(benchmark::State& state) {
+    fullChampionship();
+    auto& c = Ctx().DbConn;
     const auto context = publish::ExportContextFromCtx();
     for (auto _ : state) {
-        const auto r = publish::RunExport(Ctx().DbConn, {"HTMLG", 0, false}, context, providers);
+        const auto r = publish::RunExport(c, {"HTMLG", 0, false}, context,
+                                          publish::LoadingStandingsProviders(c, c.path(), nullptr));
         if (!r.written) state.SkipWithError("export failed");
     }
-    Ctx().DbConn.close();
 }
-BENCHMARK(BM_AutomaticExportSixWeaponsWithGrids)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutomaticExportAlone)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -108,5 +109,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    Ctx().DbConn.close();
+    g_dir.reset();
     return 0;
 }

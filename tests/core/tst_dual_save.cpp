@@ -49,6 +49,16 @@ private slots:
                 QCOMPARE(m_pos.slot[j][p], expected[p][j]);
     }
 
+    // A stored result that cannot be read is an error, never an empty box that a save would delete.
+    void unreadableResultsAreAnError() {
+        insertResult(0, 0, 12, true, 5);
+        insertResult(0, 12, 0, false, 3);
+        Ctx().DbConn.execScript("CREATE TEMP TABLE Results (x)"); // hides the stored results
+        QVERIFY_THROWS_EXCEPTION(db::Error, ReadDualMatchup(Ctx().DbConn, 0, 1, 0, m_pos));
+        Ctx().DbConn.execScript("DROP TABLE temp.Results");
+        QCOMPARE(ReadDualMatchup(Ctx().DbConn, 0, 1, 0, m_pos).boxes[0].text, QString("5-3"));
+    }
+
     // Round 1, strip set 0 is group A (fencers 0-2) against group E (fencers 12-14).
     void matchupShowsFencersAndStoredResults() {
         insertResult(0, 0, 12, true, 5);

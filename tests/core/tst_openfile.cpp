@@ -4,10 +4,45 @@
 #include "core/app/ZEVAMain.h"
 #include "core/database/ChampionshipFile.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTest>
+#include <csignal>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+const QString NotOpened = QStringLiteral("The database could not be opened.");
+
+// A save that crashed inside its transaction: a child process writes more pages than its cache holds
+// (so the journal is synced and the file half-written) and is killed before it commits.
+void crashInsideATransaction(const QString& path) {
+    const QByteArray file = QFile::encodeName(path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) ::_exit(1);
+        sqlite3_exec(db,
+                     "PRAGMA cache_size = 5; BEGIN; UPDATE Filler SET b = randomblob(1000) WHERE a <= 100;",
+                     nullptr, nullptr, nullptr);
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(2);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    QVERIFY(WIFSIGNALED(status));
+}
+
+void corruptPages(const QString& path, qint64 from, qint64 length) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(from));
+    f.write(QByteArray(length, char(0x5A)));
+}
+} // namespace
 
 class tst_openfile : public QObject {
     Q_OBJECT
@@ -73,7 +108,6 @@ private slots:
         QTest::newRow("5.0") << QVariant("5.0") << true << QString();
         QTest::newRow("4.3") << QVariant("4.3") << false << proper;
         QTest::newRow("6.0") << QVariant("6.0") << false << proper;
-        QTest::newRow("4.4 not yet upgradable") << QVariant("4.4") << false << proper;
         QTest::newRow("no VersionInfo row") << QVariant("<no row>") << false << proper;
         QTest::newRow("no VersionInfo table") << QVariant("<no table>") << false << proper;
     }
@@ -175,6 +209,127 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::Error, CreateChampionshipFile(path));
         QVERIFY(!QFile::exists(path));
         QVERIFY(!QDir(m_dir->filePath("gone")).exists());
+    }
+
+    void openWritesTheSettingOnlyWhenItChanges() {
+        const QString first = m_dir->filePath("ZEVA2025.mdb");
+        const QString second = m_dir->filePath("ZEVA2026.mdb");
+        CreateChampionshipFile(first);
+        CreateChampionshipFile(second);
+        // The settings file is rewritten by replacing it: a new inode tells a write.
+        const auto settingsFile = [] {
+            QSettings s("Marovane", "ZEVA");
+            struct stat st {};
+            return ::stat(QFile::encodeName(s.fileName()).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+        };
+        QVERIFY(OpenChampionshipFile(first));
+        const ino_t written = settingsFile();
+        QVERIFY(written != 0);
+        QVERIFY(OpenChampionshipFile(first));
+        QCOMPARE(settingsFile(), written);
+        QVERIFY(OpenChampionshipFile(second));
+        QVERIFY(settingsFile() != written);
+        QCOMPARE(QSettings("Marovane", "ZEVA").value("Database").toString(), second);
+    }
+
+    void newOverAFileWithAHotJournal() {
+        const QString path = m_dir->filePath("ZEVA2025.mdb");
+        const QString journal = path + "-journal";
+        {
+            // The old file's pages hold other data than the new file's at the same page numbers.
+            db::Connection c;
+            c.open(path, db::Connection::OpenMode::CreateNew);
+            c.execScript("CREATE TABLE Filler (a INTEGER PRIMARY KEY, b BLOB); "
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                         "INSERT INTO Filler SELECT i, randomblob(1000) FROM n;");
+        }
+        crashInsideATransaction(path);
+        QVERIFY(QFile(journal).size() > 4096);
+        const QString kept = m_dir->filePath("journal.kept");
+        QVERIFY(QFile::copy(journal, kept));
+
+        CreateChampionshipFile(path);
+        QVERIFY(!QFile::exists(journal));
+        QVERIFY(OpenChampionshipFile(path));
+        QCOMPARE(MessageBoxes::count(), 0);
+        QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM Regions").toInt(), 5);
+        QVERIFY(Ctx().DbConn.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Filler'").toInt() == 0);
+        Ctx().DbConn.close();
+
+        // Had the journal stayed, the next open would roll the old file's pages into the new one.
+        QVERIFY(QFile::copy(kept, journal));
+        QVERIFY(!OpenChampionshipFile(path));
+        QVERIFY2(MessageBoxes::lastText().startsWith(NotOpened + "\r\n\r\n"),
+                 qPrintable(MessageBoxes::lastText()));
+        QVERIFY(!Ctx().DbConn.isOpen());
+    }
+
+    void newRefusesAReadOnlyFile() {
+        const QString path = m_dir->filePath("ZEVA2025.mdb");
+        CreateChampionshipFile(path);
+        {
+            db::Connection c;
+            c.open(path);
+            c.exec("INSERT INTO Regions VALUES (9, 'Kept')");
+        }
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
+        try {
+            CreateChampionshipFile(path);
+            QFAIL("a read-only file was replaced");
+        } catch (const db::Error& e) {
+            QVERIFY2(e.message().contains("read-only"), qPrintable(e.message()));
+        }
+        QCOMPARE(QFile::permissions(path) & QFile::WriteOwner, QFileDevice::Permissions());
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        db::Connection c;
+        c.open(path);
+        QCOMPARE(c.scalar("SELECT RegionName FROM Regions WHERE Region = 9").toString(), QString("Kept"));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList({"ZEVA2025.mdb"}));
+    }
+
+    void damagedFiles_data() {
+        QTest::addColumn<qint64>("from");
+        QTest::addColumn<qint64>("length");
+        // The version stays readable in the first pages; the damage lies in the tables after them.
+        QTest::newRow("pages overwritten") << qint64(8 * 4096) << qint64(6 * 4096);
+        QTest::newRow("one page header") << qint64(12 * 4096) << qint64(16);
+    }
+    void damagedFiles() {
+        QFETCH(qint64, from);
+        QFETCH(qint64, length);
+        const QString path = m_dir->filePath("ZEVA2025.mdb");
+        CreateChampionshipFile(path);
+        QVERIFY(QFile(path).size() >= from + length);
+        corruptPages(path, from, length);
+        QVERIFY(!OpenChampionshipFile(path));
+        QVERIFY(!Ctx().DbConn.isOpen());
+        const QString text = MessageBoxes::lastText();
+        QVERIFY2(text.startsWith(NotOpened + "\r\n\r\n") && text.size() > NotOpened.size() + 4,
+                 qPrintable(text));
+        QCOMPARE(MessageBoxes::lastTitle(), QString("Database Error"));
+        QCOMPARE(QSettings("Marovane", "ZEVA").value("Database").toString(), QString());
+    }
+
+    void lockedByAnotherProgram() {
+        const QString path = m_dir->filePath("ZEVA2025.mdb");
+        CreateChampionshipFile(path);
+        const int busy = db::busyTimeoutMs();
+        db::setBusyTimeoutMs(300);
+        db::Connection other;
+        other.open(path);
+        other.execScript("BEGIN EXCLUSIVE; INSERT INTO Regions VALUES (9, 'Locked');");
+        QElapsedTimer clock;
+        clock.start();
+        const bool opened = OpenChampionshipFile(path);
+        const qint64 waited = clock.elapsed();
+        other.execScript("ROLLBACK");
+        db::setBusyTimeoutMs(busy);
+        QVERIFY(!opened);
+        QVERIFY2(waited >= 250, qPrintable(QString::number(waited)));
+        QVERIFY2(MessageBoxes::lastText().contains("in use by another program"),
+                 qPrintable(MessageBoxes::lastText()));
+        // Once the other program lets go, the file opens as before.
+        QVERIFY(OpenChampionshipFile(path));
     }
 
     void creationReplacesAndLeavesNothingBehind() {

@@ -379,6 +379,78 @@ private slots:
         QCOMPARE(rowCount("FencerNumber=0 AND Opponent=1 AND Touches=5"), 1);
     }
 
+    void refusedGrids_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("aWins");
+        QTest::addColumn<bool>("bWins");
+        QTest::newRow("a digit the keys refuse") << "9"
+                                                 << "3" << true << false;
+        QTest::newRow("two characters") << "55"
+                                        << "3" << true << false;
+        QTest::newRow("small v") << "v"
+                                 << "4" << true << false;
+        QTest::newRow("a blank") << " "
+                                 << "" << false << false;
+        QTest::newRow("one side only") << "5"
+                                       << "" << true << false;
+        QTest::newRow("equal digits") << "4"
+                                      << "4" << true << false;
+        QTest::newRow("the loser tagged as winner") << "5"
+                                                    << "3" << false << true;
+        QTest::newRow("both tagged as winners") << "5"
+                                                << "3" << true << true;
+        QTest::newRow("a winner in an empty bout") << ""
+                                                   << "" << true << false;
+    }
+    void refusedGrids() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, aWins);
+        QFETCH(bool, bWins);
+        testing_support::seedDrawnWeapon(0);
+        storeBout(0, 0, 1, true, 5, 2);
+        LoadedPool pool = LoadPoolData(Ctx().DbConn, 0, 0);
+        pool.cells.text[0][1] = a;
+        pool.cells.text[1][0] = b;
+        pool.cells.win[0][1] = aWins;
+        pool.cells.win[1][0] = bWins;
+        QVERIFY_THROWS_EXCEPTION(
+            db::Error, SavePoolResults(Ctx().DbConn, 0, BuildPoolSaveRows(pool.positions, pool.cells)));
+        QCOMPARE(rowCount(), 2);
+        QCOMPARE(rowCount("FencerNumber=0 AND Opponent=1 AND Touches=5 AND Victory=-1"), 1);
+    }
+
+    void refusedRows_data() {
+        QTest::addColumn<int>("touchesA");
+        QTest::addColumn<int>("touchesB");
+        QTest::addColumn<bool>("aWins");
+        QTest::addColumn<bool>("bWins");
+        QTest::addColumn<bool>("oneSideOnly");
+        QTest::newRow("touches above 5") << 9 << 3 << true << false << false;
+        QTest::newRow("negative touches") << 5 << -1 << true << false << false;
+        QTest::newRow("one side only") << 5 << 3 << true << false << true;
+        QTest::newRow("no winner") << 5 << 3 << false << false << false;
+        QTest::newRow("two winners") << 5 << 3 << true << true << false;
+        QTest::newRow("the winner has fewer touches") << 2 << 3 << true << false << false;
+    }
+    void refusedRows() {
+        QFETCH(int, touchesA);
+        QFETCH(int, touchesB);
+        QFETCH(bool, aWins);
+        QFETCH(bool, bWins);
+        QFETCH(bool, oneSideOnly);
+        testing_support::seedDrawnWeapon(0);
+        storeBout(0, 0, 1, true, 5, 2);
+        PoolSaveRows rows;
+        rows.deletes = {{0, 1}, {1, 0}};
+        rows.inserts.push_back({0, 1, aWins, touchesA});
+        if (!oneSideOnly) rows.inserts.push_back({1, 0, bWins, touchesB});
+        QVERIFY_THROWS_EXCEPTION(db::Error, SavePoolResults(Ctx().DbConn, 0, rows));
+        QCOMPARE(rowCount(), 2);
+        QCOMPARE(rowCount("FencerNumber=0 AND Opponent=1 AND Touches=5 AND Victory=-1"), 1);
+    }
+
     void refereeTag() {
         testing_support::seedDrawnWeapon(0);
         auto& c = Ctx().DbConn;

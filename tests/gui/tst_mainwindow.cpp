@@ -88,6 +88,26 @@ private slots:
         QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM Regions").toInt(), 5);
     }
 
+    void newRefusesAReadOnlyFile() {
+        const QString path = m_dir->filePath("ZEVA2025.mdb");
+        frmMain w;
+        FileDialogs::setNextFileName(path);
+        w.mNew->trigger();
+        Ctx().DbConn.exec("INSERT INTO Regions VALUES (9, 'Kept')");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
+        FileDialogs::setNextFileName(path);
+        w.mNew->trigger();
+        QVERIFY(MessageBoxes::lastText().startsWith("The new database could not be created."));
+        QVERIFY2(MessageBoxes::lastText().contains("read-only"), qPrintable(MessageBoxes::lastText()));
+        QCOMPARE(w.windowTitle(), QString("ZEVA Championships"));
+        QVERIFY(allEnabled(w, false));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        FileDialogs::setNextFileName(path);
+        w.mOpen->trigger();
+        QCOMPARE(Ctx().DbConn.scalar("SELECT RegionName FROM Regions WHERE Region = 9").toString(),
+                 QString("Kept"));
+    }
+
     void failedOpenClosesAndForgetsTheCaption() {
         const QString good = m_dir->filePath("ZEVA2025.mdb");
         frmMain w;
@@ -146,7 +166,11 @@ private slots:
         w.bUtilities->setEnabled(false);
         w.Form_Activate();
         QVERIFY(allEnabled(w, true));
+        // Whether a database is open is asked of the connection, not of a button.
         w.bCalculateResults->setEnabled(false);
+        w.Form_Activate();
+        QVERIFY(allEnabled(w, true));
+        Ctx().DbConn.close();
         w.bEnterResults->setEnabled(false);
         w.Form_Activate();
         QVERIFY(!w.bEnterResults->isEnabled());
@@ -177,6 +201,17 @@ private slots:
         ChildWindows::EnterDual = nullptr;
         ChildWindows::EnterPool = nullptr;
         ChildWindows::EnterFinal4 = nullptr;
+    }
+
+    void aWindowsDatabaseErrorStopsAtTheMainWindow() {
+        frmMain w;
+        const ChildWindows::Show kept = ChildWindows::Utilities;
+        ChildWindows::Utilities = [](QWidget*) { throw db::Error("disk I/O error"); };
+        w.bUtilities_Click();
+        ChildWindows::Utilities = kept;
+        QCOMPARE(MessageBoxes::count(), 1);
+        QVERIFY(MessageBoxes::lastText().startsWith("The window could not be opened."));
+        QVERIFY(MessageBoxes::lastText().contains("disk I/O error"));
     }
 
     void buttonsSetTheirRequests() {

@@ -87,9 +87,8 @@ private slots:
                         (Ctx().WeaponColor[3] >> 16) & 0xFF)
                          .rgb() &
                      0xFFFFFF);
-        QVERIFY(w.bPrint[0]->isEnabled());
-        QVERIFY(w.bPrint[1]->isEnabled());
-        QVERIFY(!w.bDownload->isEnabled());
+        QVERIFY(w.bPrint[0]->isEnabled() && w.bPrint[1]->isEnabled());
+        QVERIFY(w.bDownload->isEnabled() && w.mDownload->isEnabled());
         QVERIFY(w.bExit->isEnabled());
         QCOMPARE(w.bExit->text(), QString("&Return"));
         QCOMPARE(w.tabCategory->tabText(0), QString("&Individual"));

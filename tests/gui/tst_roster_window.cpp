@@ -5,6 +5,7 @@
 #include "core/setup/BoutOrder.h"
 #include "core/setup/Roster.h"
 #include "gui/app/ChildWindows.h"
+#include "gui/setup/EditRosters.h"
 #include "gui/setup/frmChooseBoutOrders.h"
 #include "gui/setup/frmEditRosters.h"
 
@@ -18,6 +19,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <map>
 #include <set>
 
@@ -413,6 +415,49 @@ private slots:
         w.mGenerate->trigger();
         QCOMPARE(proposed, int(StandardOrder));
         verifyBoutOrder(0);
+    }
+
+    // A database error while the window loads or acts: one message with the reason, and the window
+    // does not open or keeps what it showed.
+    void databaseErrorsStopAtTheWindow() {
+        seedDrawnWeapon(0, 24);
+        MessageBoxes::clear();
+        Ctx().DbConn.execScript("CREATE TEMP TABLE Weapons (x)"); // hides the championship's table
+        ShowEditRosters(nullptr);
+        QCOMPARE(MessageBoxes::count(), 1);
+        QVERIFY(MessageBoxes::lastText().startsWith("The roster window could not be opened."));
+        QVERIFY(MessageBoxes::lastText().contains("no such column"));
+        Ctx().DbConn.execScript("DROP TABLE temp.Weapons");
+
+        frmEditRosters w(nullptr);
+        const QString shown = w.fpRoster->item(0, frmEditRosters::colLName)->text();
+        Ctx().DbConn.execScript("CREATE TEMP TABLE Roster (x)");
+        MessageBoxes::clear();
+        w.mWeapon[1]->trigger();
+        QCOMPARE(MessageBoxes::count(), 1);
+        QVERIFY(MessageBoxes::lastText().startsWith("The roster of the weapon could not be read."));
+        QCOMPARE(w.weapon(), 0);
+        QVERIFY(w.mWeapon[0]->isChecked() && !w.mWeapon[1]->isChecked());
+        QCOMPARE(w.fpRoster->item(0, frmEditRosters::colLName)->text(), shown);
+        Ctx().DbConn.execScript("DROP TABLE temp.Roster");
+    }
+
+    // After a cancelled bout-order dialog the operator's keys reach the window at once.
+    void focusReturnsAfterACancelledRegenerate() {
+        seedDrawnWeapon(0, 24);
+        frmEditRosters w(nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.bMakeGroups->click();
+        QVERIFY(w.inGroupView());
+        w.bExpand->setFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(w.bExpand), 2000);
+        answerBoutOrders(false);
+        w.mGenerate->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(&w), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(w.bExpand), 2000);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!w.inGroupView());
     }
 };
 

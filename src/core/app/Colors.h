@@ -1,4 +1,4 @@
-// Colours are stored as 0xBBGGRR numbers (red in the low byte), as the settings and the Parts write them.
+// Colours are stored as 0xBBGGRR numbers (red in the low byte), as the settings and the database hold them.
 #pragma once
 
 #include <QColor>

@@ -6,7 +6,7 @@
 
 namespace MessageBoxes {
 
-// Buttons, icons and answers keep the classic message-box codes the windows are written against.
+// Buttons, icons and answers are numeric codes that combine with |; the windows are written against them.
 enum Style {
     OKOnly = 0,
     OKCancel = 1,

@@ -14,13 +14,17 @@ QSettings* OpenZevaKey() {
 }
 
 qint32 SetRegistryValue(QSettings& key, const QString& name, qint32 type, const QVariant& value) {
+    QVariant stored;
     if (type == registry::REG_SZ) {
-        key.setValue(name, value.toString());
+        stored = value.toString();
     } else if (type == registry::REG_DWORD) {
-        key.setValue(name, qint32(value.toLongLong()));
+        stored = qint32(value.toLongLong());
     } else {
         return 0;
     }
+    // Every write rewrites and syncs the whole settings file: a value that stands already is left.
+    if (key.contains(name) && key.value(name).toString() == stored.toString()) return 0;
+    key.setValue(name, stored);
     key.sync();
     return key.status() == QSettings::NoError ? 0 : 5;
 }
@@ -57,7 +61,7 @@ void ReadWorkstationSettings() {
     if (QueryRegistryValue(*key, "GenderDownload", gender) == 0) {
         bool ok = false;
         const double g = gender.trimmed().toDouble(&ok);
-        // Halves round to the even number, as the old integer conversion did ("2.5" is 2).
+        // Halves round to the even number ("2.5" is 2), as a banker's integer conversion does.
         const double rounded = ok ? std::nearbyint(g) : 0.0;
         // Only the three known scopes; anything else exports all weapons.
         c.GenderDownload = (rounded >= 0 && rounded <= 2) ? qint16(rounded) : qint16(0);

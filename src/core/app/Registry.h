@@ -1,4 +1,4 @@
-// Workstation settings: the registry key of the original program, kept in QSettings.
+// Workstation settings: the value names of a registry key, kept in QSettings.
 #pragma once
 
 #include <QSettings>
@@ -13,7 +13,8 @@ constexpr int REG_DWORD = 4;
 // The key "Software\Marovane\ZEVA" of the current user.
 QSettings* OpenZevaKey();
 
-// Writes one value; type 1 text, 4 a 32-bit number, anything else writes nothing. 0 = success.
+// Writes one value; type 1 text, 4 a 32-bit number, anything else writes nothing. A value equal to
+// the stored one is not written again. 0 = success.
 qint32 SetRegistryValue(QSettings& key, const QString& name, qint32 type, const QVariant& value);
 
 // Reads one value into value; a missing or unreadable value leaves it unchanged. 0 = success.

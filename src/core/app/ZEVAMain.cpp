@@ -22,7 +22,7 @@ void LoadChampionshipOptions() {
     auto& c = Ctx();
     c.SQL = "SELECT COUNT([Group]) FROM Groups";
     const int n = c.DbConn.scalar(c.SQL).toInt();
-    // Integer division truncating towards zero, as the old engine did.
+    // Integer division truncating towards zero (C++ division): with no groups (n - 1) / 2 is 0, not -1.
     c.MaxStripset = ((n - 1) / 2) - 1;
     c.MaxRound = n - 3;
 

@@ -4,18 +4,22 @@
 #include "core/app/Registry.h"
 #include "core/app/ZEVAMain.h"
 #include "core/database/Schema.h"
+#include "core/database/Upgrade.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace {
 
-// The leading number of a text, as the old Val() read it: blanks skipped, 0 without digits.
+// The leading number of a text: blanks skipped, an optional sign, digits up to the first other
+// character; 0 without digits.
 long long leadingNumber(const QString& text) {
     QString digits;
     bool negative = false;
@@ -36,10 +40,9 @@ long long leadingNumber(const QString& text) {
     return negative ? -n : n;
 }
 
-void showVersionError() {
-    MsgBox("The database is not the proper version.", MessageBoxes::OKOnly | MessageBoxes::Critical,
-           "Database Error");
-}
+const QString VersionErrorText = QStringLiteral("The database is not the proper version.");
+const QString InUseText = QStringLiteral("The database is in use by another program. Close it there, then "
+                                         "open it again.");
 
 } // namespace
 
@@ -52,6 +55,15 @@ QString ChampionshipYearFromPath(const QString& path, int currentYear) {
     return QString::number(year);
 }
 
+QString QuickCheckFailure(db::Connection& conn) {
+    QStringList problems;
+    db::Statement q = conn.query("PRAGMA quick_check(5)");
+    while (q.next())
+        problems << q.text(0);
+    if (problems == QStringList{QStringLiteral("ok")}) return QString();
+    return problems.join(QStringLiteral("\r\n"));
+}
+
 bool OpenChampionshipFile(const QString& path) {
     auto& c = Ctx();
     c.ConnectString = path;
@@ -60,32 +72,63 @@ bool OpenChampionshipFile(const QString& path) {
         c.DbConn.open(path);
     } catch (const db::Error&) {
         c.DbConn.close();
-        return false; // a missing or locked file: no message
+        return false; // a missing file: no message
     }
+
+    const auto refuse = [&c](const QString& text) {
+        MsgBox(text, MessageBoxes::OKOnly | MessageBoxes::Critical, "Database Error");
+        c.DbConn.close();
+        return false;
+    };
+    const auto damaged = [&refuse](const QString& reason) {
+        return refuse(QStringLiteral("The database could not be opened.\r\n\r\n%1").arg(reason));
+    };
+    const auto failed = [&](const db::Error& e) {
+        switch (e.code()) {
+        case SQLITE_NOTADB:
+            return refuse(VersionErrorText); // a text file, an old Access file
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return refuse(InUseText);
+        default:
+            return damaged(e.message());
+        }
+    };
 
     QString version;
     try {
-        c.SQL = "SELECT DISTINCT DatabaseVersion FROM VersionInfo";
-        const QVariant v = c.DbConn.scalar(c.SQL);
+        const QVariant v = c.DbConn.scalar("SELECT DISTINCT DatabaseVersion FROM VersionInfo");
         if (!v.isNull()) version = v.toString();
-    } catch (const db::Error&) {
-        version.clear(); // not a championship file at all: no VersionInfo to read
+    } catch (const db::Error& e) {
+        // A readable SQLite file without VersionInfo is some other program's database.
+        if (e.code() != SQLITE_ERROR) return failed(e);
     }
-    if (version != SchemaVersion()) {
-        showVersionError();
-        c.DbConn.close();
-        return false;
+    if (version != SchemaVersion() && !IsUpgradableVersion(version)) return refuse(VersionErrorText);
+
+    // A damaged file is neither upgraded nor opened.
+    try {
+        const QString problems = QuickCheckFailure(c.DbConn);
+        if (!problems.isEmpty()) return damaged(problems);
+    } catch (const db::Error& e) {
+        return failed(e);
     }
+
+    // An older file is upgraded after one question; No or a failed upgrade leaves it as it was.
+    if (IsUpgradableVersion(version)) {
+        if (!OfferUpgrade(c.DbConn, version)) {
+            c.DbConn.close();
+            return false;
+        }
+        version = SchemaVersion();
+    }
+    if (version != SchemaVersion()) return refuse(VersionErrorText);
 
     try {
         c.ChampionshipYear = ChampionshipYearFromPath(path, QDate::currentDate().year());
         LoadChampionshipOptions();
     } catch (const db::Error& e) {
         // A file with the right version but damaged inside is not opened.
-        MsgBox(QStringLiteral("The database could not be opened.\r\n\r\n%1").arg(e.message()),
-               MessageBoxes::OKOnly | MessageBoxes::Critical, "Database Error");
-        c.DbConn.close();
-        return false;
+        return failed(e);
     }
     WriteRegistryValue("Database", registry::REG_SZ, path);
     return true;
@@ -93,6 +136,10 @@ bool OpenChampionshipFile(const QString& path) {
 
 void CreateChampionshipFile(const QString& path) {
     const QFileInfo target(path);
+    // Replacing a file renames over it, which a read-only file does not prevent: its owner's
+    // protection is kept by refusing here.
+    if (target.exists() && !(QFile::permissions(path) & QFile::WriteOwner))
+        throw db::Error(QStringLiteral("The file %1 is read-only.").arg(QDir::toNativeSeparators(path)));
     QTemporaryFile reserve(
         target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.new").arg(target.fileName())));
     reserve.setAutoRemove(false);
@@ -117,9 +164,21 @@ void CreateChampionshipFile(const QString& path) {
             ::umask(mask);
             ::chmod(QFile::encodeName(temp).constData(), 0666 & ~mask);
         }
+        // A journal left by a crashed save belongs to the file being replaced; the next open would
+        // roll its pages into the new file. The overwrite is confirmed, so the journal is moved
+        // aside first and removed once the new file stands; a failed rename puts it back.
+        const QByteArray journal = QFile::encodeName(path + QStringLiteral("-journal"));
+        const QByteArray staleJournal = QFile::encodeName(temp + QStringLiteral("-stale"));
+        const bool hadJournal = QFileInfo::exists(QFile::decodeName(journal));
+        if (hadJournal && std::rename(journal.constData(), staleJournal.constData()) != 0)
+            throw db::Error(
+                QStringLiteral("cannot remove %1").arg(QDir::toNativeSeparators(path + "-journal")));
         // rename() replaces the old file in one step, so a failed New never leaves half a file.
-        if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0)
+        if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
+            if (hadJournal) std::rename(staleJournal.constData(), journal.constData());
             throw db::Error(QStringLiteral("cannot replace %1").arg(QDir::toNativeSeparators(path)));
+        }
+        if (hadJournal) std::remove(staleJournal.constData());
     } catch (...) {
         QFile::remove(temp);
         QFile::remove(temp + "-journal");

@@ -1,6 +1,8 @@
 // Opening and creating a championship database file.
 #pragma once
 
+#include "core/database/Db.h"
+
 #include <QString>
 
 // The caption prefix of the main window while a database is open; the export reads the path after it.
@@ -13,6 +15,10 @@ QString ChampionshipYearFromPath(const QString& path, int currentYear);
 // Returns false (DbConn closed, any message already given) when the file cannot be the championship.
 bool OpenChampionshipFile(const QString& path);
 
+// SQLite's quick check of the open file: empty when it passes, else the problems it names.
+QString QuickCheckFailure(db::Connection& conn);
+
 // Builds a complete new championship file at path, replacing any file there only once it is complete.
-// Throws db::Error when the file cannot be built; the old file is then unchanged.
+// Throws db::Error when the file cannot be built or the file there is read-only; the old file is
+// then unchanged. A journal left beside the old file by a crashed save is removed with it.
 void CreateChampionshipFile(const QString& path);

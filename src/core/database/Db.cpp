@@ -1,9 +1,52 @@
 #include "core/database/Db.h"
 
 #include <QFileInfo>
+#include <atomic>
+#include <chrono>
 #include <sqlite3.h>
 
 namespace db {
+
+namespace {
+std::atomic<int> g_busyTimeoutMs{DefaultBusyTimeoutMs};
+std::atomic<int> g_statementLimitMs{DefaultStatementLimitMs};
+
+using Clock = std::chrono::steady_clock;
+
+// The engine calls this every few hundred instructions while a statement runs; a non-zero answer
+// interrupts the statement with SQLITE_INTERRUPT.
+int pastDeadline(void* deadline) {
+    return Clock::now() > *static_cast<const Clock::time_point*>(deadline) ? 1 : 0;
+}
+
+// Runs one engine call under the statement time limit; the handler is removed before the local
+// deadline goes out of scope.
+template <typename F> int withDeadline(sqlite3* db, F&& step) {
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(g_statementLimitMs.load());
+    sqlite3_progress_handler(db, 1000, &pastDeadline, &deadline);
+    const int rc = step();
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    return rc;
+}
+
+QString interruptedMessage() {
+    return QStringLiteral("The statement ran longer than %1 seconds and was stopped.")
+        .arg(g_statementLimitMs.load() / 1000.0);
+}
+} // namespace
+
+void setBusyTimeoutMs(int ms) {
+    g_busyTimeoutMs = ms;
+}
+int busyTimeoutMs() {
+    return g_busyTimeoutMs;
+}
+void setStatementLimitMs(int ms) {
+    g_statementLimitMs = ms;
+}
+int statementLimitMs() {
+    return g_statementLimitMs;
+}
 
 Error::Error(const QString& message, int code) : std::runtime_error(message.toStdString()), m_code(code) {}
 
@@ -80,10 +123,11 @@ Statement& Statement::bindAll(const Params& values) {
 
 bool Statement::next() {
     if (!m_stmt || m_done) return false;
-    const int rc = sqlite3_step(m_stmt);
+    const int rc = withDeadline(m_db, [this] { return sqlite3_step(m_stmt); });
     if (rc == SQLITE_ROW) return true;
     m_done = true;
     if (rc == SQLITE_DONE) return false;
+    if (rc == SQLITE_INTERRUPT) throw Error(interruptedMessage(), rc);
     throw Error(engineMessage(m_db, rc), rc);
 }
 
@@ -184,6 +228,8 @@ void Connection::open(const QString& path, OpenMode mode) {
     m_db = handle;
     m_path = path;
     sqlite3_extended_result_codes(m_db, 0);
+    // A lock held by another program is waited for, so neither the open nor a save fails at once.
+    sqlite3_busy_timeout(m_db, g_busyTimeoutMs);
     try {
         // Relations hold only with foreign keys on; one file must be one whole championship.
         execScript("PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL;");
@@ -192,6 +238,7 @@ void Connection::open(const QString& path, OpenMode mode) {
         // Not a database at all (a text file, an old Access file): the connection stays open so the
         // caller's first read reports it, but no statement runs without the relations in force.
         m_openError = e.message();
+        m_openErrorCode = e.code();
     }
 }
 
@@ -202,11 +249,12 @@ void Connection::close() noexcept {
     }
     m_path.clear();
     m_openError.clear();
+    m_openErrorCode = 0;
 }
 
 Statement Connection::prepare(const QString& sql) {
     if (!m_db) throw Error("no database is open");
-    if (!m_openError.isEmpty()) throw Error(m_openError);
+    if (!m_openError.isEmpty()) throw Error(m_openError, m_openErrorCode);
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), utf8.size(), &stmt, nullptr);
@@ -225,11 +273,15 @@ int Connection::exec(const QString& sql, const Params& params) {
 
 void Connection::execScript(const QString& sql) {
     if (!m_db) throw Error("no database is open");
-    if (!m_openError.isEmpty()) throw Error(m_openError);
+    if (!m_openError.isEmpty()) throw Error(m_openError, m_openErrorCode);
     char* err = nullptr;
-    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc =
+        withDeadline(m_db, [&] { return sqlite3_exec(m_db, utf8.constData(), nullptr, nullptr, &err); });
     if (rc != SQLITE_OK) {
-        const QString msg = err ? QString::fromUtf8(err) : engineMessage(m_db, rc);
+        const QString msg = rc == SQLITE_INTERRUPT ? interruptedMessage()
+                            : err                  ? QString::fromUtf8(err)
+                                                   : engineMessage(m_db, rc);
         sqlite3_free(err);
         throw Error(msg, rc);
     }
@@ -263,6 +315,8 @@ Transaction::~Transaction() {
         try {
             m_conn.execScript("ROLLBACK");
         } catch (...) {
+            // A destructor must not throw; the engine rolls back itself when a failed statement
+            // already ended the transaction, and a connection that cannot roll back is closed later.
         }
     }
 }

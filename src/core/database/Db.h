@@ -24,7 +24,7 @@ private:
     int m_code;
 };
 
-// Yes/No columns keep the old engine's values: true is -1, false 0.
+// Yes/No columns store true as -1 and false as 0, so -Sum(Victory) counts wins.
 constexpr int YesValue = -1;
 constexpr int NoValue = 0;
 inline QVariant yesNo(bool b) {
@@ -32,6 +32,17 @@ inline QVariant yesNo(bool b) {
 }
 
 using Params = std::vector<QVariant>;
+
+// How long a connection waits for a lock held by another program before it reports the file busy.
+constexpr int DefaultBusyTimeoutMs = 5000;
+// How long one statement step may run before it is interrupted (a stored query that never ends).
+// The time spent waiting for a lock counts too, so the limit is longer than the busy timeout.
+constexpr int DefaultStatementLimitMs = 10000;
+// Both apply to connections opened afterwards; tests shorten them.
+void setBusyTimeoutMs(int ms);
+int busyTimeoutMs();
+void setStatementLimitMs(int ms);
+int statementLimitMs();
 
 class Connection;
 
@@ -118,6 +129,7 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     QString m_openError; // set when the file turned out not to be a database
+    int m_openErrorCode = 0;
 };
 
 // Begins on construction; rolls back on destruction unless commit() succeeded.

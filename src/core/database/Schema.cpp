@@ -17,7 +17,7 @@ QString intCol(const char* name, const char* def = nullptr) {
 QString yesNoCol(const char* name) {
     return QStringLiteral("%1 YESNO NOT NULL DEFAULT 0 CHECK (%1 IN (0,-1))").arg(QLatin1String(name));
 }
-// allowEmpty: the old engine's AllowZeroLength.
+// allowEmpty: the column accepts the empty text; without it the CHECK refuses ''.
 QString textCol(const char* name, int width, bool allowEmpty, bool key = false) {
     return QStringLiteral("%1 VARCHAR(%2)%3 CHECK (length(%1) <= %2%4)")
         .arg(QLatin1String(name))
@@ -139,7 +139,7 @@ QString crosstab(const char* name, const char* source) {
     // The left join from Weapons keeps all six columns even for a weapon without victories.
     return QStringLiteral("CREATE VIEW %1 AS SELECT VT.FullTeamName, VT.Team%2 FROM Weapons LEFT JOIN %3 VT "
                           "ON VT.Abbreviation = Weapons.Abbreviation WHERE Weapons.Weapon < 10 "
-                          "GROUP BY VT.FullTeamName, VT.Team;\n")
+                          "GROUP BY VT.FullTeamName, VT.Team")
         .arg(QLatin1String(name), cols, QLatin1String(source));
 }
 
@@ -185,19 +185,8 @@ QString viewsScript() {
                             "GROUP BY vLocator.Weapon, vLocator.FencerNumber;\n")
                  .arg(cols);
     }
-    const QString head = "SELECT Weapons.Abbreviation AS Abbreviation, Teams.FullTeamName AS FullTeamName, "
-                         "Teams.Team AS Team, ";
-    const QString group = "GROUP BY Weapons.Abbreviation, Teams.FullTeamName, Teams.Team";
-    s += "CREATE VIEW vTeamPoints AS " + head + "-SUM(Results.Victory) AS V " + TeamPointsFrom +
-         "WHERE Roster.Excluded = 0 AND RO1.Excluded = 0 " + group + ";\n";
-    // Both amounts count, also when they are equal: UNION ALL, not UNION.
-    s += "CREATE VIEW vTeamPoints2 AS " + head + "-SUM(Results.Victory) AS V " + TeamPointsFrom +
-         "WHERE Roster.Excluded = 0 AND RO1.Excluded = 0 AND RO1.Injury = 0 AND Roster.Injury = 0 " + group +
-         " UNION ALL " + head + "-SUM(Results.Victory) - 2 AS V " + TeamPointsFrom +
-         "WHERE Roster.Excluded = 0 AND RO1.Excluded = 0 AND Roster.Injury = -1 " + group +
-         " HAVING -SUM(Results.Victory) > 2;\n";
-    s += crosstab("vTeamPointsCT", "vTeamPoints");
-    s += crosstab("vTeamPointsCT2", "vTeamPoints2");
+    for (const QString& v : TeamPointsViews())
+        s += v + ";\n";
     return s;
 }
 
@@ -255,6 +244,24 @@ void insertSeedRows(db::Connection& c) {
 }
 
 } // namespace
+
+QStringList TeamPointsViews() {
+    QStringList views;
+    const QString head = "SELECT Weapons.Abbreviation AS Abbreviation, Teams.FullTeamName AS FullTeamName, "
+                         "Teams.Team AS Team, ";
+    const QString group = "GROUP BY Weapons.Abbreviation, Teams.FullTeamName, Teams.Team";
+    views << "CREATE VIEW vTeamPoints AS " + head + "-SUM(Results.Victory) AS V " + TeamPointsFrom +
+                 "WHERE Roster.Excluded = 0 AND RO1.Excluded = 0 " + group;
+    // Both amounts count, also when they are equal: UNION ALL, not UNION.
+    views << "CREATE VIEW vTeamPoints2 AS " + head + "-SUM(Results.Victory) AS V " + TeamPointsFrom +
+                 "WHERE Roster.Excluded = 0 AND RO1.Excluded = 0 AND RO1.Injury = 0 AND Roster.Injury = 0 " +
+                 group + " UNION ALL " + head + "-SUM(Results.Victory) - 2 AS V " + TeamPointsFrom +
+                 "WHERE Roster.Excluded = 0 AND RO1.Excluded = 0 AND Roster.Injury = -1 " + group +
+                 " HAVING -SUM(Results.Victory) > 2";
+    views << crosstab("vTeamPointsCT", "vTeamPoints");
+    views << crosstab("vTeamPointsCT2", "vTeamPoints2");
+    return views;
+}
 
 QString SchemaVersion() {
     return QStringLiteral("5.0");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Connection;
@@ -12,3 +13,7 @@ QString SchemaVersion();
 
 // Creates the nineteen tables, their indexes and relations, the nine views and the seed rows.
 void CreateChampionshipSchema(db::Connection& conn);
+
+// The four team-points views (vTeamPoints, vTeamPoints2, vTeamPointsCT, vTeamPointsCT2) in the order they are
+// created, each one "CREATE VIEW" statement without a closing semicolon.
+QStringList TeamPointsViews();

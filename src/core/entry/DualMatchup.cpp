@@ -19,29 +19,25 @@ BoutPositionTable ReadBoutPositions(db::Connection& conn) {
 
 namespace {
 // The stored result of the bout a (left) against b (right); nullopt when it shows as empty.
+// A failed read raises db::Error: a box shown empty for a stored result would be saved as deleted.
 std::optional<DualBox> readStoredBout(db::Connection& conn, int weapon, int a, int b) {
-    try {
-        auto q =
-            conn.query("SELECT Results.Victory AS VLeft, Results.Touches AS TLeft, RE1.Victory AS VRight, "
-                       "RE1.Touches AS TRight FROM Results INNER JOIN Results AS RE1 "
-                       "ON (Results.Opponent = RE1.FencerNumber) AND (Results.FencerNumber = RE1.Opponent) "
-                       "AND (Results.Weapon = RE1.Weapon) "
-                       "WHERE Results.Weapon=? AND Results.FencerNumber=? AND Results.Opponent=?",
-                       {weapon, a, b});
-        if (!q.next()) return std::nullopt;
-        const bool vl = q.yesNo("VLeft");
-        const bool vr = q.yesNo("VRight");
-        // Equal victories are no result.
-        if (vl == vr) return std::nullopt;
-        DualBox box;
-        box.enabled = true;
-        box.markLeft = vl;
-        box.markRight = vr;
-        box.text = q.text("TLeft").trimmed() + QLatin1Char('-') + q.text("TRight").trimmed();
-        return box;
-    } catch (const db::Error&) {
-        return std::nullopt;
-    }
+    auto q = conn.query("SELECT Results.Victory AS VLeft, Results.Touches AS TLeft, RE1.Victory AS VRight, "
+                        "RE1.Touches AS TRight FROM Results INNER JOIN Results AS RE1 "
+                        "ON (Results.Opponent = RE1.FencerNumber) AND (Results.FencerNumber = RE1.Opponent) "
+                        "AND (Results.Weapon = RE1.Weapon) "
+                        "WHERE Results.Weapon=? AND Results.FencerNumber=? AND Results.Opponent=?",
+                        {weapon, a, b});
+    if (!q.next()) return std::nullopt;
+    const bool vl = q.yesNo("VLeft");
+    const bool vr = q.yesNo("VRight");
+    // Equal victories are no result.
+    if (vl == vr) return std::nullopt;
+    DualBox box;
+    box.enabled = true;
+    box.markLeft = vl;
+    box.markRight = vr;
+    box.text = q.text("TLeft").trimmed() + QLatin1Char('-') + q.text("TRight").trimmed();
+    return box;
 }
 } // namespace
 

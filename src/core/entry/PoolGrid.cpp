@@ -3,6 +3,7 @@
 #include "core/entry/PoolSwap.h"
 
 #include <QStringList>
+#include <map>
 
 namespace {
 int touchesOf(const QString& text) {
@@ -14,6 +15,13 @@ int scoreOf(const QString& own, const QString& other) {
     return own == QLatin1String("V") ? touchesOf(other) + 10 : touchesOf(own);
 }
 } // namespace
+
+bool IsPoolCellText(const QString& text) {
+    if (text.isEmpty()) return true;
+    if (text.size() != 1) return false;
+    const QChar ch = text.at(0);
+    return ch == QLatin1Char('V') || (ch >= QLatin1Char('0') && ch <= QLatin1Char('5'));
+}
 
 std::optional<PoolBout> FindInvalidBout(const PoolCells& cells) {
     for (int r = 0; r < PoolSize; ++r)
@@ -180,7 +188,58 @@ LoadedPool LoadPoolData(db::Connection& conn, int weapon, int stripset) {
     return pool;
 }
 
+namespace {
+QString boutName(int r, int c) {
+    return QStringLiteral("%1-%2").arg(std::min(r, c) + 1).arg(std::max(r, c) + 1);
+}
+
+// The window lets only result characters into a cell and checks the grid before it saves; the
+// same checks here keep any other caller from storing what the window would refuse.
+void checkPoolGrid(const PoolPositions& positions, const PoolCells& cells) {
+    for (int r = 0; r < PoolSize; ++r)
+        for (int c = 0; c < PoolSize; ++c) {
+            if (r == c) continue;
+            if (!IsPoolCellText(cells.text[r][c]))
+                throw db::Error(QStringLiteral("Bout %1 holds \"%2\", which is not a result.")
+                                    .arg(boutName(r, c), cells.text[r][c]));
+        }
+    if (const auto bad = FindInvalidBout(cells)) throw db::Error(InvalidBoutMessage(*bad));
+    const PoolTotals totals = ComputePoolTotalsOf(cells);
+    for (int r = 0; r < PoolSize; ++r)
+        for (int c = 0; c < PoolSize; ++c) {
+            if (!PoolCellEnabled(positions, r, c)) continue;
+            if (cells.win[r][c] != totals.win[r][c])
+                throw db::Error(QStringLiteral("The winner of bout %1 does not follow from its touches.")
+                                    .arg(boutName(r, c)));
+        }
+}
+
+void checkPoolRows(const PoolSaveRows& rows) {
+    std::map<std::pair<int, int>, const PoolResultRow*> sides;
+    for (const PoolResultRow& row : rows.inserts) {
+        if (row.touches < 0 || row.touches > 5)
+            throw db::Error(QStringLiteral("%1 touches is not a pool result.").arg(row.touches));
+        if (row.fencer < 0 || row.opponent < 0 || row.fencer == row.opponent ||
+            !sides.emplace(std::pair(row.fencer, row.opponent), &row).second)
+            throw db::Error(QStringLiteral("The bout of fencers %1 and %2 is not a pool bout.")
+                                .arg(row.fencer)
+                                .arg(row.opponent));
+    }
+    for (const auto& [key, row] : sides) {
+        const auto other = sides.find({key.second, key.first});
+        const bool sound =
+            other != sides.end() && row->victory != other->second->victory &&
+            (row->victory ? row->touches >= other->second->touches : row->touches <= other->second->touches);
+        if (!sound)
+            throw db::Error(QStringLiteral("The bout of fencers %1 and %2 has no single winner.")
+                                .arg(key.first)
+                                .arg(key.second));
+    }
+}
+} // namespace
+
 PoolSaveRows BuildPoolSaveRows(const PoolPositions& positions, const PoolCells& cells) {
+    checkPoolGrid(positions, cells);
     PoolSaveRows rows;
     for (int r = 0; r < PoolSize; ++r)
         for (int c = 0; c < PoolSize; ++c) {
@@ -197,6 +256,7 @@ PoolSaveRows BuildPoolSaveRows(const PoolPositions& positions, const PoolCells& 
 }
 
 void SavePoolResults(db::Connection& conn, int weapon, const PoolSaveRows& rows) {
+    checkPoolRows(rows);
     db::Transaction t(conn);
     db::Statement del = conn.prepare("DELETE FROM Results WHERE Weapon=? AND FencerNumber=? AND Opponent=?");
     for (const auto& [fencer, opponent] : rows.deletes) {

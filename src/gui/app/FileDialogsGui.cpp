@@ -17,8 +17,8 @@ std::optional<QString> takeNext() {
 }
 } // namespace
 
-QString qtFilter(const QString& classicFilter) {
-    const QStringList parts = classicFilter.split(QLatin1Char('|'));
+QString qtFilter(const QString& pipeFilter) {
+    const QStringList parts = pipeFilter.split(QLatin1Char('|'));
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString name = parts[i];
@@ -29,9 +29,9 @@ QString qtFilter(const QString& classicFilter) {
     return out.join(QLatin1String(";;"));
 }
 
-QString getOpenFileName(QWidget* parent, const QString& classicFilter) {
+QString getOpenFileName(QWidget* parent, const QString& pipeFilter) {
     if (auto n = takeNext()) return *n;
-    QFileDialog dlg(parent, QStringLiteral("Open"), QString(), qtFilter(classicFilter));
+    QFileDialog dlg(parent, QStringLiteral("Open"), QString(), qtFilter(pipeFilter));
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setOption(QFileDialog::ReadOnly, false);
@@ -39,9 +39,9 @@ QString getOpenFileName(QWidget* parent, const QString& classicFilter) {
     return dlg.selectedFiles().first();
 }
 
-QString getSaveFileName(QWidget* parent, const QString& classicFilter, const QString& defaultSuffix) {
+QString getSaveFileName(QWidget* parent, const QString& pipeFilter, const QString& defaultSuffix) {
     if (auto n = takeNext()) return *n;
-    QFileDialog dlg(parent, QStringLiteral("Save As"), QString(), qtFilter(classicFilter));
+    QFileDialog dlg(parent, QStringLiteral("Save As"), QString(), qtFilter(pipeFilter));
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     if (!defaultSuffix.isEmpty()) dlg.setDefaultSuffix(defaultSuffix);

@@ -6,14 +6,13 @@
 class QWidget;
 
 namespace FileDialogs {
-// The old dialogs' filter "Name|pattern|Name|pattern" in Qt's form.
-QString qtFilter(const QString& classicFilter);
+// A filter written "Name|pattern|Name|pattern" (as the windows name their file types) in Qt's form.
+QString qtFilter(const QString& pipeFilter);
 
 // An existing file; empty when cancelled.
-QString getOpenFileName(QWidget* parent, const QString& classicFilter);
+QString getOpenFileName(QWidget* parent, const QString& pipeFilter);
 // A file to write; asks before an existing file is replaced; empty when cancelled.
-QString getSaveFileName(QWidget* parent, const QString& classicFilter,
-                        const QString& defaultSuffix = QString());
+QString getSaveFileName(QWidget* parent, const QString& pipeFilter, const QString& defaultSuffix = QString());
 
 // ---- test seam: the next dialog returns this name (empty = cancelled) without showing ----
 void setNextFileName(const QString& name);

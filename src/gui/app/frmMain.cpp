@@ -5,6 +5,7 @@
 #include "core/app/ZEVAMain.h"
 #include "core/database/ChampionshipFile.h"
 #include "gui/app/ChildWindows.h"
+#include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/FileDialogsGui.h"
 #include "gui/app/NamedWidgetsGui.h"
 #include "gui/app/PrintSetupGui.h"
@@ -88,7 +89,7 @@ frmMain* frmMain::instance() {
 }
 
 bool frmMain::databaseIsOpen() const {
-    return bCalculateResults->isEnabled();
+    return Ctx().DbConn.isOpen();
 }
 
 void frmMain::setDatabaseButtons(bool enabled) {
@@ -100,11 +101,8 @@ void frmMain::setDatabaseButtons(bool enabled) {
 void frmMain::Form_Load() {
     ReadWorkstationSettings();
     auto& c = Ctx();
-    if (!c.DatabasePath.isEmpty()) {
-        bCalculateResults->setEnabled(true);
-        OpenChampionshipDatabase(c.DatabasePath);
-    }
-    if (c.DatabasePath.isEmpty() || !bCalculateResults->isEnabled()) {
+    if (!c.DatabasePath.isEmpty()) OpenChampionshipDatabase(c.DatabasePath);
+    if (c.DatabasePath.isEmpty() || !databaseIsOpen()) {
         c.DatabasePath.clear();
         c.ShowAllReferees = false;
         setDatabaseButtons(false);
@@ -114,7 +112,7 @@ void frmMain::Form_Load() {
 }
 
 void frmMain::Form_Activate() {
-    if (bCalculateResults->isEnabled()) setDatabaseButtons(true);
+    if (databaseIsOpen()) setDatabaseButtons(true);
 }
 
 bool frmMain::event(QEvent* e) {
@@ -126,7 +124,6 @@ void frmMain::OpenChampionshipDatabase(const QString& path) {
     if (OpenChampionshipFile(path)) {
         setWindowTitle(CaptionPrefix + path);
     } else {
-        bCalculateResults->setEnabled(false);
         setWindowTitle("ZEVA Championships"); // never name a database that is not open
     }
 }
@@ -135,18 +132,15 @@ void frmMain::CreateNewDatabase(const QString& FileName) {
     try {
         CreateChampionshipFile(FileName);
     } catch (const db::Error& e) {
-        bCalculateResults->setEnabled(false);
         setWindowTitle("ZEVA Championships");
-        MsgBox(QStringLiteral("The new database could not be created.\r\n\r\n%1").arg(e.message()),
-               MessageBoxes::OKOnly | MessageBoxes::Critical, "Database Error");
+        reportDatabaseError(e, "The new database could not be created.");
         return;
     }
-    bCalculateResults->setEnabled(true);
     OpenChampionshipDatabase(FileName);
 }
 
 void frmMain::afterFileCommand() {
-    if (bCalculateResults->isEnabled()) {
+    if (databaseIsOpen()) {
         Form_Activate();
     } else {
         setDatabaseButtons(false);
@@ -157,7 +151,6 @@ void frmMain::mOpen_Click() {
     const QString name = FileDialogs::getOpenFileName(this, FileFilter);
     if (name.isEmpty()) return;
     Ctx().DbConn.close();
-    bCalculateResults->setEnabled(true);
     OpenChampionshipDatabase(name);
     Ctx().DatabasePath = name;
     afterFileCommand();
@@ -166,10 +159,11 @@ void frmMain::mOpen_Click() {
 void frmMain::mNew_Click() {
     const QString name = FileDialogs::getSaveFileName(this, FileFilter, "mdb");
     if (name.isEmpty()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    Ctx().DbConn.close();
-    CreateNewDatabase(name);
-    QApplication::restoreOverrideCursor();
+    {
+        WaitCursor wait;
+        Ctx().DbConn.close();
+        CreateNewDatabase(name);
+    }
     Ctx().DatabasePath = name;
     afterFileCommand();
 }
@@ -183,8 +177,15 @@ void frmMain::mAbout_Click() {
     about.exec();
 }
 
+// The window boundary: a database error while a window opens or acts ends that window's step
+// with one message, never in the event loop.
 static void showChild(const ChildWindows::Show& show, QWidget* owner) {
-    if (show) show(owner);
+    if (!show) return;
+    try {
+        show(owner);
+    } catch (const db::Error& e) {
+        reportDatabaseError(e, "The window could not be opened.");
+    }
 }
 
 void frmMain::bEnterResults_Click() {

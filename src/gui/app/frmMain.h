@@ -19,9 +19,9 @@ public:
     void Form_Load();
     void Form_Activate();
 
-    // Opens the file as the current championship; on failure disables the database flag.
+    // Opens the file as the current championship; on failure no database is open.
     void OpenChampionshipDatabase(const QString& path);
-    // Builds a new file and opens it; on failure the flag is disabled.
+    // Builds a new file and opens it; on failure no database is open.
     void CreateNewDatabase(const QString& FileName);
 
     void bEnterResults_Click();
@@ -39,6 +39,7 @@ public:
     void mNew_Click();
     void mPrintSetup_Click();
 
+    // Asked of the connection: the buttons only show it.
     bool databaseIsOpen() const;
 
     QPushButton* bEnterResults;

@@ -2,11 +2,13 @@
 
 #include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
+#include "core/publish/StandingsProviders.h"
 #include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/NamedWidgetsGui.h"
 #include "gui/app/WeaponKeysGui.h"
 #include "gui/app/frmAbout.h"
 #include "gui/printing/ResultsPrintGui.h"
+#include "gui/publish/DownloadGui.h"
 #include "gui/results/frmConfirmInd.h"
 
 #include <QApplication>
@@ -25,7 +27,27 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-std::function<void(standings::Options&)> frmShowResults::LoadOverrideWorkbook;
+namespace {
+QString databasePath() {
+    return Ctx().DbConn.isOpen() ? Ctx().DbConn.path() : Ctx().DatabasePath;
+}
+
+// The test open and the workbook's rows; what a sheet left out is told at every load.
+void loadOverrideWorkbook(standings::Options& options) {
+    std::vector<WorkbookNotice> notices;
+    try {
+        notices = publish::LoadOverrideWorkbookInto(Ctx().DbConn, options, databasePath());
+    } catch (const db::Error& e) {
+        options.OverrideList.clear();
+        reportDatabaseError(e, "The schools could not be read.");
+        return;
+    }
+    for (const WorkbookNotice& n : notices)
+        MsgBox(n.text(), MessageBoxes::Exclamation);
+}
+} // namespace
+
+std::function<void(standings::Options&)> frmShowResults::LoadOverrideWorkbook = loadOverrideWorkbook;
 
 namespace {
 constexpr int TeamColor = 0xFFC0C0; // red C0, green C0, blue FF
@@ -100,9 +122,6 @@ frmShowResults::frmShowResults(QWidget* owner) : QDialog(owner) {
     mRClickmnu = new QMenu(this);
     mRClickmnu->setObjectName("mRClickmnu");
     mRCCopyClip = NamedAction(mRClickmnu, "Copy to &Clipboard", "mRCCopyClip");
-    // The result files come with their own window; until then they cannot be chosen.
-    for (QAction* a : {mDownload})
-        a->setEnabled(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menu);
@@ -132,6 +151,12 @@ frmShowResults::frmShowResults(QWidget* owner) : QDialog(owner) {
     }
     layout->addWidget(tabCategory, 1);
     Label1 = PlainLabel(this, "Label1", "Results download is being completed.");
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setWordWrap(true);
+    QFont label1Font("Times New Roman");
+    label1Font.setPointSize(18);
+    label1Font.setBold(true);
+    Label1->setFont(label1Font);
     Label1->hide();
 
     auto* buttons = new QHBoxLayout;
@@ -144,8 +169,6 @@ frmShowResults::frmShowResults(QWidget* owner) : QDialog(owner) {
         buttons->addWidget(b);
         if (b == bDownload) buttons->addStretch();
     }
-    for (QPushButton* b : {bDownload})
-        b->setEnabled(false);
     layout->addSpacing(8);
     layout->addLayout(buttons);
     resize(560, 470);
@@ -166,6 +189,8 @@ frmShowResults::frmShowResults(QWidget* owner) : QDialog(owner) {
     connect(bExit, &QPushButton::clicked, this, &frmShowResults::bExit_Click);
     connect(mExit, &QAction::triggered, this, &frmShowResults::bExit_Click);
     connect(mAbout, &QAction::triggered, this, &frmShowResults::mAbout_Click);
+    connect(bDownload, &QPushButton::clicked, this, &frmShowResults::bDownload_Click);
+    connect(mDownload, &QAction::triggered, this, &frmShowResults::bDownload_Click);
     for (int i = 0; i < 2; ++i) {
         connect(bPrint[size_t(i)], &QPushButton::clicked, this, [this, i] { bPrint_Click(i); });
         connect(mPrint[size_t(i)], &QAction::triggered, this, [this, i] { bPrint_Click(i); });
@@ -416,17 +441,38 @@ void frmShowResults::fpResults_LeaveCell(int Row, const QString& text) {
 
 void frmShowResults::fpResults_DblClick(int Index, int Col, int Row) {
     if (Index != 0 || Col != 2 || Row < 1 || Row > int(m_individual.rows.size())) return;
-    if (m_individual.fromWorkbook) return; // the workbook has no bouts
+    const int w = hsReport[0]->value();
+    if (OverrideList.contains(QString::number(w))) return; // the workbook has no bouts
     bool ok = false;
     const int fencer = m_individual.rows[size_t(Row - 1)].FencerNumber.toInt(&ok);
     if (!ok) return;
-    const int w = hsReport[0]->value();
     Ctx().CurWeapon = qint16(w);
     {
         frmConfirmInd sheet(this, w, fencer);
         sheet.exec();
     }
     Form_Activate();
+}
+
+void frmShowResults::bDownload_Click() {
+    // The run reads the standings service on this window's options, so the file holds the screen's
+    // figures, workbook weapons included.
+    publish::ExportProviders providers = publish::StandingsProviders(Ctx().DbConn, m_options, databasePath());
+    // Once the run starts, the label covers the grids until the view is shown again.
+    const auto individual = providers.individual;
+    providers.individual = [this, individual](int w) {
+        if (tabCategory->isVisible()) {
+            Label1->setGeometry(tabCategory->geometry());
+            tabCategory->hide();
+            Label1->show();
+            Label1->repaint();
+        }
+        return individual(w);
+    };
+    const bool ran = DownloadResults(this, providers).has_value();
+    Label1->hide();
+    tabCategory->show();
+    if (ran) Form_Activate();
 }
 
 void frmShowResults::showCopyMenu(int index, const QPoint& pos) {

@@ -25,7 +25,7 @@ public:
     explicit frmShowResults(QWidget* owner);
 
     // Where the override workbook's rows come in: given the options, it fills OverrideList and the
-    // workbook rows (left empty when unset, so every weapon is computed from the database).
+    // workbook rows and tells what a sheet left out. Unset, every weapon is computed from the database.
     static std::function<void(standings::Options&)> LoadOverrideWorkbook;
 
     void Form_Activate();
@@ -38,6 +38,8 @@ public:
     // The team grid's Xtra cell was left with this text: checked, stored and ranked again.
     void fpResults_LeaveCell(int Row, const QString& text);
     void mRCCopyClip_Click(int Index);
+    // "&Download": the download dialog, then the result file beside the database.
+    void bDownload_Click();
     // Form_KeyUp: Ctrl+1 to Ctrl+6 (main row or keypad) show weapons 0 to 5.
     bool Form_KeyUp(const QKeyEvent* e);
     void bExit_Click() { accept(); }

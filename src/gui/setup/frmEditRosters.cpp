@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -32,8 +33,14 @@
 using MessageBoxes::MsgBox;
 
 void ShowEditRosters(QWidget* owner) {
-    frmEditRosters w(owner);
-    w.exec();
+    std::unique_ptr<frmEditRosters> w;
+    try {
+        w = std::make_unique<frmEditRosters>(owner);
+    } catch (const db::Error& e) {
+        reportDatabaseError(e, "The roster window could not be opened.");
+        return;
+    }
+    w->exec();
 }
 
 namespace {
@@ -263,8 +270,9 @@ frmEditRosters::frmEditRosters(QWidget* owner) : QDialog(owner), Random(SystemRa
     connect(mPrint, &QAction::triggered, this, &frmEditRosters::bPrint_Click);
 
     resize(900, 620);
-    qApp->installEventFilter(this);
     Form_Load();
+    // Only once the window stands: a constructor that throws runs no destructor to remove it.
+    qApp->installEventFilter(this);
 }
 
 frmEditRosters::~frmEditRosters() {
@@ -369,12 +377,22 @@ void frmEditRosters::mWeapon_Click(int Index) {
             mWeapon[i]->setChecked(lWeaponName->property("Tag").isValid() && i == weapon());
         return;
     }
+    // The roster is read before the window changes, so a failed read leaves the shown weapon whole.
+    std::vector<RosterRow> rows;
+    try {
+        rows = LoadRoster(Index);
+    } catch (const db::Error& e) {
+        reportDatabaseError(e, "The roster of the weapon could not be read.");
+        for (int i = 0; i < 6; ++i)
+            mWeapon[i]->setChecked(lWeaponName->property("Tag").isValid() && i == weapon());
+        return;
+    }
     SetWeaponBackground(this, Index);
     for (int i = 0; i < 6; ++i)
         mWeapon[i]->setChecked(i == Index);
     lWeaponName->setText(mWeapon[Index]->text().remove(QLatin1Char('&')));
     lWeaponName->setProperty("Tag", QString::number(Index));
-    loadWeapon(Index);
+    loadWeapon(rows);
     if (m_groupView) LoadGroups();
 }
 
@@ -392,9 +410,8 @@ void frmEditRosters::setRow(int row, const RosterRow& r) {
     fpRoster->item(row, colChanged)->setCheckState(r.Changed ? Qt::Checked : Qt::Unchecked);
 }
 
-void frmEditRosters::loadWeapon(int w) {
+void frmEditRosters::loadWeapon(const std::vector<RosterRow>& rows) {
     m_loading = true;
-    const auto rows = LoadRoster(w);
     for (int r = 0; r < 24; ++r)
         setRow(r, r < int(rows.size()) ? rows[size_t(r)] : RosterRow{});
     m_loading = false;
@@ -446,16 +463,16 @@ void frmEditRosters::bResetHTML_Click() {
 }
 
 bool frmEditRosters::saveRoster() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     QString failure;
     try {
+        WaitCursor wait;
         SaveRosterRows(weapon(), gridRows());
     } catch (const RosterError& e) {
         failure = e.message();
     } catch (const db::Error& e) {
-        failure = QStringLiteral("The roster could not be saved; nothing was changed.\n") + e.message();
+        reportDatabaseError(e, "The roster could not be saved; nothing was changed.");
+        return false;
     }
-    QApplication::restoreOverrideCursor();
     if (!failure.isEmpty()) {
         MsgBox(failure, MessageBoxes::OKOnly | MessageBoxes::Exclamation, SaveChangesTitle);
         return false;
@@ -481,8 +498,17 @@ PoolTypes frmEditRosters::chooseBoutOrders() {
     const PoolTypes proposed = ProposePoolTypes(weapon(), abbrevs);
     for (int p = 0; p < 4; ++p)
         Ctx().PoolBoutOrderType[size_t(p + 1)] = quint8(proposed[size_t(p)]);
-    frmChooseBoutOrders dlg(this);
-    dlg.exec();
+    const QPointer<QWidget> hadFocus = focusWidget();
+    {
+        frmChooseBoutOrders dlg(this);
+        dlg.exec();
+    }
+    // However the dialog ended, the window takes the keys again where the operator left them.
+    activateWindow();
+    if (hadFocus && hadFocus->isVisible() && hadFocus->isEnabled())
+        hadFocus->setFocus(Qt::OtherFocusReason);
+    else
+        focusNextChild();
     PoolTypes chosen;
     for (int p = 0; p < 4; ++p)
         chosen[size_t(p)] = Ctx().PoolBoutOrderType[size_t(p + 1)];
@@ -491,20 +517,26 @@ PoolTypes frmEditRosters::chooseBoutOrders() {
 
 bool frmEditRosters::saveGroups() {
     if (!ensureRosterSaved()) return false;
-    const PoolTypes types = chooseBoutOrders();
+    PoolTypes types;
+    try {
+        types = chooseBoutOrders();
+    } catch (const db::Error& e) {
+        reportDatabaseError(e, "The bout orders could not be proposed; the groups were not saved.");
+        return false;
+    }
     std::array<int, 24> fencers;
     for (int k = 0; k < 24; ++k)
         fencers[size_t(k)] = slotFencer(k);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     QString failure;
     try {
+        WaitCursor wait;
         SaveGroupSlots(weapon(), fencers, types);
     } catch (const SlotError& e) {
         failure = e.message();
     } catch (const db::Error& e) {
-        failure = QStringLiteral("The groups could not be saved; nothing was changed.\n") + e.message();
+        reportDatabaseError(e, "The groups could not be saved; nothing was changed.");
+        return false;
     }
-    QApplication::restoreOverrideCursor();
     if (!failure.isEmpty()) {
         MsgBox(failure, MessageBoxes::OKOnly | MessageBoxes::Exclamation, SaveChangesTitle);
         return false;
@@ -627,7 +659,17 @@ void frmEditRosters::bMakeGroups_Click() {
 void frmEditRosters::LoadGroups() {
     for (int k = 0; k < 24; ++k)
         clearSlot(k);
-    const StoredSlots stored = LoadGroupSlots(weapon());
+    m_selectedSlot = -1;
+    m_groupsChanged = false;
+    updateSaveEnabled();
+    StoredSlots stored;
+    try {
+        stored = LoadGroupSlots(weapon());
+    } catch (const db::Error& e) {
+        // The slots stay empty: nothing of another weapon can be exchanged or saved here.
+        reportDatabaseError(e, "The groups of the weapon could not be read.");
+        return;
+    }
     for (int k = 0; k < 24; ++k) {
         const SlotInfo& s = stored.Slots[size_t(k)];
         if (s.FencerNumber >= 0) setSlot(k, s.Caption, s.FencerNumber, RegionColor(s.Region));
@@ -713,17 +755,12 @@ void frmEditRosters::lName_Click(int Index) {
 }
 
 bool frmEditRosters::BuildBoutOrder() {
-    const PoolTypes types = chooseBoutOrders();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString failure;
     try {
+        const PoolTypes types = chooseBoutOrders();
+        WaitCursor wait;
         ::BuildBoutOrder(weapon(), types);
     } catch (const db::Error& e) {
-        failure = QStringLiteral("The bout order could not be built; nothing was changed.\n") + e.message();
-    }
-    QApplication::restoreOverrideCursor();
-    if (!failure.isEmpty()) {
-        MsgBox(failure, MessageBoxes::OKOnly | MessageBoxes::Exclamation, "Bout Orders");
+        reportDatabaseError(e, "The bout order could not be built; nothing was changed.");
         return false;
     }
     return true;

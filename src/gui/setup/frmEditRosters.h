@@ -95,7 +95,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void loadWeapon(int w);
+    void loadWeapon(const std::vector<RosterRow>& rows);
     void setRow(int row, const RosterRow& r);
     std::vector<RosterRow> gridRows() const;
     bool saveRoster();
