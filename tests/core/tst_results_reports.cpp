@@ -210,6 +210,45 @@ private slots:
         QCOMPARE(conn().scalar("SELECT COUNT(*) FROM TeamScratchpad").toInt(), 24);
     }
 
+    // A workbook weapon's column is the sheet's victories per school; a school known only there is
+    // added, a number no school has adds nothing, a column that adds up to 0 prints blank.
+    void teamWorkbookOverlay_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("zeroSheet");
+        QTest::newRow("all schools") << 0 << false;
+        QTest::newRow("women's") << 2 << false;
+        QTest::newRow("men's ignores the sheet") << 1 << false;
+        QTest::newRow("sheet adds up to 0") << 0 << true;
+    }
+    void teamWorkbookOverlay() {
+        QFETCH(int, kind);
+        QFETCH(bool, zeroSheet);
+        standings::Options o = options();
+        o.WeaponOverride[4] = true;
+        o.OverrideList = "4";
+        const int v = zeroSheet ? 0 : 1;
+        o.workbookTeams[4] = {{0, 4, 3 * v, ""}, {0, 4, 2 * v, ""}, {40, 4, v, ""}, {200, 4, 5 * v, ""}};
+        TeamResults(conn(), kind, o, settings());
+        auto wf = [&](int team) {
+            return conn()
+                .scalar("SELECT ifnull(WF, 'empty') FROM TeamScratchpad WHERE Team = ?", {team})
+                .toString();
+        };
+        const bool overlay = kind != 1 && !zeroSheet;
+        QCOMPARE(conn().scalar("SELECT COUNT(*) FROM TeamScratchpad WHERE Team = 40").toInt(),
+                 kind == 1 ? 0 : 1);
+        QCOMPARE(conn().scalar("SELECT COUNT(*) FROM TeamScratchpad WHERE Team = 200").toInt(), 0);
+        if (overlay) {
+            QCOMPARE(wf(0), QString("5"));
+            QCOMPARE(wf(40), QString("1"));
+            const int ms = conn().scalar("SELECT ifnull(MS, 0) FROM TeamScratchpad WHERE Team = 0").toInt();
+            QCOMPARE(conn().scalar("SELECT Points FROM TeamScratchpad WHERE Team = 0").toInt(),
+                     kind == 2 ? 5 : ms + 5);
+        } else if (kind != 1) {
+            QCOMPARE(conn().scalar("SELECT COUNT(*) FROM TeamScratchpad WHERE WF IS NOT NULL").toInt(), 0);
+        }
+    }
+
     // Places: equal points share a place, the next is skipped; equal schools in name order.
     void teamPlacesAndOrder() {
         const standings::Options o = options();
