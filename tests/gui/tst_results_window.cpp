@@ -87,8 +87,7 @@ private slots:
                         (Ctx().WeaponColor[3] >> 16) & 0xFF)
                          .rgb() &
                      0xFFFFFF);
-        for (QPushButton* b : {w.bPrint[0], w.bPrint[1]})
-            QVERIFY(!b->isEnabled());
+        QVERIFY(w.bPrint[0]->isEnabled() && w.bPrint[1]->isEnabled());
         QVERIFY(w.bDownload->isEnabled() && w.mDownload->isEnabled());
         QVERIFY(w.bExit->isEnabled());
         QCOMPARE(w.bExit->text(), QString("&Return"));

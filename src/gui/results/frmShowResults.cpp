@@ -7,6 +7,7 @@
 #include "gui/app/NamedWidgetsGui.h"
 #include "gui/app/WeaponKeysGui.h"
 #include "gui/app/frmAbout.h"
+#include "gui/printing/ResultsPrintGui.h"
 #include "gui/publish/DownloadGui.h"
 #include "gui/results/frmConfirmInd.h"
 
@@ -121,9 +122,6 @@ frmShowResults::frmShowResults(QWidget* owner) : QDialog(owner) {
     mRClickmnu = new QMenu(this);
     mRClickmnu->setObjectName("mRClickmnu");
     mRCCopyClip = NamedAction(mRClickmnu, "Copy to &Clipboard", "mRCCopyClip");
-    // Printing comes with its own windows; until then it cannot be chosen.
-    for (QAction* a : {mPrint[0], mPrint[1]})
-        a->setEnabled(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menu);
@@ -171,8 +169,6 @@ frmShowResults::frmShowResults(QWidget* owner) : QDialog(owner) {
         buttons->addWidget(b);
         if (b == bDownload) buttons->addStretch();
     }
-    for (QPushButton* b : {bPrint[0], bPrint[1]})
-        b->setEnabled(false);
     layout->addSpacing(8);
     layout->addLayout(buttons);
     resize(560, 470);
@@ -195,6 +191,10 @@ frmShowResults::frmShowResults(QWidget* owner) : QDialog(owner) {
     connect(mAbout, &QAction::triggered, this, &frmShowResults::mAbout_Click);
     connect(bDownload, &QPushButton::clicked, this, &frmShowResults::bDownload_Click);
     connect(mDownload, &QAction::triggered, this, &frmShowResults::bDownload_Click);
+    for (int i = 0; i < 2; ++i) {
+        connect(bPrint[size_t(i)], &QPushButton::clicked, this, [this, i] { bPrint_Click(i); });
+        connect(mPrint[size_t(i)], &QAction::triggered, this, [this, i] { bPrint_Click(i); });
+    }
     for (int i = 0; i < 2; ++i) {
         connect(hsReport[size_t(i)], &QScrollBar::valueChanged, this, [this, i] { hsReport_Change(i); });
         connect(fpResults[size_t(i)], &QTableWidget::cellDoubleClicked, this,
@@ -279,6 +279,7 @@ void frmShowResults::hsReport_Change(int Index) {
         const int w = hsReport[0]->value();
         for (int i = 0; i < 6; ++i)
             mWeapon[size_t(i)]->setChecked(i == w);
+        bPrint[1]->setEnabled(!m_options.WeaponOverride[size_t(w)]);
     }
     ShowStandings(Index);
 }
@@ -517,6 +518,10 @@ bool frmShowResults::eventFilter(QObject* watched, QEvent* event) {
         if (watched == target && !key->isAutoRepeat() && Form_KeyUp(key)) return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmShowResults::bPrint_Click(int Index) {
+    RunPrintedResults(*this, Index);
 }
 
 void frmShowResults::mAbout_Click() {

@@ -43,6 +43,8 @@ public:
     // Form_KeyUp: Ctrl+1 to Ctrl+6 (main row or keypad) show weapons 0 to 5.
     bool Form_KeyUp(const QKeyEvent* e);
     void bExit_Click() { accept(); }
+    // The printed results run: 0 "&Print", 1 "&Grid Only".
+    void bPrint_Click(int Index);
     void mAbout_Click();
 
     // While the export run or the awards-data builder steps through the weapons (the tab control's
@@ -56,6 +58,7 @@ public:
     std::array<QString, 7> WeaponAbbreviations{};
     QString OverrideList;
     QString ReportTitle;
+    bool PrintOnLetterhead = false; // the letterhead answer of the last "&Print" run
     std::optional<standings::PrintChoice> printChoice;
     std::optional<standings::DownloadChoice> downloadChoice;
 
