@@ -266,14 +266,6 @@ private slots:
         QVERIFY(MessageBoxes::lastText().startsWith("The schedule window could not be opened."));
     }
 
-    void printsUntilLayoutsLand() {
-        testing_support::seedDrawnWeapon(0);
-        frmPrintSchedule w(nullptr);
-        w.cbWeapon[0]->click();
-        w.bPrint[1]->click();
-        QCOMPARE(MessageBoxes::lastText(), QStringLiteral("Printing the schedules is not available yet."));
-    }
-
     // Each command hands its sheets on in weapon order; a weapon without a draw is named to the operator.
     void printCommandsHandOnTheirSheets_data() {
         QTest::addColumn<QString>("command");

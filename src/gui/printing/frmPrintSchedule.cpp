@@ -2,9 +2,11 @@
 
 #include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
+#include "core/printing/ScheduleLayouts.h"
 #include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/NamedWidgetsGui.h"
 #include "gui/app/frmAbout.h"
+#include "gui/printing/PrintTargetGui.h"
 #include "gui/printing/frmChooseOne.h"
 
 #include <QCheckBox>
@@ -23,9 +25,13 @@ namespace {
 
 const QString Title = QStringLiteral("Print Schedules");
 
-void notAvailableYet(QWidget*, const std::vector<ScheduleJob>&) {
-    MsgBox("Printing the schedules is not available yet.", MessageBoxes::OKOnly | MessageBoxes::Information,
-           Title);
+// Each sheet is one job under its own name. The print target tells the operator about a job that
+// failed; the jobs after it are not sent, so one fault is told once.
+void printOnTarget(QWidget*, const std::vector<ScheduleJob>& jobs) {
+    WaitCursor wait;
+    const QImage logo = print::currentReportLogo();
+    for (const ScheduleJob& job : jobs)
+        if (!print::printDocument(LayoutScheduleJob(job, logo))) return;
 }
 
 SheetContext sheetContext() {
@@ -41,7 +47,7 @@ void useFont(QWidget* w, const QString& family, double points, bool bold) {
 
 } // namespace
 
-frmPrintSchedule::PrintJobs frmPrintSchedule::Print = notAvailableYet;
+frmPrintSchedule::PrintJobs frmPrintSchedule::Print = printOnTarget;
 
 frmPrintSchedule::frmPrintSchedule(QWidget* owner) : QDialog(owner) {
     setObjectName("frmPrintSchedule");

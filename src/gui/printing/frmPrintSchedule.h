@@ -23,8 +23,8 @@ public:
     // Opens the window modally, owned by `owner`; a window whose weapons cannot be read is not shown.
     static void Show(QWidget* owner);
 
-    // Where the sheets of a print command go. Until the page layouts exist the operator is told that
-    // printing them is not available yet; tests put a stand-in here.
+    // Where the sheets of a print command go: laid out and printed on the print target, each sheet one
+    // job. Tests put a stand-in here.
     using PrintJobs = std::function<void(QWidget* owner, const std::vector<schedules::ScheduleJob>& jobs)>;
     static PrintJobs Print;
 
