@@ -177,6 +177,17 @@ private slots:
         QCOMPARE(order->align, print::Align::Right);
         QCOMPARE(order->rect.right() + 1 + 2 * 40, caption->rect.left());
         QCOMPARE(order->rect.y(), caption->rect.y());
+        // The caption row carries no rules; the fencer block and the bout list are ruled.
+        const auto ruledAt = [&](const QPoint& p) {
+            for (const print::Item& item : page.items)
+                if (const auto* r = std::get_if<print::Rect>(&item);
+                    r && r->border.isValid() && r->rect.contains(p))
+                    return true;
+            return false;
+        };
+        QVERIFY(!ruledAt(caption->rect.center()));
+        QVERIFY(!ruledAt(order->rect.center()));
+        QVERIFY(ruledAt(heading->rect.center()));
         // The fifteen bouts under their heading, each with both short names.
         const print::TextBox* bout = find(page, "Bout");
         QVERIFY(bout);
