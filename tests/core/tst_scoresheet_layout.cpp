@@ -238,7 +238,7 @@ private slots:
         // Rendered at printer resolution, the bars read as the slash, a zero and the reference
         // number, and Go To opens that pool.
         QCOMPARE(scan(doc, 0, 300), "/0" + ref);
-        QCOMPARE(goTo(scan(doc, 0, 600)), QStringLiteral("0.%1.%2").arg(weapon).arg(stripset));
+        QCOMPARE(goTo(scan(doc, 0, 200)), QStringLiteral("0.%1.%2").arg(weapon).arg(stripset));
     }
 
     // A real scanner's reader, where one is installed, reads the whole page.
