@@ -1,7 +1,8 @@
 // The reference-number barcode: its symbol values and check values, and the drawn bars read back.
+#include "BarcodeReader.h"
 #include "core/entry/RefNum.h"
 #include "core/printing/Code128.h"
-#include "core/printing/HeaderCodeEscape.h"
+#include "core/printing/HeaderCode.h"
 
 #include <QImage>
 #include <QPainter>
@@ -11,73 +12,6 @@
 #include <QTest>
 
 namespace {
-
-// A small reader of one scan line: runs of dark and light pixels, cut into symbols of six runs (seven
-// for the stop), each matched against the table of patterns. Returns the text, or why it failed.
-QString decodeScanLine(const QImage& image, int y) {
-    std::vector<int> runs;
-    bool dark = false;
-    int run = 0;
-    int first = -1;
-    for (int x = 0; x < image.width(); ++x) {
-        const bool d = qGray(image.pixel(x, y)) < 128;
-        if (first < 0) {
-            if (!d) continue;
-            first = x;
-            dark = true;
-        }
-        if (d == dark) {
-            ++run;
-        } else {
-            runs.push_back(run);
-            run = 1;
-            dark = d;
-        }
-    }
-    if (dark && run) runs.push_back(run);
-    if (first < 0 || runs.size() < 13) return "no bars";
-    int lastDark = image.width() - 1;
-    while (lastDark > 0 && qGray(image.pixel(lastDark, y)) >= 128)
-        --lastDark;
-    const double module = (runs[0] + runs[1] + runs[2] + runs[3] + runs[4] + runs[5]) / 11.0;
-    if (first < 10 * module - 0.5 || image.width() - 1 - lastDark < 10 * module - 0.5) return "no quiet zone";
-
-    std::vector<int> values;
-    size_t i = 0;
-    while (i < runs.size()) {
-        const size_t n = runs.size() - i == 7 ? 7 : 6;
-        if (runs.size() - i < n) return "bars cut short";
-        QByteArray widths;
-        for (size_t k = 0; k < n; ++k)
-            widths += char('0' + qRound(runs[i + k] / module));
-        int value = -1;
-        for (int v = 0; v <= 106; ++v)
-            if (widths == code128::Pattern(v)) value = v;
-        if (value < 0) return "unknown pattern " + QString::fromLatin1(widths);
-        values.push_back(value);
-        i += n;
-    }
-    if (values.size() < 3 || values.front() != code128::StartA || values.back() != code128::Stop)
-        return "no start A or stop";
-    const int check = values[values.size() - 2];
-    const std::vector<int> data(values.begin(), values.end() - 2);
-    if (code128::CheckValue(data) != check) return "check value wrong";
-    QString text;
-    bool setC = false;
-    for (size_t k = 1; k < data.size(); ++k) {
-        const int v = data[k];
-        if (setC) {
-            text += QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
-        } else if (v == code128::CodeC) {
-            setC = true;
-        } else if (v < 64) {
-            text += QChar(v + 32);
-        } else {
-            return "unexpected symbol";
-        }
-    }
-    return text;
-}
 
 QImage renderBarcode(const std::vector<int>& symbols, double module, int height) {
     const double width = code128::SymbolWidth(symbols, module);
@@ -195,9 +129,9 @@ void TestScoresheetBarcode::roundTrip() {
     const QImage image = renderBarcode(RefNumSymbols(round, weapon, stripset), module, 60);
     const QString expected = "/0" + QString::number(100 * (round + 1) + 10 * (weapon + 1) + stripset + 1);
     for (int y : {12, 40, 68})
-        QCOMPARE(decodeScanLine(image, y), expected);
+        QCOMPARE(testing_support::decodeScanLine(image, y), expected);
     // Go To drops the slash and reads the rest as the number of the same pool or matchup.
-    const auto n = ReadRefNumText(decodeScanLine(image, 40).mid(1));
+    const auto n = ReadRefNumText(testing_support::decodeScanLine(image, 40).mid(1));
     QVERIFY(n.has_value());
     const DecodedRef ref = DecodeRefNum(int(*n));
     QCOMPARE(ref.round, round);
@@ -223,8 +157,8 @@ void TestScoresheetBarcode::roundTripWithZbar() {
 void TestScoresheetBarcode::sheetTextAndEscape() {
     QCOMPARE(RefNumSheetText("2025", 0, 2, 1), QString("2025-132"));
     QCOMPARE(RefNumSheetText("2025", 6, 5, 3), QString("2025-764"));
-    QCOMPARE(escapeHeaderCode("A/B //"), QString("A//B ////"));
-    QCOMPARE(escapeHeaderCode(RefNumBarcodeText(0, 0, 0)).size(), 8);
+    QCOMPARE(print::escapeHeaderText("A/B //"), QString("A//B ////"));
+    QCOMPARE(print::escapeHeaderText(RefNumBarcodeText(0, 0, 0)).size(), 8);
 }
 
 QTEST_GUILESS_MAIN(TestScoresheetBarcode)

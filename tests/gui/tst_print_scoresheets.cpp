@@ -269,15 +269,6 @@ private slots:
                  QLocale::system().toString(QDate(2025, 3, 14), "dddd, MMMM d, yyyy"));
     }
 
-    void stubSaysNotAvailable() {
-        frmPrintScoresheets::Print = m_stub;
-        frmPrintScoresheets w(nullptr);
-        w.cbRound[0]->setChecked(true);
-        MessageBoxes::clear();
-        w.bPrint->click();
-        QCOMPARE(MessageBoxes::lastText(), QString("Printing scoresheets is not available yet."));
-    }
-
     void withoutDatabase() {
         resetState();
         frmPrintScoresheets w(nullptr);

@@ -42,7 +42,8 @@ Control& Section::line(const QString& n, const QPoint& from, const QPoint& to) {
     Control c;
     c.name = n;
     c.kind = Control::Kind::Line;
-    c.rising = from.y() > to.y();
+    // Rising: from bottom left to top right, whichever end is given first.
+    c.rising = (from.y() > to.y()) != (from.x() > to.x());
     c.rect = QRect(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
                    QSize(std::abs(to.x() - from.x()), std::abs(to.y() - from.y())));
     controls.push_back(c);

@@ -3,6 +3,7 @@
 #include "core/entry/RefNum.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <array>
 
 namespace code128 {
@@ -90,7 +91,55 @@ void drawCode128(QPainter& painter, const QRectF& rect, const std::vector<int>& 
     painter.restore();
 }
 
+std::vector<print::Rect> barRects(const QRect& box, print::Align align, const std::vector<int>& symbols,
+                                  int moduleTwips) {
+    std::vector<print::Rect> rects;
+    const int module = std::max(1, moduleTwips);
+    const int bars = BarModules(symbols);
+    if (bars == 0 || box.height() <= 0) return rects;
+    const int width = (bars + 2 * QuietZoneModules) * module;
+    const int left = align == print::Align::Left     ? box.left()
+                     : align == print::Align::Center ? box.left() + (box.width() - width) / 2
+                                                     : box.left() + box.width() - width;
+    rects.push_back({QRect(left, box.top(), width, box.height()), QColor(Qt::white), QColor(), 0});
+    int x = left + QuietZoneModules * module;
+    for (int v : symbols) {
+        bool bar = true;
+        for (const char* p = Pattern(v); *p; ++p) {
+            const int w = (*p - '0') * module;
+            if (bar) rects.push_back({QRect(x, box.top(), w, box.height()), QColor(Qt::black), QColor(), 0});
+            x += w;
+            bar = !bar;
+        }
+    }
+    return rects;
+}
+
 } // namespace code128
+
+namespace print {
+
+void drawBarcodeTexts(Page& page) {
+    std::vector<Item> items;
+    items.reserve(page.items.size());
+    for (Item& item : page.items) {
+        const auto* t = std::get_if<TextBox>(&item);
+        if (!t || t->font.family != code128::FontFamily) {
+            items.push_back(std::move(item));
+            continue;
+        }
+        for (const Rect& r : code128::barRects(t->rect, t->align, code128::SymbolsOfFontText(t->text)))
+            items.emplace_back(r);
+    }
+    page.items = std::move(items);
+}
+
+void drawBarcodeTexts(Document& doc) {
+    for (Page& page : doc.pages)
+        drawBarcodeTexts(page);
+}
+
+} // namespace print
 
 std::vector<int> RefNumSymbols(int round, int weapon, int stripset) {
     std::vector<int> s{code128::StartA, code128::SlashInSetA, code128::CodeC, round + 1,

@@ -1,6 +1,8 @@
 // Code 128 bars of the scoresheet reference number, drawn from symbol values (no barcode font).
 #pragma once
 
+#include "core/printing/PageModel.h"
+
 #include <QRectF>
 #include <QString>
 #include <vector>
@@ -42,7 +44,23 @@ double SymbolWidth(const std::vector<int>& symbols, double moduleWidth);
 // painted white first, so nothing underneath shows between the bars.
 void drawCode128(QPainter& painter, const QRectF& rect, const std::vector<int>& symbols);
 
+// The face that layouts name for the barcode text; no such font is used, the text becomes bars.
+inline const QString FontFamily = QStringLiteral("Code128bWin");
+
+// The symbols as page-model rectangles: a white rectangle over the bars and both quiet zones, then
+// one black rectangle per bar, each over the whole height of `box`. Whole-twip modules keep every bar
+// of a width as wide as the others. The symbol is placed in `box` by `align`; it may be wider.
+std::vector<print::Rect> barRects(const QRect& box, print::Align align, const std::vector<int>& symbols,
+                                  int moduleTwips = int(RecommendedModuleTwips));
+
 } // namespace code128
+
+namespace print {
+// Every text box set in the barcode face becomes the bars of the symbols its characters stand for,
+// placed in its box by its alignment.
+void drawBarcodeTexts(Page& page);
+void drawBarcodeTexts(Document& doc);
+} // namespace print
 
 // The seven symbol values of a reference number's barcode (round, weapon and strip set 0-based):
 // Start A, "/", Code C, the digit pairs 0 and round + 1, weapon + 1 and strip set + 1, check, stop.

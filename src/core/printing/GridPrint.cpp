@@ -217,7 +217,7 @@ Document layoutGrid(const Grid& grid, const GridPrintOptions& o) {
                                          QPoint(px(lastVc + 1) - 1, py(lastVr + 1) - 1));
                         if (cell.background.isValid())
                             page.items.emplace_back(Rect{rect, cell.background, QColor(), 0});
-                        if (grid.gridLines)
+                        if (grid.gridLines && cell.ruled)
                             page.items.emplace_back(Rect{rect, QColor(), QColor(Qt::black), thin});
                         if (!cell.text.isEmpty()) {
                             TextBox t;

@@ -17,6 +17,7 @@ struct GridCell {
     FontSpec font;
     int rowSpan = 1; // a merged cell covers rowSpan x colSpan cells from its top left cell
     int colSpan = 1;
+    bool ruled = true; // with the grid's lines: false leaves this cell without its lines
 };
 
 class Grid {

@@ -4,7 +4,7 @@
 #include "core/entry/PoolGrid.h"
 #include "core/entry/PoolSwap.h"
 #include "core/printing/Code128.h"
-#include "core/printing/HeaderCodeEscape.h"
+#include "core/printing/HeaderCode.h"
 
 namespace {
 QString fitted(const QString& text, int width) {
@@ -58,18 +58,18 @@ QString PoolSheetDateField(const SheetDate& date) {
 QString PoolSheetHeader(const PoolSheetTexts& texts, int stripset, const QString& stripText) {
     QString h;
     h += QStringLiteral("/c/fb1/fz\"24\"");
-    h += escapeHeaderCode(texts.year);
+    h += print::escapeHeaderText(texts.year);
     h += QStringLiteral(" ZEVA Championships/n/c/fz\"48\"");
-    h += escapeHeaderCode(texts.weaponName);
+    h += print::escapeHeaderText(texts.weaponName);
     h += QStringLiteral("/n/n");
     h += QStringLiteral("/fn\"Courier New\"/fz\"12\"Date:/fb0     /fu1  ");
     // Fields are padded before their slashes are doubled, so each keeps its printed width.
-    h += escapeHeaderCode(PoolSheetDateField(texts.date));
+    h += print::escapeHeaderText(PoolSheetDateField(texts.date));
     h += QStringLiteral("/fu0/n/n/fb1Pool:/fb0     /fu1     ");
     h += fitted(QStringLiteral("Round 1, Pool %1").arg(stripset + 1), PoolSheetFieldWidth);
     h += QStringLiteral("/fu0");
     h += QStringLiteral("/n/n/fb1Strip:/fb0    /fu1     ");
-    h += escapeHeaderCode(fitted(stripText, PoolSheetFieldWidth));
+    h += print::escapeHeaderText(fitted(stripText, PoolSheetFieldWidth));
     h += QStringLiteral("/fu0/n/n/fb1Referees:/fb0 /fu1") + QString(26, QLatin1Char(' ')) +
          QStringLiteral("/fu0/n");
     return h;
@@ -78,13 +78,13 @@ QString PoolSheetHeader(const PoolSheetTexts& texts, int stripset, const QString
 QString PoolSheetFooter(const PoolSheetTexts& texts, int weapon, int stripset) {
     QString f;
     f += QStringLiteral("/n/r/fn\"Code128bWin\"/fz\"22\"");
-    f += escapeHeaderCode(RefNumBarcodeText(0, weapon, stripset));
+    f += print::escapeHeaderText(RefNumBarcodeText(0, weapon, stripset));
     f += QStringLiteral("/fb0/n/n/fn\"Times New Roman\"/fz\"10\"Referee Signature  /fu1");
     f += QString(80, QLatin1Char(' '));
     f += QStringLiteral("/fu0/fn\"Courier New\"/fz\"11\"/rRef #");
-    f += escapeHeaderCode(RefNumSheetText(texts.year, 0, weapon, stripset));
+    f += print::escapeHeaderText(RefNumSheetText(texts.year, 0, weapon, stripset));
     f += QStringLiteral("/n/n/c/fz\"18\"/fi1/fb1ZEVA Fencing Championship Scoring System/n/fz\"14\"/c");
-    f += escapeHeaderCode(texts.legalNotice);
+    f += print::escapeHeaderText(texts.legalNotice);
     return f;
 }
 

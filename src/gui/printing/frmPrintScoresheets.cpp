@@ -2,10 +2,12 @@
 
 #include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
+#include "core/printing/ScoresheetReports.h"
 #include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/NamedWidgetsGui.h"
 #include "gui/app/WeaponKeysGui.h"
 #include "gui/app/frmAbout.h"
+#include "gui/printing/PrintTargetGui.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,9 +22,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmPrintScoresheets::PrintJobs frmPrintScoresheets::Print = [](QWidget*, const std::vector<ScoresheetJob>&) {
-    MsgBox("Printing scoresheets is not available yet.", MessageBoxes::OKOnly | MessageBoxes::Information,
-           "Print Scoresheets");
+// Each job is laid out and printed in turn; after a failed print (already told to the operator) the
+// rest is not printed.
+frmPrintScoresheets::PrintJobs frmPrintScoresheets::Print = [](QWidget*,
+                                                               const std::vector<ScoresheetJob>& jobs) {
+    auto& c = Ctx();
+    const QImage logo = print::currentReportLogo();
+    for (const ScoresheetJob& job : jobs) {
+        for (const print::Document& doc :
+             print::LayoutScoresheetJob(c.DbConn, job, c.ChampionshipYear, LegalNotice(), logo))
+            if (!print::printDocument(doc)) return;
+    }
 };
 std::function<QDate()> frmPrintScoresheets::Today = [] { return QDate::currentDate(); };
 
