@@ -1,6 +1,6 @@
 #include "core/printing/ScheduleSheets.h"
 
-#include "core/printing/HeaderCodeEscape.h"
+#include "core/printing/HeaderCode.h"
 
 #include <algorithm>
 #include <limits>
@@ -37,8 +37,8 @@ const char* const RoundStripName =
     "ifnull(CASE WHEN Schedule.Round < 4 THEN StripNumbers.StripName ELSE StripNumbers.StripName2 END, '')";
 
 QString titleCode(const QString& year, const QString& weaponName) {
-    return QStringLiteral("/c/fb1/fz\"24\"") + escapeHeaderCode(year) +
-           QStringLiteral(" ZEVA Championships/n/c/fz\"48\"") + escapeHeaderCode(weaponName);
+    return QStringLiteral("/c/fb1/fz\"24\"") + print::escapeHeaderText(year) +
+           QStringLiteral(" ZEVA Championships/n/c/fz\"48\"") + print::escapeHeaderText(weaponName);
 }
 
 } // namespace
@@ -46,7 +46,7 @@ QString titleCode(const QString& year, const QString& weaponName) {
 QString GroupingsFooterCode(const QString& legalNotice) {
     return QStringLiteral("/c/fn\"Times New Roman\"/fz\"18\"/fi1/fb1ZEVA Fencing Championship Scoring "
                           "System/n/fz\"14\"/c") +
-           escapeHeaderCode(legalNotice);
+           print::escapeHeaderText(legalNotice);
 }
 
 QString StripNoteFooterCode(const QString& legalNotice) {
@@ -54,7 +54,7 @@ QString StripNoteFooterCode(const QString& legalNotice) {
                "/c/fn\"Times New Roman\"/fz\"12\"/fb1Strip numbers may be changed by the bout "
                "committee. Please listen for announcements./n/n/c/fn\"Times New Roman\"/fz\"18\"/fi1"
                "ZEVA Fencing Championship Scoring System/n/fz\"14\"/c") +
-           escapeHeaderCode(legalNotice);
+           print::escapeHeaderText(legalNotice);
 }
 
 // ---- block layout ----
@@ -414,9 +414,9 @@ std::optional<DayGrid> DayStripGrid(db::Connection& db, const WeaponRef& weapon,
     }
     grid.rowCount = blockEnd;
     grid.text.header = QStringLiteral("/c/fn\"Times New Roman\"/fb1/fz\"16\"") +
-                       escapeHeaderCode(context.championshipYear) +
+                       print::escapeHeaderText(context.championshipYear) +
                        QStringLiteral(" ZEVA Championships/n/c/fz\"12\"Strip Assignments/n/c") +
-                       escapeHeaderCode(weapon.name) + QStringLiteral("/n/n");
+                       print::escapeHeaderText(weapon.name) + QStringLiteral("/n/n");
     grid.text.footer = StripNoteFooterCode(context.legalNotice);
     // Each day has its own job, so that no printout replaces another of the same weapon.
     grid.text.jobName = QStringLiteral("ZEVA Ref Assign Day %1 - ").arg(day) + weapon.name;
