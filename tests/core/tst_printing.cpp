@@ -114,6 +114,8 @@ private slots:
             << "L:B{Arial 10 b}n{Arial 10}U{Arial 10 u}n{Arial 10}I{Arial 10 i}n{Arial 10}";
         QTest::newRow("fractional size") << "/fz\"8.25\"x"
                                          << "L:x{Arial 8.25}";
+        QTest::newRow("a last line end opens no empty line") << "/ctitle/n/n"
+                                                             << "C:title{Arial 10} | ";
         QTest::newRow("escaped value") << "/r" + escapeHeaderText("3/4 //n") << "R:3/4 //n{Arial 10}";
     }
     void headerCode() {
@@ -126,7 +128,7 @@ private slots:
         const QString h = boutTableHeaderCode("2025", "Men's Saber", "Standings After Round 3");
         QCOMPARE(describe(parseHeaderCode(h, FontSpec{"Arial", 10})),
                  QString("C:2025 ZEVA Championships{Arial 24 b} | C:Men's Saber{Arial 48 b} |  | "
-                         "C:Table and Standings After Round 3{Arial 16 b} |  | "));
+                         "C:Table and Standings After Round 3{Arial 16 b} | "));
         QVERIFY(boutTableHeaderCode("2025", "A/B", "Final Four In Progress").contains("A//B"));
     }
 

@@ -87,6 +87,9 @@ std::vector<HeaderLine> parseHeaderCode(const QString& code, const FontSpec& sta
     }
     flush();
     lines.back().endFont = font;
+    // A last "/n" ends the last line; with no text after it, it opens no empty line of its own.
+    const auto& last = lines.back().parts;
+    if (lines.size() > 1 && last[0].empty() && last[1].empty() && last[2].empty()) lines.pop_back();
     return lines;
 }
 

@@ -161,23 +161,11 @@ print::PageSetup centredPage(int width, QPageLayout::Orientation orientation) {
     return page;
 }
 
-// A code's last "/n" ends its last line and opens none after it ("Schedule/n/n": the title, then one
-// blank line). The header layout counts an empty line after it, whose room a round of the announcer
-// sheet needs; the code is handed on without that final "/n" while the layout reads it so.
-QString withoutTrailingEmptyLine(const QString& code, const FontSpec& start) {
-    if (!code.endsWith(QLatin1String("/n"))) return code;
-    const std::vector<print::HeaderLine> lines = print::parseHeaderCode(code, start);
-    if (lines.size() < 2) return code;
-    for (const auto& part : lines.back().parts)
-        if (!part.empty()) return code;
-    return code.chopped(2);
-}
-
 GridPrintOptions sheetOptions(const SheetText& text, const Grid& grid, const FontSpec& headerFont) {
     GridPrintOptions o;
     o.jobName = text.jobName;
-    o.header = withoutTrailingEmptyLine(text.header, headerFont);
-    o.footer = withoutTrailingEmptyLine(text.footer, headerFont);
+    o.header = text.header;
+    o.footer = text.footer;
     o.headerFont = headerFont;
     o.page = centredPage(gridWidth(grid), QPageLayout::Portrait);
     o.border = false;
@@ -296,8 +284,8 @@ Document LayoutDayGrid(const DayGrid& day) {
     const Grid grid = DayGridGrid(day);
     GridPrintOptions o;
     o.jobName = day.text.jobName;
-    o.header = withoutTrailingEmptyLine(day.text.header, DayGridFont);
-    o.footer = withoutTrailingEmptyLine(day.text.footer, DayGridFont);
+    o.header = day.text.header;
+    o.footer = day.text.footer;
     o.headerFont = DayGridFont;
     o.page.orientation = day.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
     o.fitToPage = day.fitToPage;
