@@ -101,6 +101,23 @@ private slots:
         QCOMPARE(int(Ctx().CurWeapon), 0);
     }
 
+    void cellsShowTheirTextsWhole() {
+        Ctx().CurWeapon = 0;
+        testing_support::fenceRounds(0, 6); // "15/23" and the like in V/B
+        frmShowResults w(nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        for (int index : {0, 1}) {
+            w.tabCategory->setCurrentIndex(index);
+            QTableWidget* g = w.fpResults[index];
+            QVERIFY2(g->rowCount() > 0, qPrintable(QString("grid %1 is empty").arg(index)));
+            for (int c = 0; c < g->columnCount(); ++c)
+                if (!g->isColumnHidden(c))
+                    QVERIFY2(static_cast<QAbstractItemView*>(g)->sizeHintForColumn(c) <= g->columnWidth(c),
+                             qPrintable(QString("grid %1, column %2").arg(index).arg(c)));
+        }
+    }
+
     void calculateResultsOpensTheWindow() {
         ChildWindows::installDefaults();
         Ctx().CurWeapon = 1;

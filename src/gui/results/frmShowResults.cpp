@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 QString databasePath() {
@@ -95,6 +96,14 @@ void setCell(QTableWidget* g, int row, int col, const QString& text, bool editab
 
 int charWidth(const QWidget* w, double units) {
     return int(units * w->fontMetrics().averageCharWidth()) + 12;
+}
+
+// A column keeps its set width but grows to show its longest text whole ("15/23", "0.727").
+void widenToContents(QTableWidget* g) {
+    for (int c = 0; c < g->columnCount(); ++c)
+        if (!g->isColumnHidden(c))
+            g->setColumnWidth(c, std::max(g->columnWidth(c),
+                                          static_cast<const QAbstractItemView*>(g)->sizeHintForColumn(c)));
 }
 } // namespace
 
@@ -376,6 +385,7 @@ void frmShowResults::fillIndividualGrid() {
         for (int c = 0; c < 14; ++c)
             setCell(g, r, c, texts[c]);
     }
+    widenToContents(g);
     g->setUpdatesEnabled(true);
 }
 
@@ -400,6 +410,7 @@ void frmShowResults::fillTeamGrid() {
         setCell(g, r, 14, QString::number(row.LoadedExtras));
     }
     g->setEditTriggers(xtra ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    widenToContents(g);
     g->setUpdatesEnabled(true);
     m_filling = false;
 }
