@@ -226,6 +226,20 @@ private slots:
         QCOMPARE(c.WeaponColor[1], c.DefaultWeaponColor[1]);
     }
 
+    void colorsByKeyboard() {
+        auto w = shown<frmColors>();
+        w->lWeaponColor[2]->setFocus();
+        QVERIFY(w->lWeaponColor[2]->hasFocus());
+        ColorDialogs::setNextColor(0x00AA00);
+        QTest::keyClick(w->lWeaponColor[2], Qt::Key_Return);
+        QCOMPARE(w->boxColor(2), 0x00AA00);
+        QTest::keyClick(w->lWeaponColor[2], Qt::Key_F10, Qt::ShiftModifier);
+        QVERIFY(w->mRClickmnu->isVisible());
+        w->mRCRestore->trigger();
+        w->mRClickmnu->close();
+        QCOMPARE(w->boxColor(2), Ctx().DefaultWeaponColor[2]);
+    }
+
     void colorsRestoreOnTheDefaultWritesNothing() {
         auto w = shown<frmColors>();
         QTest::mouseRelease(w->lWeaponColor[3], Qt::LeftButton);

@@ -3,6 +3,7 @@
 #include "core/app/Colors.h"
 #include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
+#include "core/entry/UnsavedChanges.h"
 #include "core/setup/WeaponColors.h"
 #include "gui/app/ColorDialogGui.h"
 #include "gui/app/DatabaseErrorGui.h"
@@ -10,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -34,6 +36,9 @@ frmColors::frmColors(QWidget* owner) : QDialog(owner) {
         box->setFixedSize(65, 65); // 975 twips
         box->setFrameShape(QFrame::Box);
         box->setAutoFillBackground(true);
+        // The boxes take the focus too, so a colour can be chosen (Enter, Space) or restored (the menu
+        // key, Shift+F10) without the mouse.
+        box->setFocusPolicy(Qt::StrongFocus);
         box->installEventFilter(this);
         lWeaponColor[size_t(w)] = box;
         grid->addWidget(box, 1, w, Qt::AlignCenter);
@@ -145,8 +150,7 @@ void frmColors::bCancel_Click() {
 void frmColors::reject() {
     if (m_closing) return;
     if (bSave->isEnabled()) {
-        const int answer = MsgBox("Changes have not been saved. Do you want to save now?",
-                                  MessageBoxes::YesNoCancel | MessageBoxes::Exclamation, "Save Changes");
+        const int answer = AskSaveChanges(true);
         if (answer == MessageBoxes::Cancel) return;
         if (answer == MessageBoxes::Yes) {
             bSave_Click();
@@ -168,6 +172,19 @@ bool frmColors::eventFilter(QObject* watched, QEvent* e) {
             auto* m = static_cast<QMouseEvent*>(e);
             lWeaponColor_MouseUp(w, m->button(), m->globalPosition().toPoint());
             return true;
+        }
+        if (e->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            const bool choose =
+                k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Space;
+            const bool menu =
+                k->key() == Qt::Key_Menu || (k->key() == Qt::Key_F10 && k->modifiers() == Qt::ShiftModifier);
+            if (choose) lWeaponColor_DblClick(w);
+            if (menu) {
+                QWidget* box = lWeaponColor[size_t(w)];
+                lWeaponColor_MouseUp(w, Qt::RightButton, box->mapToGlobal(box->rect().center()));
+            }
+            if (choose || menu) return true;
         }
     }
     return QDialog::eventFilter(watched, e);
