@@ -2,6 +2,7 @@
 #include "gui/app/ChildWindows.h"
 #include "gui/app/MessageBoxesGui.h"
 #include "gui/app/frmMain.h"
+#include "gui/publish/DownloadGui.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName("Marovane");
     MessageBoxes::installWidgetHandler();
     ChildWindows::installDefaults();
+    InstallDocumentOpener(); // the awards script opens in the desktop's word processor
     Main();
     frmMain window;
     window.Form_Load();
