@@ -2,6 +2,7 @@
 // and the printed barcodes, painted at printer resolution and scanned, opening the same pool or
 // matchup through Go To in the entry windows.
 #include "BarcodeReader.h"
+#include "PrintTestSupport.h"
 #include "TestSupport.h"
 #include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -27,26 +27,6 @@
 using namespace testing_support;
 
 namespace {
-
-QString pdfText(const QString& path) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", path, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-class RecordingTarget : public print::PrintTarget {
-public:
-    explicit RecordingTarget(std::vector<print::Document>* jobs) : m_jobs(jobs) {}
-    bool monochrome() const override { return false; }
-    bool print(const print::Document& doc) override {
-        m_jobs->push_back(doc);
-        return true;
-    }
-
-private:
-    std::vector<print::Document>* m_jobs;
-};
 
 // What a scanner reads off one printed page, painted at 300 dots per inch: the scan line runs
 // across the whole paper at the middle of the bars.
