@@ -4,12 +4,6 @@
 
 namespace print {
 
-namespace {
-FontSpec arial(double size, bool bold = false) {
-    return FontSpec{QStringLiteral("Arial"), size, bold};
-}
-} // namespace
-
 ReportLayout CompleteRostersLayout() {
     ReportLayout r;
     r.name = QStringLiteral("CompleteRosters");

@@ -14,13 +14,6 @@ const QColor HeaderBand(0xE0, 0xE0, 0xE0);
 constexpr int ReportMargin = 450;
 const QString FencerExcluded = QStringLiteral("FENCER EXCLUDED");
 
-FontSpec arial(double size, bool bold = false) {
-    return FontSpec{QStringLiteral("Arial"), size, bold};
-}
-FontSpec times(double size, bool bold, bool italic) {
-    return FontSpec{QStringLiteral("Times New Roman"), size, bold, italic};
-}
-
 PageSetup reportPage() {
     PageSetup p;
     p.marginLeft = p.marginTop = p.marginRight = p.marginBottom = ReportMargin;
