@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -32,14 +31,7 @@ namespace {
 // across the whole paper at the middle of the bars.
 QString scanPage(const print::Document& doc, size_t page) {
     const int dpi = 300;
-    const QSize paper = doc.setup.pageSize();
-    QImage image(paper.width() * dpi / print::TwipsPerInch, paper.height() * dpi / print::TwipsPerInch,
-                 QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter p(&image);
-        print::paintPage(doc.pages[page], p, print::twipsToDevice(dpi, dpi));
-    }
+    const QImage image = renderPage(doc, page, dpi);
     for (const print::Item& item : doc.pages[page].items)
         if (const auto* r = std::get_if<print::Rect>(&item); r && r->fill == QColor(Qt::white))
             return decodeScanLine(image, r->rect.center().y() * dpi / print::TwipsPerInch);
