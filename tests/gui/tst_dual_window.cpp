@@ -75,8 +75,7 @@ class tst_dual_window : public QObject {
 private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
     void init() {
-        m_dir = testing_support::freshChampionship();
-        testing_support::seedDrawnWeapon(0);
+        m_dir = testing_support::drawnChampionship(0);
         Ctx().CurRound = 1;
         m_exports = 0;
         ChildWindows::LoadResultsUnseen = [this] { ++m_exports; };

@@ -115,8 +115,7 @@ class tst_poolwindow : public QObject {
 private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
     void init() {
-        m_dir = testing_support::freshChampionship();
-        testing_support::seedDrawnWeapon(0);
+        m_dir = testing_support::drawnChampionship(0);
         ChildWindows::installDefaults();
         ChildWindows::LoadResultsUnseen = nullptr;
     }

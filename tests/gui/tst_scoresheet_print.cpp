@@ -72,8 +72,7 @@ class tst_scoresheet_print : public QObject {
 private slots:
     void initTestCase() { initTestEnvironment(); }
     void init() {
-        m_dir = freshChampionship();
-        seedDrawnWeapon(0);
+        m_dir = drawnChampionship(0);
         Ctx().CurWeapon = 0;
         Ctx().MaxRound = 6;
         Ctx().MaxStripset = 3;

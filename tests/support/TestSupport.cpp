@@ -61,6 +61,12 @@ std::unique_ptr<QTemporaryDir> freshChampionship() {
     return dir;
 }
 
+std::unique_ptr<QTemporaryDir> drawnChampionship(int weapon, int schools) {
+    auto dir = freshChampionship();
+    seedDrawnWeapon(weapon, schools);
+    return dir;
+}
+
 void seedDrawnWeapon(int weapon, int schools) {
     auto& c = Ctx();
     db::Transaction t(c.DbConn);

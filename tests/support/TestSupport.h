@@ -27,6 +27,9 @@ void createAndOpen(const QString& path);
 // The folder lives as long as the returned object.
 std::unique_ptr<QTemporaryDir> freshChampionship();
 
+// A fresh start with one weapon drawn: freshChampionship() and seedDrawnWeapon(weapon, schools).
+std::unique_ptr<QTemporaryDir> drawnChampionship(int weapon, int schools = 24);
+
 // Enters 24 fencers of a weapon, fencer f from school f (or f % schools), drawn onto place f:
 // group f / 3, subgroup f % 3. Names are "Last<f>" and "First<f>".
 void seedDrawnWeapon(int weapon, int schools = 24);
