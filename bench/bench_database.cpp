@@ -1,4 +1,5 @@
 // Creating a new championship file and opening an existing one.
+#include "BenchSupport.h"
 #include "TestSupport.h"
 #include "core/app/ZEVAMain.h"
 #include "core/database/ChampionshipFile.h"
@@ -77,9 +78,5 @@ static void BM_OpenFullChampionship(benchmark::State& state) {
 BENCHMARK(BM_OpenFullChampionship)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    testing_support::initTestEnvironment();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return bench_support::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -1,4 +1,5 @@
 // One dual save: the nine bouts the window shows, written to Results and committed.
+#include "BenchSupport.h"
 #include "TestSupport.h"
 #include "core/app/ZEVAMain.h"
 #include "gui/entry/frmEnterDual.h"
@@ -16,25 +17,11 @@ static void BM_DualSaveNineBouts(benchmark::State& state) {
     Ctx().CurRound = 1;
     frmEnterDual w(nullptr);
     const char* scores[] = {"5-3", "2-5", "3-3", "4-4", "5-0", "1-5", "5-4", "0-0", "5-2"};
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (int i = 0; i < 9; ++i) {
-            w.Score[i]->setText(scores[i]);
-            w.lVictoryL[i]->setVisible(i % 2 == 0);
-            w.lVictoryR[i]->setVisible(i % 2 == 1);
-        }
-        state.ResumeTiming();
-        if (!w.bSave_Click()) state.SkipWithError("save failed");
-    }
+    bench_support::timeDualSaves(state, w, scores);
     state.counters["rows"] = Ctx().DbConn.scalar("SELECT COUNT(*) FROM Results").toDouble();
 }
 BENCHMARK(BM_DualSaveNineBouts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runBenchmarks<QApplication>(argc, argv);
 }

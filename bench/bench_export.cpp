@@ -1,8 +1,8 @@
 // The automatic export after a save on a full championship: a dual save with the page of all six
 // weapons with pool grids, against the save alone and against the standings the page needs alone.
+#include "BenchSupport.h"
 #include "TestSupport.h"
 #include "core/app/ZEVAMain.h"
-#include "core/entry/FinalFour.h"
 #include "core/publish/ExportRun.h"
 #include "core/publish/StandingsProviders.h"
 #include "core/results/Standings.h"
@@ -16,27 +16,8 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-std::unique_ptr<QTemporaryDir> g_dir;
-
-// Six weapons of 24 drawn fencers, all seven rounds fenced and a decided final four.
 void fullChampionship() {
-    if (g_dir) return;
-    testing_support::initTestEnvironment();
-    g_dir = testing_support::makeTempDir();
-    testing_support::createAndOpen(g_dir->filePath("ZEVA2025.mdb"));
-    auto& c = Ctx().DbConn;
-    for (int w = 0; w < 6; ++w) {
-        testing_support::seedDrawnWeapon(w, 12);
-        testing_support::fenceRounds(w);
-        finalfour::SaveSeeding(c, w, {0, 1, 2, 3});
-        c.exec("UPDATE FinalFour SET Winner = TopFencer, Score = '15-9' WHERE Weapon = ? AND Bout IN (0, 1)",
-               {w});
-        c.exec("INSERT INTO FinalFour (Weapon, Bout, TopFencer, BottomFencer, Winner, Score) VALUES "
-               "(?, 10, 0, 2, 2, '15-14'), (?, 11, 3, 1, 1, '15-10')",
-               {w, w});
-    }
-    Ctx().BronzeBout = true;
-    Ctx().WDRule = 2;
+    if (!bench_support::fullChampionship(12)) return;
     Ctx().GenderDownload = 0;
     ChildWindows::installDefaults();
 }
@@ -49,18 +30,10 @@ void dualSaves(benchmark::State& state, bool autoDownload) {
     Ctx().CurRound = 1;
     frmEnterDual w(nullptr);
     const char* scores[] = {"5-3", "2-5", "3-1", "4-5", "5-0", "1-5", "5-4", "0-5", "5-2"};
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (int i = 0; i < 9; ++i) {
-            w.Score[i]->setText(scores[i]);
-            w.lVictoryL[i]->setVisible(i % 2 == 0);
-            w.lVictoryR[i]->setVisible(i % 2 == 1);
-        }
-        state.ResumeTiming();
-        if (!w.bSave_Click()) state.SkipWithError("save failed");
-    }
+    bench_support::timeDualSaves(state, w, scores);
     Ctx().AutoDownload = false;
-    if (autoDownload && !QFileInfo::exists(g_dir->filePath("ZEVA2025.HTML"))) state.SkipWithError("no page");
+    if (autoDownload && !QFileInfo::exists(bench_support::folder()->filePath("ZEVA2025.HTML")))
+        state.SkipWithError("no page");
 }
 } // namespace
 
@@ -104,12 +77,5 @@ static void BM_AutomaticExportAlone(benchmark::State& state) {
 BENCHMARK(BM_AutomaticExportAlone)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Ctx().DbConn.close();
-    g_dir.reset();
-    return 0;
+    return bench_support::runBenchmarks<QApplication>(argc, argv);
 }

@@ -1,4 +1,5 @@
 // One save of a whole first-round pool: 30 deletes and 30 inserts in one transaction.
+#include "BenchSupport.h"
 #include "TestSupport.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/PoolGrid.h"
@@ -26,10 +27,5 @@ static void BM_SavePool(benchmark::State& state) {
 BENCHMARK(BM_SavePool)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    testing_support::initTestEnvironment();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runBenchmarks<QCoreApplication>(argc, argv);
 }

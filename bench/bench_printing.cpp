@@ -1,9 +1,9 @@
 // Timings of the print layer: the roster report of a full championship laid out and painted to PDF,
 // a bout-table-sized grid fitted to a landscape page, and the printed results of a full championship
 // (six weapons' individual results, the three team tables and the six bout tables).
+#include "BenchSupport.h"
 #include "TestSupport.h"
 #include "core/app/ZEVAMain.h"
-#include "core/entry/FinalFour.h"
 #include "core/printing/CompleteRosters.h"
 #include "core/printing/GridPrint.h"
 #include "core/printing/ResultsReports.h"
@@ -12,28 +12,9 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-std::unique_ptr<QTemporaryDir> g_dir;
-
+// Every round fenced and every final four decided.
 void openChampionship() {
-    if (g_dir) return;
-    testing_support::initTestEnvironment();
-    g_dir = testing_support::makeTempDir();
-    testing_support::createAndOpen(g_dir->filePath("ZEVA2025.mdb"));
-    auto& c = Ctx().DbConn;
-    // Every round fenced and every final four decided.
-    for (int w = 0; w < 6; ++w) {
-        testing_support::seedDrawnWeapon(w, 47);
-        testing_support::fenceRounds(w);
-        finalfour::SaveSeeding(c, w, {0, 1, 2, 3});
-        c.exec("UPDATE FinalFour SET Winner = TopFencer, Score = '15-9' WHERE Weapon = ? AND Bout IN (0, 1)",
-               {w});
-        c.exec("INSERT INTO FinalFour (Weapon, Bout, TopFencer, BottomFencer, Winner, Score) VALUES "
-               "(?, 10, 0, 2, 2, '15-14'), (?, 11, 3, 1, 1, '15-10')",
-               {w, w});
-    }
-    Ctx().BronzeBout = true;
-    Ctx().WDRule = 2;
-    Ctx().ChampionshipYear = "2025";
+    if (bench_support::fullChampionship(47)) Ctx().ChampionshipYear = "2025";
 }
 
 print::ResultsRunPlan everything() {
@@ -76,7 +57,8 @@ void BM_ResultsRunToPdf(benchmark::State& state) {
     for (auto _ : state) {
         jobs = 0;
         print::RunResultsPrint(Ctx().DbConn, everything(), o, runSettings(), [&](const print::Document& d) {
-            return print::writePdf(d, g_dir->filePath(QStringLiteral("job%1.pdf").arg(jobs++)));
+            return print::writePdf(
+                d, bench_support::folder()->filePath(QStringLiteral("job%1.pdf").arg(jobs++)));
         });
     }
     state.counters["jobs"] = jobs;
@@ -94,7 +76,7 @@ void BM_RosterToPdf(benchmark::State& state) {
     openChampionship();
     const print::Document doc = print::CompleteRosters(Ctx().DbConn, "2025", QImage());
     for (auto _ : state)
-        print::writePdf(doc, g_dir->filePath("rosters.pdf"));
+        print::writePdf(doc, bench_support::folder()->filePath("rosters.pdf"));
 }
 BENCHMARK(BM_RosterToPdf)->Unit(benchmark::kMillisecond);
 
@@ -110,16 +92,11 @@ void BM_BoutTableGridToPdf(benchmark::State& state) {
     o.page.orientation = QPageLayout::Landscape;
     o.fitToPage = true;
     for (auto _ : state)
-        print::writePdf(print::layoutGrid(g, o), g_dir->filePath("grid.pdf"));
+        print::writePdf(print::layoutGrid(g, o), bench_support::folder()->filePath("grid.pdf"));
 }
 BENCHMARK(BM_BoutTableGridToPdf)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv); // fonts need a GUI application
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_dir.reset();
-    return 0;
+    return bench_support::runBenchmarks<QGuiApplication>(argc, argv);
 }

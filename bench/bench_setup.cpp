@@ -1,4 +1,5 @@
 // Timings of the preparation of a weapon: the bout-order rebuild and a full roster save.
+#include "BenchSupport.h"
 #include "TestSupport.h"
 #include "core/app/ZEVAMain.h"
 #include "core/setup/BoutOrder.h"
@@ -8,14 +9,8 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-std::unique_ptr<QTemporaryDir> g_dir;
-
 void openChampionship() {
-    if (g_dir) return;
-    testing_support::initTestEnvironment();
-    g_dir = testing_support::makeTempDir();
-    testing_support::createAndOpen(g_dir->filePath("ZEVA2025.mdb"));
-    testing_support::seedDrawnWeapon(0, 16);
+    if (bench_support::openChampionship()) testing_support::seedDrawnWeapon(0, 16);
 }
 
 void BM_BuildBoutOrder(benchmark::State& state) {
@@ -50,10 +45,5 @@ BENCHMARK(BM_SaveRoster24)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_dir.reset();
-    return 0;
+    return bench_support::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -1,7 +1,7 @@
 // The standings of a full championship: six weapons with all seven rounds and a fenced final four.
+#include "BenchSupport.h"
 #include "TestSupport.h"
 #include "core/app/ZEVAMain.h"
-#include "core/entry/FinalFour.h"
 #include "core/results/Standings.h"
 #include "gui/results/frmShowResults.h"
 
@@ -9,26 +9,8 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-std::unique_ptr<QTemporaryDir> g_dir;
-
 void fullChampionship() {
-    if (g_dir) return;
-    testing_support::initTestEnvironment();
-    g_dir = testing_support::makeTempDir();
-    testing_support::createAndOpen(g_dir->filePath("ZEVA2025.mdb"));
-    auto& c = Ctx().DbConn;
-    for (int w = 0; w < 6; ++w) {
-        testing_support::seedDrawnWeapon(w, 12);
-        testing_support::fenceRounds(w);
-        finalfour::SaveSeeding(c, w, {0, 1, 2, 3});
-        c.exec("UPDATE FinalFour SET Winner = TopFencer, Score = '15-9' WHERE Weapon = ? AND Bout IN (0, 1)",
-               {w});
-        c.exec("INSERT INTO FinalFour (Weapon, Bout, TopFencer, BottomFencer, Winner, Score) VALUES "
-               "(?, 10, 0, 2, 2, '15-14'), (?, 11, 3, 1, 1, '15-10')",
-               {w, w});
-    }
-    Ctx().BronzeBout = true;
-    Ctx().WDRule = 2;
+    bench_support::fullChampionship(12);
 }
 } // namespace
 
@@ -87,10 +69,5 @@ static void BM_OpenResultsWindow(benchmark::State& state) {
 BENCHMARK(BM_OpenResultsWindow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runBenchmarks<QApplication>(argc, argv);
 }

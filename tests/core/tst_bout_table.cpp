@@ -45,10 +45,7 @@ class tst_bout_table : public QObject {
 
 private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
-    void init() {
-        m_dir = testing_support::freshChampionship();
-        testing_support::seedDrawnWeapon(0);
-    }
+    void init() { m_dir = testing_support::drawnChampionship(0); }
     void cleanup() {
         Ctx().DbConn.close();
         m_dir.reset();

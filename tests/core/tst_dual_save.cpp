@@ -36,8 +36,7 @@ class tst_dual_save : public QObject {
 private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
     void init() {
-        m_dir = testing_support::freshChampionship();
-        testing_support::seedDrawnWeapon(0);
+        m_dir = testing_support::drawnChampionship(0);
         m_pos = ReadBoutPositions(Ctx().DbConn);
     }
     void cleanup() { Ctx().DbConn.close(); }

@@ -47,10 +47,7 @@ class TestDualScoresheets : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { initTestEnvironment(); }
-    void init() {
-        m_dir = freshChampionship();
-        seedDrawnWeapon(0);
-    }
+    void init() { m_dir = drawnChampionship(0); }
     void orderNumbersPerSubround();
     void matchupsOfTheRounds_data();
     void matchupsOfTheRounds();

@@ -5,11 +5,13 @@
 #include "core/printing/FullResultsReport.h"
 #include "core/printing/Logo.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
 using namespace print;
+
+using testing_support::pdfPageCount;
+using testing_support::pdfText;
 
 namespace {
 
@@ -25,22 +27,6 @@ QString abbreviation(int team) {
 
 QString schoolName(int team) {
     return Ctx().DbConn.scalar("SELECT FullTeamName FROM Teams WHERE Team = ?", {team}).toString();
-}
-
-QString pdfText(const QString& path) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", path, "-"});
-    if (!p.waitForFinished(30000)) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& path) {
-    QProcess p;
-    p.start("pdfinfo", {path});
-    p.waitForFinished(30000);
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
-        if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
-    return -1;
 }
 
 int images(const Page& page) {
@@ -172,7 +158,7 @@ private slots:
         QCOMPARE(fencers, 24);
         const QString pdf = m_dir->filePath("full.pdf");
         QVERIFY(writePdf(doc, pdf));
-        QCOMPARE(pdfPages(pdf), int(doc.pages.size()));
+        QCOMPARE(pdfPageCount(pdf), int(doc.pages.size()));
     }
 
     void pdfReadBack() {

@@ -9,10 +9,12 @@
 #include "core/printing/Logo.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 using namespace print;
+
+using testing_support::pdfPageCount;
+using testing_support::pdfText;
 
 namespace {
 
@@ -47,23 +49,6 @@ QString describe(const std::vector<HeaderLine>& lines) {
         out << parts.join(' ');
     }
     return out.join(" | ");
-}
-
-QString pdfText(const QString& path, const QStringList& extra = {}) {
-    QProcess p;
-    p.start("pdftotext", QStringList{"-layout"} + extra + QStringList{path, "-"});
-    if (!p.waitForFinished(30000)) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& path) {
-    QProcess p;
-    p.start("pdfinfo", {path});
-    p.waitForFinished(30000);
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    for (const QString& line : out.split('\n'))
-        if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
-    return -1;
 }
 
 // The text boxes of a page, with their tops, for order and position checks.
@@ -197,7 +182,7 @@ private slots:
         QVERIFY(writePdf(doc, a));
         QVERIFY(writePdf(doc, b));
         QCOMPARE(pdfText(a), pdfText(b));
-        QCOMPARE(pdfPages(a), 2);
+        QCOMPARE(pdfPageCount(a), 2);
 
         // A visible report footer follows the last group; a new page before each group.
         r.reportFooter.visible = true;
@@ -294,7 +279,7 @@ private slots:
         }
         const QString pdf = m_dir->filePath("rosters.pdf");
         QVERIFY(writePdf(doc, pdf));
-        QCOMPARE(pdfPages(pdf), 2);
+        QCOMPARE(pdfPageCount(pdf), 2);
         QVERIFY(pdfText(pdf, {"-f", "2", "-l", "2"}).contains("Page 2 of 2"));
         QVERIFY(pdfText(pdf, {"-f", "1", "-l", "1"}).contains("Page 1 of 2"));
     }

@@ -5,7 +5,6 @@
 #include "core/entry/FinalFour.h"
 #include "core/printing/ResultsReports.h"
 
-#include <QProcess>
 #include <QTest>
 
 using namespace print;
@@ -49,22 +48,6 @@ QRect band(const Page& page) {
 int firstImageTop(const Page& page) {
     for (const Item& item : page.items)
         if (const auto* i = std::get_if<Image>(&item)) return i->rect.top();
-    return -1;
-}
-
-QString pdfText(const QString& path) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", path, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& path) {
-    QProcess p;
-    p.start("pdfinfo", {path});
-    p.waitForFinished(30000);
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
-        if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
     return -1;
 }
 
@@ -597,14 +580,14 @@ private slots:
         const QString path = m_dir->filePath("out.pdf");
 
         QVERIFY(writePdf(TeamResults(conn(), 0, o, settings()), path));
-        QCOMPARE(pdfPages(path), 1);
+        QCOMPARE(pdfPageCount(path), 1);
         QString text = pdfText(path);
         for (const char* s : {"Teams", "March 6, 2011", "Place", "Points", "ME", "WS",
                               "ZEVA Fencing Championship", "ZEVA2025"})
             QVERIFY2(text.contains(s), s);
 
         QVERIFY(writePdf(IndividualResults(conn(), 0, o, settings()).doc, path));
-        QCOMPARE(pdfPages(path), 1);
+        QCOMPARE(pdfPageCount(path), 1);
         text = pdfText(path);
         for (const char* s : {"Men's Saber", "Final Standings", "GOLD MEDAL:", "BRONZE MEDAL:",
                               "First2 Last2", "15-14", "Pct.", "ZEVA Fencing Championship"})
@@ -612,7 +595,7 @@ private slots:
         QVERIFY(text.indexOf("GOLD MEDAL:") < text.indexOf("Pct."));
 
         QVERIFY(writePdf(DoGrid(conn(), 0, "Final Standings", o, settings()), path));
-        QCOMPARE(pdfPages(path), 1);
+        QCOMPARE(pdfPageCount(path), 1);
         text = pdfText(path);
         for (const char* s : {"2025 ZEVA Championships", "Men's Saber", "Final Table and Standings",
                               "First0 Last0", "ZEVA Fencing Championship Scoring System"})

@@ -5,12 +5,14 @@
 #include "core/printing/ScheduleLayouts.h"
 #include "core/setup/BoutOrder.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <functional>
 
 using namespace schedules;
+
+using testing_support::pdfInfo;
+using testing_support::pdfText;
 
 namespace {
 
@@ -74,20 +76,6 @@ bool inside(const print::Page& page, const QRect& area) {
         if (!r.isNull() && !area.adjusted(-30, -30, 30, 30).contains(r)) return false;
     }
     return true;
-}
-
-QString pdfText(const QString& path) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", path, "-"});
-    if (!p.waitForFinished(30000)) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString pdfInfo(const QString& path) {
-    QProcess p;
-    p.start("pdfinfo", {path});
-    if (!p.waitForFinished(30000)) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // The lines of the PDF text with their runs of blanks made single.

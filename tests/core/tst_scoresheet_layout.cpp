@@ -11,7 +11,6 @@
 #include "core/printing/ScoresheetReports.h"
 #include "core/setup/BoutOrder.h"
 
-#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -72,20 +71,9 @@ Bars bars(const print::Page& page) {
     return b;
 }
 
-// The page painted as a printer of that resolution paints it.
-QImage render(const print::Document& doc, size_t page, int dpi) {
-    const QSize paper = doc.setup.pageSize();
-    QImage image(paper.width() * dpi / print::TwipsPerInch, paper.height() * dpi / print::TwipsPerInch,
-                 QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    print::paintPage(doc.pages[page], p, print::twipsToDevice(dpi, dpi));
-    return image;
-}
-
 // What a scanner reads across the whole width of the paper at the height of the bars, at three heights.
 QString scan(const print::Document& doc, size_t page, int dpi) {
-    const QImage image = render(doc, page, dpi);
+    const QImage image = renderPage(doc, page, dpi);
     const QRect g = bars(doc.pages[page]).ground;
     QString read;
     for (double f : {0.2, 0.5, 0.8}) {
@@ -253,7 +241,7 @@ private slots:
             {print::LayoutDualScoresheets(duals, QImage(), "x"), "/0764"}};
         for (const auto& [doc, expected] : pages) {
             const QString file = m_dir->filePath("page.png");
-            QVERIFY(render(doc, 0, 300).save(file));
+            QVERIFY(renderPage(doc, 0, 300).save(file));
             QProcess p;
             p.start(zbar, {"--raw", "-q", "-Sdisable", "-Scode128.enable", file});
             QVERIFY(p.waitForFinished(60000));

@@ -44,8 +44,7 @@ class tst_standings : public QObject {
 private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
     void init() {
-        m_dir = testing_support::freshChampionship();
-        testing_support::seedDrawnWeapon(0);
+        m_dir = testing_support::drawnChampionship(0);
         conn().exec("UPDATE Teams SET MediumTeamName = 'S' || Team");
     }
 

@@ -53,8 +53,7 @@ class tst_standings_finalfour : public QObject {
 private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
     void init() {
-        m_dir = testing_support::freshChampionship();
-        testing_support::seedDrawnWeapon(0);
+        m_dir = testing_support::drawnChampionship(0);
         testing_support::fenceRounds(0);
     }
 

@@ -87,8 +87,7 @@ class tst_auto_export : public QObject {
 private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
     void init() {
-        m_dir = testing_support::freshChampionship();
-        testing_support::seedDrawnWeapon(0);
+        m_dir = testing_support::drawnChampionship(0);
         ChildWindows::installDefaults();
         publish::ResetAutomaticExportNotices();
         Ctx().CurWeapon = 0;

@@ -1,3 +1,4 @@
+#include "KeyboardTestSupport.h"
 #include "TestSupport.h"
 #include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
@@ -15,10 +16,11 @@
 #include <QTest>
 #include <QTimer>
 
+using testing_support::focused;
+using testing_support::key;
+using testing_support::whenModal;
+
 namespace {
-QWidget* focused() {
-    return QApplication::focusWidget();
-}
 // Waits until the newest modal window is active and has the focus (a timer of a test fires as soon
 // as the window's own loop runs, before the window is on screen).
 void waitForModal(const char* className) {
@@ -33,24 +35,6 @@ void waitForModal(const char* className) {
 void type(const QString& s) {
     for (QChar c : s)
         QTest::keyClick(focused(), c.toLatin1());
-}
-void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-    QTest::keyClick(focused(), k, m);
-}
-// Runs fn once the newest modal window is of this class, active and focused: the window's own
-// loop has started by then, as when the operator types into it.
-void whenModal(const char* className, std::function<void()> fn) {
-    auto* t = new QTimer(qApp);
-    t->setInterval(5);
-    QObject::connect(t, &QTimer::timeout, [=] {
-        QWidget* m = QApplication::activeModalWidget();
-        if (!m || !m->inherits(className) || !m->isActiveWindow() || !focused() || focused()->window() != m)
-            return;
-        t->stop();
-        t->deleteLater();
-        fn();
-    });
-    t->start();
 }
 int resultCount() {
     return Ctx().DbConn.scalar("SELECT COUNT(*) FROM Results").toInt();
@@ -91,8 +75,7 @@ class tst_dual_window : public QObject {
 private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
     void init() {
-        m_dir = testing_support::freshChampionship();
-        testing_support::seedDrawnWeapon(0);
+        m_dir = testing_support::drawnChampionship(0);
         Ctx().CurRound = 1;
         m_exports = 0;
         ChildWindows::LoadResultsUnseen = [this] { ++m_exports; };
@@ -205,7 +188,7 @@ private slots:
         frmEnterDual& w = open();
         w.Score[from]->setFocus(Qt::TabFocusReason);
         QCOMPARE(focused(), static_cast<QWidget*>(w.Score[from]));
-        ::key(Qt::Key(key), Qt::KeyboardModifiers(mods));
+        testing_support::key(Qt::Key(key), Qt::KeyboardModifiers(mods));
         QCOMPARE(focused(), static_cast<QWidget*>(w.Score[to]));
         QCOMPARE(MessageBoxes::count(), 0);
     }

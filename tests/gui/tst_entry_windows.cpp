@@ -84,8 +84,7 @@ class tst_entry_windows : public QObject {
 private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
     void init() {
-        m_dir = testing_support::freshChampionship();
-        testing_support::seedDrawnWeapon(0);
+        m_dir = testing_support::drawnChampionship(0);
         testing_support::seedDrawnWeapon(2);
         ChildWindows::installDefaults();
         ChildWindows::LoadResultsUnseen = nullptr;

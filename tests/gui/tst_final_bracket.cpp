@@ -60,8 +60,7 @@ class tst_final_bracket : public QObject {
     std::unique_ptr<QTemporaryDir> m_dir;
 
     void freshSeeded(bool seeded = true) {
-        m_dir = testing_support::freshChampionship();
-        testing_support::seedDrawnWeapon(0);
+        m_dir = testing_support::drawnChampionship(0);
         if (seeded) finalfour::SaveSeeding(Ctx().DbConn, 0, {1, 2, 3, 4});
         Ctx().CurWeapon = 0;
         Ctx().CurRound = 8;

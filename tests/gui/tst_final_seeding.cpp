@@ -43,10 +43,7 @@ class tst_final_seeding : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> m_dir;
 
-    void freshChampionship() {
-        m_dir = testing_support::freshChampionship();
-        testing_support::seedDrawnWeapon(0);
-    }
+    void freshChampionship() { m_dir = testing_support::drawnChampionship(0); }
     // Ties on every key: ratio after V, indicator before touches, touches, then the name without case.
     void tiedStandings() {
         for (int o : {10, 11, 12})

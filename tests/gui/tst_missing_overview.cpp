@@ -42,10 +42,7 @@ class tst_missing_overview : public QObject {
 
 private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
-    void init() {
-        m_dir = testing_support::freshChampionship();
-        testing_support::seedDrawnWeapon(0);
-    }
+    void init() { m_dir = testing_support::drawnChampionship(0); }
 
     void states_data() {
         QTest::addColumn<int>("round");

@@ -1,5 +1,6 @@
 // The pool entry window driven as the operator drives it: keys in the grid, F5, the question before
 // leaving a pool, Go To, the hand-over to other rounds and closing.
+#include "KeyboardTestSupport.h"
 #include "TestSupport.h"
 #include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
@@ -18,6 +19,10 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+
+using testing_support::focused;
+using testing_support::key;
+using testing_support::whenModal;
 
 namespace {
 int rowCount(const QString& where = "1=1") {
@@ -45,31 +50,8 @@ void storeBout(int weapon, int a, int b, bool aWins, int ta, int tb) {
                       {weapon, b, a, db::yesNo(!aWins), tb});
 }
 
-QWidget* focused() {
-    return QApplication::focusWidget();
-}
-
-void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QTest::keyClick(focused(), k, mods);
-}
 void keyChar(char c) {
     QTest::keyClick(focused(), c);
-}
-
-// Runs fn once the newest modal window is of this class, active and focused: its own loop has
-// started by then, as when the operator types into it.
-void whenModal(const char* className, std::function<void()> fn) {
-    auto* t = new QTimer(qApp);
-    t->setInterval(5);
-    QObject::connect(t, &QTimer::timeout, [=] {
-        QWidget* m = QApplication::activeModalWidget();
-        if (!m || !m->inherits(className) || !m->isActiveWindow() || !focused() || focused()->window() != m)
-            return;
-        t->stop();
-        t->deleteLater();
-        fn();
-    });
-    t->start();
 }
 
 QString focusedName() {
@@ -133,8 +115,7 @@ class tst_poolwindow : public QObject {
 private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
     void init() {
-        m_dir = testing_support::freshChampionship();
-        testing_support::seedDrawnWeapon(0);
+        m_dir = testing_support::drawnChampionship(0);
         ChildWindows::installDefaults();
         ChildWindows::LoadResultsUnseen = nullptr;
     }

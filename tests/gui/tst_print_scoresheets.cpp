@@ -61,8 +61,7 @@ private slots:
         m_stub = frmPrintScoresheets::Print;
     }
     void init() {
-        m_dir = freshChampionship();
-        seedDrawnWeapon(0);
+        m_dir = drawnChampionship(0);
         m_printed.clear();
         frmPrintScoresheets::Print = [this](QWidget*, const std::vector<ScoresheetJob>& jobs) {
             m_printed.push_back(jobs);

@@ -1,4 +1,5 @@
 // The print target on a machine without a printer, and the roster window's "&Print All" through it.
+#include "PrintTestSupport.h"
 #include "TestSupport.h"
 #include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
@@ -10,20 +11,12 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
 using namespace testing_support;
 
 namespace {
-
-QString pdfText(const QString& path) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", path, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 print::Document oneLine(const QString& job, const QString& text) {
     print::Document doc;
@@ -36,20 +29,6 @@ print::Document oneLine(const QString& job, const QString& text) {
     doc.pages.push_back(page);
     return doc;
 }
-
-// Keeps what it is asked to print.
-class RecordingTarget : public print::PrintTarget {
-public:
-    explicit RecordingTarget(std::vector<print::Document>* jobs) : m_jobs(jobs) {}
-    bool monochrome() const override { return false; }
-    bool print(const print::Document& doc) override {
-        m_jobs->push_back(doc);
-        return true;
-    }
-
-private:
-    std::vector<print::Document>* m_jobs;
-};
 
 } // namespace
 

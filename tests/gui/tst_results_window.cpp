@@ -62,8 +62,7 @@ class tst_results_window : public QObject {
 private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
     void init() {
-        m_dir = testing_support::freshChampionship();
-        testing_support::seedDrawnWeapon(0, 4);
+        m_dir = testing_support::drawnChampionship(0, 4);
         testing_support::seedDrawnWeapon(3, 4);
         testing_support::fenceRounds(0, 2);
         testing_support::fenceRounds(3, 0);

@@ -1,6 +1,7 @@
 // The schedule window's print commands through the print target: on a machine without a printer each
 // sheet is a PDF beside the database that reads right against the draw and the strip names; on a
 // printer each sheet is one job in its own orientation.
+#include "PrintTestSupport.h"
 #include "TestSupport.h"
 #include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
@@ -17,7 +18,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -32,20 +32,6 @@ namespace {
 
 db::Connection& conn() {
     return Ctx().DbConn;
-}
-
-QString pdfText(const QString& path) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", path, "-"});
-    if (!p.waitForFinished(30000)) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString pdfInfo(const QString& path) {
-    QProcess p;
-    p.start("pdfinfo", {path});
-    if (!p.waitForFinished(30000)) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // Whether pdfinfo's page size is wider than high; false when it names none.
@@ -152,22 +138,6 @@ void whenChooserOpens(std::function<void(frmChooseOne*)> act) {
         act(dlg);
     });
 }
-
-// Keeps what it is asked to print; refuses every job from `failFrom` on.
-class RecordingTarget : public print::PrintTarget {
-public:
-    RecordingTarget(std::vector<print::Document>* jobs, int failFrom = 1000)
-        : m_jobs(jobs), m_failFrom(failFrom) {}
-    bool monochrome() const override { return false; }
-    bool print(const print::Document& doc) override {
-        m_jobs->push_back(doc);
-        return int(m_jobs->size()) <= m_failFrom;
-    }
-
-private:
-    std::vector<print::Document>* m_jobs;
-    int m_failFrom;
-};
 
 const QString MenSaber = QStringLiteral("Men's Saber");
 const QString WomenSaber = QStringLiteral("Women's Saber");

@@ -2,6 +2,7 @@
 // and the printed barcodes, painted at printer resolution and scanned, opening the same pool or
 // matchup through Go To in the entry windows.
 #include "BarcodeReader.h"
+#include "PrintTestSupport.h"
 #include "TestSupport.h"
 #include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
@@ -17,8 +18,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -28,38 +27,11 @@ using namespace testing_support;
 
 namespace {
 
-QString pdfText(const QString& path) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", path, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-class RecordingTarget : public print::PrintTarget {
-public:
-    explicit RecordingTarget(std::vector<print::Document>* jobs) : m_jobs(jobs) {}
-    bool monochrome() const override { return false; }
-    bool print(const print::Document& doc) override {
-        m_jobs->push_back(doc);
-        return true;
-    }
-
-private:
-    std::vector<print::Document>* m_jobs;
-};
-
 // What a scanner reads off one printed page, painted at 300 dots per inch: the scan line runs
 // across the whole paper at the middle of the bars.
 QString scanPage(const print::Document& doc, size_t page) {
     const int dpi = 300;
-    const QSize paper = doc.setup.pageSize();
-    QImage image(paper.width() * dpi / print::TwipsPerInch, paper.height() * dpi / print::TwipsPerInch,
-                 QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter p(&image);
-        print::paintPage(doc.pages[page], p, print::twipsToDevice(dpi, dpi));
-    }
+    const QImage image = renderPage(doc, page, dpi);
     for (const print::Item& item : doc.pages[page].items)
         if (const auto* r = std::get_if<print::Rect>(&item); r && r->fill == QColor(Qt::white))
             return decodeScanLine(image, r->rect.center().y() * dpi / print::TwipsPerInch);
@@ -100,8 +72,7 @@ class tst_scoresheet_print : public QObject {
 private slots:
     void initTestCase() { initTestEnvironment(); }
     void init() {
-        m_dir = freshChampionship();
-        seedDrawnWeapon(0);
+        m_dir = drawnChampionship(0);
         Ctx().CurWeapon = 0;
         Ctx().MaxRound = 6;
         Ctx().MaxStripset = 3;

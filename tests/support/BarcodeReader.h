@@ -1,14 +1,28 @@
-// A reader of Code 128 bars for the tests: what a scanner would read along one line of an image.
+// A reader of Code 128 bars for the tests: what a scanner would read along one line of an image, and the
+// printed page it reads.
 #pragma once
 
 #include "core/printing/Code128.h"
+#include "core/printing/PageModel.h"
 
 #include <QByteArray>
 #include <QImage>
+#include <QPainter>
 #include <QString>
 #include <vector>
 
 namespace testing_support {
+
+// A page painted as a printer of that resolution paints it, on white.
+inline QImage renderPage(const print::Document& doc, size_t page, int dpi) {
+    const QSize paper = doc.setup.pageSize();
+    QImage image(paper.width() * dpi / print::TwipsPerInch, paper.height() * dpi / print::TwipsPerInch,
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    print::paintPage(doc.pages[page], p, print::twipsToDevice(dpi, dpi));
+    return image;
+}
 
 // A small reader of one scan line: runs of dark and light pixels, cut into symbols of six runs (seven
 // for the stop), each matched against the table of patterns. Returns the text, or why it failed.

@@ -5,6 +5,7 @@
 #include "core/database/ChampionshipFile.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
@@ -57,6 +58,12 @@ std::unique_ptr<QTemporaryDir> freshChampionship() {
     resetState();
     auto dir = makeTempDir();
     createAndOpen(dir->filePath("ZEVA2025.mdb"));
+    return dir;
+}
+
+std::unique_ptr<QTemporaryDir> drawnChampionship(int weapon, int schools) {
+    auto dir = freshChampionship();
+    seedDrawnWeapon(weapon, schools);
     return dir;
 }
 
@@ -117,6 +124,29 @@ void fenceRounds(int weapon, int lastRound) {
             storeBout(weapon, upset ? b : a, upset ? a : b, 5, (a * 7 + b) % 5);
         }
     t.commit();
+}
+
+namespace {
+QString toolOutput(const QString& tool, const QStringList& arguments) {
+    QProcess p;
+    p.start(tool, arguments);
+    if (!p.waitForFinished(30000)) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+} // namespace
+
+QString pdfText(const QString& path, const QStringList& extra) {
+    return toolOutput("pdftotext", QStringList{"-layout"} + extra + QStringList{path, "-"});
+}
+
+QString pdfInfo(const QString& path) {
+    return toolOutput("pdfinfo", {path});
+}
+
+int pdfPageCount(const QString& path) {
+    for (const QString& line : pdfInfo(path).split('\n'))
+        if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
+    return -1;
 }
 
 } // namespace testing_support

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 #include <utility>
@@ -26,6 +27,9 @@ void createAndOpen(const QString& path);
 // The folder lives as long as the returned object.
 std::unique_ptr<QTemporaryDir> freshChampionship();
 
+// A fresh start with one weapon drawn: freshChampionship() and seedDrawnWeapon(weapon, schools).
+std::unique_ptr<QTemporaryDir> drawnChampionship(int weapon, int schools = 24);
+
 // Enters 24 fencers of a weapon, fencer f from school f (or f % schools), drawn onto place f:
 // group f / 3, subgroup f % 3. Names are "Last<f>" and "First<f>".
 void seedDrawnWeapon(int weapon, int schools = 24);
@@ -42,5 +46,15 @@ std::vector<std::pair<int, int>> scheduledPairs(int weapon, int round);
 // Fences rounds 0 to lastRound of a drawn weapon: in each bout the fencer with the lower number wins
 // unless (a + b + round) is divisible by 3, with touches that vary from bout to bout.
 void fenceRounds(int weapon, int lastRound = 6);
+
+// The text pdftotext reads from a PDF, laid out as on the page (pages split by form feeds), with the
+// extra options before the file; empty when it does not finish.
+QString pdfText(const QString& path, const QStringList& extra = {});
+
+// What pdfinfo tells about a PDF; empty when it does not finish.
+QString pdfInfo(const QString& path);
+
+// The number of pages pdfinfo counts in a PDF, -1 when it names none.
+int pdfPageCount(const QString& path);
 
 } // namespace testing_support

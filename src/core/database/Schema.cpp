@@ -263,6 +263,10 @@ QStringList TeamPointsViews() {
     return views;
 }
 
+QString FirstLastNameSql(const QString& roster) {
+    return QStringLiteral("trim(ifnull(%1.FName, '')) || ' ' || trim(ifnull(%1.LName, ''))").arg(roster);
+}
+
 QString SchemaVersion() {
     return QStringLiteral("5.0");
 }

@@ -8,6 +8,10 @@ namespace db {
 class Connection;
 }
 
+// A roster row's name as SQL: its trimmed first and last names joined by a blank ("First Last"), from the
+// Roster table or an alias of it.
+QString FirstLastNameSql(const QString& roster);
+
 // The schema version this program writes and accepts: "5.0".
 QString SchemaVersion();
 

@@ -1,22 +1,20 @@
 #include "core/entry/FinalFour.h"
 
+#include "core/database/Schema.h"
+
 namespace finalfour {
 
 namespace {
-const char* const DisplayName = "trim(ifnull(%1.FName,'')) || ' ' || trim(ifnull(%1.LName,'')) || ' (' || "
-                                "trim(ifnull(%2.Abbreviation,'')) || ')'";
+// "First Last (ABBR)".
 QString displayName(const char* roster, const char* teams) {
-    return QString::fromLatin1(DisplayName).arg(QLatin1String(roster), QLatin1String(teams));
+    return FirstLastNameSql(QLatin1String(roster)) +
+           QStringLiteral(" || ' (' || trim(ifnull(%1.Abbreviation,'')) || ')'").arg(QLatin1String(teams));
 }
 } // namespace
 
 QString SeedPrefix(int bout, bool top) {
     if (bout >= 5) return QString();
     return QString::number(top ? 2 * bout + 1 : 4 - 2 * bout) + QStringLiteral(". ");
-}
-
-QString IndText(int ind) {
-    return ind < 0 ? QString::number(ind) : QStringLiteral("+%1").arg(ind);
 }
 
 std::vector<StandingRow> LoadStandings(db::Connection& conn, int weapon, int wdRule, bool weaponOverride) {

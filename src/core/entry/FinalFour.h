@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/database/Db.h"
+#include "core/results/Standings.h"
 
 #include <QString>
 #include <array>
@@ -41,8 +42,8 @@ struct StandingRow {
     int TS = 0;
     int TR = 0;
 };
-// TS minus TR with a sign, "+0" for zero.
-QString IndText(int ind);
+// TS minus TR with a sign, "+0" for zero: as the standings show it.
+using standings::IndText;
 
 // The standings of a weapon as the seeding proposes them: excluded fencers are left out, and so are
 // bouts against excluded opponents and, under the injury rules that erase them (WDRule And 2),

@@ -1,6 +1,7 @@
 #include "core/entry/PoolGrid.h"
 
 #include "core/entry/PoolSwap.h"
+#include "core/results/Standings.h"
 
 #include <QStringList>
 #include <map>
@@ -58,7 +59,7 @@ PoolTotals ComputePoolTotalsOf(const PoolCells& cells) {
 }
 
 QString FormatIndicator(int indicator) {
-    return indicator < 0 ? QString::number(indicator) : QStringLiteral("+%1").arg(indicator);
+    return standings::IndText(indicator);
 }
 
 int PoolStep(int x, PoolMove move) {

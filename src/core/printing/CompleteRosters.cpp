@@ -4,12 +4,6 @@
 
 namespace print {
 
-namespace {
-FontSpec arial(double size, bool bold = false) {
-    return FontSpec{QStringLiteral("Arial"), size, bold};
-}
-} // namespace
-
 ReportLayout CompleteRostersLayout() {
     ReportLayout r;
     r.name = QStringLiteral("CompleteRosters");
@@ -18,8 +12,8 @@ ReportLayout CompleteRostersLayout() {
     r.pageHeader.name = QStringLiteral("PageHeader");
     r.pageHeader.height = 1700;
     r.pageHeader
-        .label("lTournamentYear", QRect(0, 0, width, 570), "<YEAR> ZEVA Championships",
-               FontSpec{QStringLiteral("Times New Roman"), 21.75, true}, Align::Center)
+        .label("lTournamentYear", QRect(0, 0, width, 570), "<YEAR> ZEVA Championships", times(21.75, true),
+               Align::Center)
         .visible = false;
     r.pageHeader.image("imgLogo", QRect((width - 4320) / 2, 0, 4320, 1005), builtInLogo());
     r.pageHeader.label("lTitle", QRect(0, 1100, width, 450), "List of Competitors", arial(18, true),

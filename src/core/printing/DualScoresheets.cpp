@@ -1,6 +1,7 @@
 #include "core/printing/DualScoresheets.h"
 
 #include "core/database/Db.h"
+#include "core/database/Schema.h"
 #include "core/entry/RefNum.h"
 #include "core/printing/Code128.h"
 
@@ -77,10 +78,8 @@ DualScoresheetsData ReadDualScoresheets(db::Connection& conn, int weapon, const 
     }
 
     const auto name = [](const char* t) {
-        return QStringLiteral(
-                   "CASE WHEN %1.Excluded <> 0 THEN 'EXCLUDED' ELSE trim(ifnull(%1.FName,'')) || ' ' "
-                   "|| trim(ifnull(%1.LName,'')) END")
-            .arg(QLatin1String(t));
+        return QStringLiteral("CASE WHEN %1.Excluded <> 0 THEN 'EXCLUDED' ELSE %2 END")
+            .arg(QLatin1String(t), FirstLastNameSql(QLatin1String(t)));
     };
     db::Statement b = conn.query(
         QStringLiteral(

@@ -1,6 +1,7 @@
 #include "core/printing/FinalFourScoresheets.h"
 
 #include "core/database/Db.h"
+#include "core/database/Schema.h"
 #include "core/printing/DualScoresheets.h"
 
 #include <QLocale>
@@ -16,10 +17,8 @@ std::vector<FinalFourSheet> ReadFinalFourScoresheets(db::Connection& conn, int w
         conn.scalar("SELECT WeaponName FROM Weapons WHERE Weapon=?", {weapon}).toString();
     const QString date = QLocale::system().toString(today, QLocale::LongFormat);
     const auto name = [](const char* t) {
-        return QStringLiteral(
-                   "CASE WHEN %1.FencerNumber IS NULL THEN '' ELSE trim(ifnull(%1.FName,'')) || ' ' || "
-                   "trim(ifnull(%1.LName,'')) END")
-            .arg(QLatin1String(t));
+        return QStringLiteral("CASE WHEN %1.FencerNumber IS NULL THEN '' ELSE %2 END")
+            .arg(QLatin1String(t), FirstLastNameSql(QLatin1String(t)));
     };
     db::Statement q = conn.query(
         QStringLiteral("SELECT FinalFourBouts.Bout AS Bout, FinalFourBouts.BoutName AS BoutName, ") +

@@ -5,10 +5,6 @@
 namespace print {
 
 namespace {
-FontSpec arial(double size, bool bold = false) {
-    return FontSpec{QStringLiteral("Arial"), size, bold};
-}
-
 // The columns of the bout lines and their captions, in twips from the left margin.
 constexpr int RoundLeft = 720, RoundWidth = 900;
 constexpr int OpponentLeft = 1800, OpponentWidth = 5000;

@@ -1,5 +1,7 @@
 #include "core/printing/MemberSchedules.h"
 
+#include "core/database/Schema.h"
+
 #include <QStringList>
 #include <algorithm>
 
@@ -18,8 +20,7 @@ std::vector<int> events(const std::vector<int>& weapons) {
 }
 
 QString fullName(const char* table) {
-    return QStringLiteral("trim(trim(ifnull(%1.FName, '')) || ' ' || trim(ifnull(%1.LName, '')))")
-        .arg(QLatin1String(table));
+    return "trim(" + FirstLastNameSql(QLatin1String(table)) + ")";
 }
 
 QString title(const QString& year) {

@@ -37,6 +37,14 @@ struct FontSpec {
     friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
+// The two faces of the reports and scoresheets.
+inline FontSpec arial(double points, bool bold = false) {
+    return FontSpec{QStringLiteral("Arial"), points, bold};
+}
+inline FontSpec times(double points, bool bold = false, bool italic = false) {
+    return FontSpec{QStringLiteral("Times New Roman"), points, bold, italic};
+}
+
 struct TextBox {
     QRect rect; // twips
     QString text;

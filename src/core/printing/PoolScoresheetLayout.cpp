@@ -21,10 +21,6 @@ const std::vector<double>& columnUnits() {
     return units;
 }
 
-FontSpec times(double size, bool bold = false) {
-    return FontSpec{QStringLiteral("Times New Roman"), size, bold};
-}
-
 // Rows and columns are numbered from 1 here, as on the sheet.
 GridCell& at(Grid& g, int col, int row) {
     return g.cell(row - 1, col - 1);

@@ -14,13 +14,6 @@ const QColor HeaderBand(0xE0, 0xE0, 0xE0);
 constexpr int ReportMargin = 450;
 const QString FencerExcluded = QStringLiteral("FENCER EXCLUDED");
 
-FontSpec arial(double size, bool bold = false) {
-    return FontSpec{QStringLiteral("Arial"), size, bold};
-}
-FontSpec times(double size, bool bold, bool italic) {
-    return FontSpec{QStringLiteral("Times New Roman"), size, bold, italic};
-}
-
 PageSetup reportPage() {
     PageSetup p;
     p.marginLeft = p.marginTop = p.marginRight = p.marginBottom = ReportMargin;
@@ -66,19 +59,6 @@ void hideAtTop(Control* c) {
 
 QVariant nullIfEmpty(const QString& s) {
     return s.isEmpty() ? QVariant() : QVariant(s);
-}
-
-// The leading digits of a text as a number; none gives 0.
-int leadingNumber(const QString& text) {
-    const QString t = text.trimmed();
-    int i = 0;
-    while (i < t.size() && t[i].isDigit())
-        ++i;
-    return i == 0 ? 0 : t.left(i).toInt();
-}
-
-QString indText(int ind) {
-    return (ind >= 0 ? QStringLiteral("+") : QString()) + QString::number(ind);
 }
 
 } // namespace
@@ -237,9 +217,9 @@ void ResultsScratchpadRefill(db::Connection& conn, const standings::Options& o) 
     for (int w = 0; w < 6; ++w) {
         if (standings::isWorkbookWeapon(o, w)) {
             for (const standings::WorkbookStandingRow& row : o.workbookStandings.at(w))
-                conn.exec(insert,
-                          {w, 0, row.FName + QLatin1Char(' ') + row.LName, nullIfEmpty(row.MediumTeamName),
-                           row.V, row.VPct, row.Ind, row.TS, row.TR, 1000.0 - leadingNumber(row.Pl)});
+                conn.exec(insert, {w, 0, row.FName + QLatin1Char(' ') + row.LName,
+                                   nullIfEmpty(row.MediumTeamName), row.V, row.VPct, row.Ind, row.TS, row.TR,
+                                   1000.0 - standings::PlaceNumber(row.Pl)});
             continue;
         }
         // The standings' own count of bouts: the same exclusion and injury rules.
@@ -429,7 +409,7 @@ IndividualStep IndividualResults(db::Connection& conn, int w, const standings::O
                 t.pct = QString::number(q.real("Pct"), 'f', 3);
                 t.ts = QString::number(q.integer("TS"));
                 t.tr = QString::number(q.integer("TR"));
-                t.ind = indText(q.integer("Ind"));
+                t.ind = standings::IndText(q.integer("Ind"));
             }
             conn.exec("DELETE FROM ResultsScratchpad WHERE Weapon = ? AND FencerNumber IN "
                       "(SELECT FencerNumber FROM Roster WHERE Weapon = ? AND Advanced <> 0)",

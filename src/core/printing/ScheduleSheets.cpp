@@ -1,5 +1,6 @@
 #include "core/printing/ScheduleSheets.h"
 
+#include "core/database/Schema.h"
 #include "core/printing/HeaderCode.h"
 
 #include <algorithm>
@@ -128,14 +129,13 @@ std::vector<SheetCell> BlockLayout::cells() const {
 
 std::optional<AssignmentSheet> GroupAssignments(db::Connection& db, const WeaponRef& weapon,
                                                 const SheetContext& context) {
-    auto q = db.query("SELECT Groups.\"Group\", Groups.GroupName, "
-                      "trim(ifnull(Roster.FName, '')) || ' ' || trim(ifnull(Roster.LName, '')) AS Name, "
-                      "Teams.Abbreviation FROM Teams "
-                      "INNER JOIN Roster ON Teams.Team = Roster.Team "
-                      "INNER JOIN Groups ON Groups.\"Group\" = Roster.\"Group\" "
-                      "INNER JOIN Subgroups ON Subgroups.Subgroup = Roster.Subgroup "
-                      "WHERE Groups.\"Group\" <> 99 AND Roster.Weapon = ? "
-                      "ORDER BY Groups.\"Group\", Subgroups.Subgroup, Roster.FencerNumber",
+    auto q = db.query("SELECT Groups.\"Group\", Groups.GroupName, " + FirstLastNameSql("Roster") +
+                          " AS Name, Teams.Abbreviation FROM Teams "
+                          "INNER JOIN Roster ON Teams.Team = Roster.Team "
+                          "INNER JOIN Groups ON Groups.\"Group\" = Roster.\"Group\" "
+                          "INNER JOIN Subgroups ON Subgroups.Subgroup = Roster.Subgroup "
+                          "WHERE Groups.\"Group\" <> 99 AND Roster.Weapon = ? "
+                          "ORDER BY Groups.\"Group\", Subgroups.Subgroup, Roster.FencerNumber",
                       {weapon.weapon});
     std::vector<BlockEntry> entries;
     while (q.next())
@@ -223,8 +223,7 @@ std::optional<AnnouncerSheet> AnnouncerSheetFor(db::Connection& db, const Weapon
     auto q = db.query(
         QStringLiteral("SELECT Schedule.Round, Schedule.Stripset, %1, ifnull(Teams.MediumTeamName, ''), "
                        "ifnull(Roster.LName, ''), ifnull(Roster.FName, ''), "
-                       "trim(ifnull(Roster.FName, '')) || ' ' || trim(ifnull(Roster.LName, '')), "
-                       "Roster.FencerNumber, "
+                       "%3, Roster.FencerNumber, "
                        "(Roster.Excluded <> 0 OR Roster.ExcludedButCount <> 0 OR Roster.Injury <> 0) "
                        "FROM Schedule INNER JOIN StripNumbers ON Schedule.Stripset = StripNumbers.StripSet "
                        "INNER JOIN Roster ON Roster.Weapon = StripNumbers.Weapon "
@@ -232,7 +231,7 @@ std::optional<AnnouncerSheet> AnnouncerSheetFor(db::Connection& db, const Weapon
                        "WHERE Roster.Weapon = ? AND Schedule.Round IN (%2) "
                        "AND Schedule.Group1 <> Schedule.Group2 "
                        "AND (Roster.\"Group\" = Schedule.Group1 OR Roster.\"Group\" = Schedule.Group2)")
-            .arg(QLatin1String(RoundStripName), roundList(day)),
+            .arg(QLatin1String(RoundStripName), roundList(day), FirstLastNameSql("Roster")),
         {weapon.weapon});
     std::vector<Line> lines;
     while (q.next())

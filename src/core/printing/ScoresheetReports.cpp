@@ -12,13 +12,6 @@ namespace print {
 
 namespace {
 
-FontSpec times(double size, bool bold = false, bool italic = false) {
-    return FontSpec{QStringLiteral("Times New Roman"), size, bold, italic};
-}
-FontSpec arial(double size, bool bold = false) {
-    return FontSpec{QStringLiteral("Arial"), size, bold};
-}
-
 Control& box(Section& s, const QString& name, const QRect& r) {
     return s.shape(name, r, QColor(), QColor(Qt::black));
 }

@@ -1,5 +1,7 @@
 #include "core/results/BoutTable.h"
 
+#include "core/database/Schema.h"
+
 #include <map>
 
 namespace bouttable {
@@ -83,12 +85,11 @@ BoutTable FillGrid(db::Connection& conn, int weapon, bool useAbbreviation,
         if (!row.FencerNumber.isEmpty()) standingsPlace[row.FencerNumber] = QString(row.Place).remove('T');
 
     auto roster = conn.query(
-        QStringLiteral(
-            "SELECT r.FencerNumber, trim(trim(ifnull(r.FName,'')) || ' ' || trim(ifnull(r.LName,''))), "
-            "%1, r.\"Group\", r.Subgroup, r.Excluded, r.Advanced "
-            "FROM Roster r INNER JOIN Teams t ON r.Team = t.Team WHERE r.Weapon = ? "
-            "ORDER BY r.\"Group\", r.Subgroup")
-            .arg(useAbbreviation ? "t.Abbreviation" : "t.MediumTeamName"),
+        QStringLiteral("SELECT r.FencerNumber, trim(%2), %1, r.\"Group\", r.Subgroup, r.Excluded, r.Advanced "
+                       "FROM Roster r INNER JOIN Teams t ON r.Team = t.Team WHERE r.Weapon = ? "
+                       "ORDER BY r.\"Group\", r.Subgroup")
+            .arg(QLatin1String(useAbbreviation ? "t.Abbreviation" : "t.MediumTeamName"),
+                 FirstLastNameSql("r")),
         {weapon});
     while (roster.next()) {
         const int fencer = roster.integer(0);

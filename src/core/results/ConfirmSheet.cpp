@@ -1,5 +1,8 @@
 #include "core/results/ConfirmSheet.h"
 
+#include "core/database/Schema.h"
+#include "core/results/Standings.h"
+
 #include <map>
 
 namespace confirm {
@@ -41,8 +44,7 @@ QString FencerBouts::totalScore() const {
     return QStringLiteral("%1-%2").arg(touchesScored).arg(touchesReceived);
 }
 QString FencerBouts::indicator() const {
-    const int d = touchesScored - touchesReceived;
-    return d < 0 ? QString::number(d) : QStringLiteral("+%1").arg(d);
+    return standings::IndText(touchesScored - touchesReceived);
 }
 
 FencerBouts ShowFencerBouts(db::Connection& conn, int w, int f) {
@@ -56,9 +58,8 @@ FencerBouts ShowFencerBouts(db::Connection& conn, int w, int f) {
             .toInt();
     out.boutOrderForm = entries == 23;
     const QString select =
-        "SELECT Schedule.Round AS Round, Teams.MediumTeamName AS MediumTeamName, "
-        "trim(ifnull(RO1.FName, '')) || ' ' || trim(ifnull(RO1.LName, '')) AS Name, RO1.FencerNumber AS "
-        "Opponent "
+        "SELECT Schedule.Round AS Round, Teams.MediumTeamName AS MediumTeamName, " + FirstLastNameSql("RO1") +
+        " AS Name, RO1.FencerNumber AS Opponent "
         "FROM Roster INNER JOIN Roster AS RO1 ON RO1.Weapon = Roster.Weapon "
         "INNER JOIN Teams ON Teams.Team = RO1.Team "
         "INNER JOIN Schedule ON (Schedule.Group1 = Roster.\"Group\" AND Schedule.Group2 = RO1.\"Group\") "

@@ -43,15 +43,6 @@ QString fullName(const QString& first, const QString& last) {
     return first.trimmed() + QLatin1Char(' ') + last.trimmed();
 }
 
-// The leading number of a text as a number ("3T" is 3, "" is 0).
-int leadingNumber(const QString& text) {
-    const QString t = text.trimmed();
-    int i = 0;
-    while (i < t.size() && t[i].isDigit())
-        ++i;
-    return i == 0 ? 0 : t.left(i).toInt();
-}
-
 // The standings order of rows that share a place: victories, ratio, indicator, touches scored, name.
 bool standingsBefore(const IndividualRow& a, const IndividualRow& b) {
     const int va = a.V.toInt(), vb = b.V.toInt();
@@ -66,7 +57,7 @@ bool standingsBefore(const IndividualRow& a, const IndividualRow& b) {
 int finalRank(const QString& place) {
     if (place == QLatin1String("1")) return 0;
     if (place == QLatin1String("2")) return 1;
-    if (leadingNumber(place) >= UndecidedPlace) return 2;
+    if (PlaceNumber(place) >= UndecidedPlace) return 2;
     if (place == QLatin1String("3")) return 3;
     if (place == QLatin1String("3T")) return 4;
     return 5;
@@ -106,7 +97,7 @@ void applyFinalFour(IndividualStandings& s, const Options& o) {
     QString suffix = QStringLiteral("2");
     for (size_t i = n; i-- > 0;) {
         IndividualRow& row = s.rows[i];
-        if (leadingNumber(row.Place) < UndecidedPlace) continue;
+        if (PlaceNumber(row.Place) < UndecidedPlace) continue;
         if (i >= 2) {
             row.Place = QStringLiteral("Final4");
             suffix = QStringLiteral("4");
@@ -132,6 +123,14 @@ Options optionsFromContext(db::Connection& conn) {
 bool isWorkbookWeapon(const Options& o, int w) {
     return w >= 0 && w < 6 && o.WeaponOverride[size_t(w)] && o.OverrideList.contains(QString::number(w)) &&
            o.workbookStandings.count(w) > 0;
+}
+
+int PlaceNumber(const QString& place) {
+    const QString t = place.trimmed();
+    int i = 0;
+    while (i < t.size() && t[i].isDigit())
+        ++i;
+    return i == 0 ? 0 : t.left(i).toInt();
 }
 
 QString IndText(int ind) {
@@ -299,7 +298,7 @@ IndividualStandings ShowIndividual(db::Connection& conn, int weapon, const Optio
             if (w.Excluded) continue;
             IndividualRow r;
             r.Place = w.Pl;
-            r.SheetPlace = leadingNumber(w.Pl);
+            r.SheetPlace = PlaceNumber(w.Pl);
             r.Name = fullName(w.FName, w.LName);
             r.School = w.MediumTeamName;
             r.VB = QStringLiteral("%1/%2").arg(w.V).arg(w.Bouts);

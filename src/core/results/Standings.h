@@ -152,6 +152,9 @@ QString FinalFourSummaryText(const FinalFourState& state, bool bronzeBout);
 // TS minus TR as the grids show it: "+3", "+0", "-2".
 QString IndText(int ind);
 
+// The leading number of a place text: "3T" is 3, a text without one ("", "Final4") is 0.
+int PlaceNumber(const QString& place);
+
 // A fencer's victories as his school counts them: under rule 2 an injured fencer's victories less 2,
 // never below 0; under rule 6 none; under every other rule all of them.
 int TeamVictories(int victories, bool injured, int wdRule);

@@ -1,6 +1,7 @@
 #include "core/setup/Groups.h"
 
 #include "core/app/ZEVAMain.h"
+#include "core/database/Schema.h"
 
 #include <set>
 
@@ -30,12 +31,13 @@ QString TeamAbbrevOfCaption(const QString& caption) {
 
 StoredSlots LoadGroupSlots(int weapon) {
     StoredSlots out;
-    auto q = Ctx().DbConn.query(
-        "SELECT Roster.FencerNumber, trim(ifnull(FName, '')) || ' ' || trim(ifnull(LName, '')) AS Name, "
-        "Teams.Abbreviation, Roster.[Group], Roster.Subgroup, Teams.Region FROM Teams INNER JOIN Roster "
-        "ON Teams.Team = Roster.Team WHERE Weapon = ? AND [Group] <> 99 AND Subgroup <> 99 ORDER BY [Group], "
-        "Subgroup",
-        {weapon});
+    auto q = Ctx().DbConn.query("SELECT Roster.FencerNumber, " + FirstLastNameSql("Roster") +
+                                    " AS Name, Teams.Abbreviation, Roster.[Group], Roster.Subgroup, "
+                                    "Teams.Region FROM Teams INNER JOIN Roster "
+                                    "ON Teams.Team = Roster.Team WHERE Weapon = ? AND [Group] <> 99 AND "
+                                    "Subgroup <> 99 ORDER BY [Group], "
+                                    "Subgroup",
+                                {weapon});
     std::array<int, 24> onPlace{};
     while (q.next()) {
         const int g = q.integer("Group"), s = q.integer("Subgroup");

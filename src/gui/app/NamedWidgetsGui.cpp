@@ -1,6 +1,7 @@
 #include "gui/app/NamedWidgetsGui.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -27,6 +28,19 @@ QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& ca
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     return b;
+}
+
+QHBoxLayout* DefaultAndCancelRow(QWidget* dialog, QPushButton*& defaultButton, const QString& name,
+                                 const QString& caption, QPushButton*& cancel) {
+    auto* row = new QHBoxLayout;
+    defaultButton = NamedButton(dialog, name, caption);
+    defaultButton->setDefault(true);
+    cancel = NamedButton(dialog, "bCancel", "Cancel");
+    cancel->setAutoDefault(false);
+    row->addStretch();
+    row->addWidget(defaultButton);
+    row->addWidget(cancel);
+    return row;
 }
 
 QLabel* PlainLabel(QWidget* parent, const QString& name, const QString& text) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QMenuBar;
 class QPushButton;
@@ -16,6 +17,11 @@ QAction* NamedAction(QWidget* menu, const QString& caption, const QString& name)
 QMenuBar* SaveExitAboutMenus(QWidget* window, QAction*& mSave, QAction*& mExit, QAction*& mAbout);
 
 QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& caption);
+
+// A dialog's row of its default button and Cancel ("bCancel"), kept to the right: Enter presses the
+// default button, never Cancel.
+QHBoxLayout* DefaultAndCancelRow(QWidget* dialog, QPushButton*& defaultButton, const QString& name,
+                                 const QString& caption, QPushButton*& cancel);
 
 // A label that shows its text as plain text (names are never markup).
 QLabel* PlainLabel(QWidget* parent, const QString& name, const QString& text = QString());

@@ -38,16 +38,8 @@ frmChooseRefNum::frmChooseRefNum(QWidget* owner) : QDialog(owner) {
     row->addWidget(lNowPrinting);
     row->addWidget(tRefNum);
     layout->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    bGo = NamedButton(this, "bGo", "Go");
-    bGo->setDefault(true);
+    layout->addLayout(DefaultAndCancelRow(this, bGo, "bGo", "Go", bCancel));
     bGo->setAutoDefault(true);
-    bCancel = NamedButton(this, "bCancel", "Cancel");
-    bCancel->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(bGo);
-    buttons->addWidget(bCancel);
-    layout->addLayout(buttons);
     connect(bGo, &QPushButton::clicked, this, &frmChooseRefNum::bGo_Click);
     connect(bCancel, &QPushButton::clicked, this, &frmChooseRefNum::bCancel_Click);
     // Enter reaches Go as the default button only: a second handler would report one error twice.

@@ -35,15 +35,7 @@ frmChooseDownload::frmChooseDownload(QWidget* owner) : QDialog(owner) {
     cbMagic = new QCheckBox("Include &Magic Numbers", this);
     cbMagic->setObjectName("cbMagic");
     layout->addWidget(cbMagic);
-    auto* buttons = new QHBoxLayout;
-    bRun = NamedButton(this, "bRun", "&Run");
-    bRun->setDefault(true);
-    bCancel = NamedButton(this, "bCancel", "Cancel");
-    bCancel->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(bRun);
-    buttons->addWidget(bCancel);
-    layout->addLayout(buttons);
+    layout->addLayout(DefaultAndCancelRow(this, bRun, "bRun", "&Run", bCancel));
     connect(bRun, &QPushButton::clicked, this, &frmChooseDownload::bRun_Click);
     connect(bCancel, &QPushButton::clicked, this, &frmChooseDownload::bCancel_Click);
 }

@@ -27,15 +27,7 @@ frmChooseBoutOrders::frmChooseBoutOrders(QWidget* owner, const PoolTypes& propos
         grid->addWidget(cmbPoolType[i], i, 1);
     }
     layout->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
-    bSave = NamedButton(this, "bSave", "&Save");
-    bSave->setDefault(true);
-    bCancel = NamedButton(this, "bCancel", "Cancel");
-    bCancel->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(bSave);
-    buttons->addWidget(bCancel);
-    layout->addLayout(buttons);
+    layout->addLayout(DefaultAndCancelRow(this, bSave, "bSave", "&Save", bCancel));
     connect(bSave, &QPushButton::clicked, this, &frmChooseBoutOrders::bSave_Click);
     connect(bCancel, &QPushButton::clicked, this, &frmChooseBoutOrders::bCancel_Click);
     Form_Load(proposed);

@@ -48,15 +48,7 @@ frmWDRule::frmWDRule(QWidget* owner) : QDialog(owner) {
            "penalty. For all other fencers and teams, results are calculated as though the injured fencer "
            "never fenced.");
     option(6, "Erase results against injured fencer, do not count towards team", nullptr);
-    auto* buttons = new QHBoxLayout;
-    bSave = NamedButton(this, "bSave", "&Save");
-    bSave->setDefault(true);
-    bCancel = NamedButton(this, "bCancel", "Cancel");
-    bCancel->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(bSave);
-    buttons->addWidget(bCancel);
-    layout->addLayout(buttons);
+    layout->addLayout(DefaultAndCancelRow(this, bSave, "bSave", "&Save", bCancel));
     connect(bSave, &QPushButton::clicked, this, &frmWDRule::bSave_Click);
     connect(bCancel, &QPushButton::clicked, this, &frmWDRule::bCancel_Click);
     Form_Load();
