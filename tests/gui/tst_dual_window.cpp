@@ -221,6 +221,20 @@ private slots:
     }
 
     // A move key with nowhere to go leaves the box as typed: it is checked only when really left.
+    // A click into a box that holds a score selects it once the click is done: typing replaces it.
+    void clickThenTypeReplaces() {
+        frmEnterDual& w = open();
+        type("53");
+        key(Qt::Key_Return);
+        QCOMPARE(w.Score[0]->text(), QString("5-3"));
+        QTest::mouseClick(w.Score[0], Qt::LeftButton, {}, w.Score[0]->rect().center());
+        QCOMPARE(focused(), static_cast<QWidget*>(w.Score[0]));
+        QCoreApplication::processEvents();
+        type("14");
+        key(Qt::Key_Return);
+        QCOMPARE(w.Score[0]->text(), QString("1-4"));
+    }
+
     void moveKeyAtTheEdgeChecksNothing() {
         frmEnterDual& w = open();
         w.Score[8]->setFocus(Qt::TabFocusReason);

@@ -159,6 +159,19 @@ private slots:
         QCOMPARE(totalsRow(w, 0), (QStringList{"2", "9", "7", "+2"}));
     }
 
+    // A click into a cell that holds a result selects it once the click is done: a digit replaces it.
+    void clickThenTypeReplaces() {
+        open();
+        keyChar('5');
+        QCOMPARE(cell(1)->text(), QString("5"));
+        QTest::mouseClick(cell(1), Qt::LeftButton, {}, cell(1)->rect().center());
+        QCOMPARE(focusedName(), QString("lScore(1)"));
+        QCoreApplication::processEvents();
+        keyChar('2');
+        QCOMPARE(cell(1)->text(), QString("2"));
+        QCOMPARE(focusedName(), QString("lScore(2)"));
+    }
+
     void characterFilter_data() {
         QTest::addColumn<int>("keyCode");
         QTest::addColumn<QString>("text");

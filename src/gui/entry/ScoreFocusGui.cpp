@@ -1,7 +1,18 @@
 #include "gui/entry/ScoreFocusGui.h"
 
 #include <QFocusEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+
+void selectOnEntry(QLineEdit* box, Qt::FocusReason reason) {
+    box->selectAll();
+    if (reason != Qt::MouseFocusReason) return;
+    QTimer::singleShot(0, box, [box = QPointer<QLineEdit>(box)] {
+        if (box && box->hasFocus()) box->selectAll();
+    });
+}
 
 ScoreFocusWatcher::ScoreFocusWatcher(QObject* parent, Enter enter, Leave leave)
     : QObject(parent), m_enter(std::move(enter)), m_leave(std::move(leave)) {}
@@ -38,6 +49,8 @@ bool ScoreFocusWatcher::eventFilter(QObject* watched, QEvent* event) {
         if (index != m_current) {
             m_current = index;
             m_enter(index);
+            if (auto* box = qobject_cast<QLineEdit*>(watched))
+                selectOnEntry(box, static_cast<QFocusEvent*>(event)->reason());
         }
     } else {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

@@ -3,10 +3,18 @@
 #pragma once
 
 #include <QObject>
+#include <Qt>
 #include <functional>
 #include <vector>
 
+class QLineEdit;
 class QWidget;
+
+// A score box selects its whole text on entry, so the next character typed replaces it. A click puts
+// the cursor where it lands after the focus arrives, so a box entered by the mouse selects again
+// once the click is handled; boxes entered by keys select at once (a burst of keys must not be
+// overtaken by a late selection).
+void selectOnEntry(QLineEdit* box, Qt::FocusReason reason);
 
 class ScoreFocusWatcher : public QObject {
 public:

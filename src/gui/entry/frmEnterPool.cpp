@@ -6,6 +6,7 @@
 #include "gui/app/ChildWindows.h"
 #include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/NamedWidgetsGui.h"
+#include "gui/entry/ScoreFocusGui.h"
 #include "gui/entry/frmChooseRefNum.h"
 #include "gui/entry/frmChooseReferee.h"
 
@@ -79,7 +80,7 @@ void PoolScoreBox::keyReleaseEvent(QKeyEvent* e) {
 void PoolScoreBox::focusInEvent(QFocusEvent* e) {
     m_pressed.clear();
     QLineEdit::focusInEvent(e);
-    selectAll(); // the next character typed replaces the cell
+    selectOnEntry(this, e->reason());
 }
 
 // ---- the window ----
