@@ -9,6 +9,7 @@
 #include "core/printing/Logo.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QTest>
 
 using namespace print;
@@ -383,6 +384,33 @@ private slots:
         QCOMPARE(rowsSeen.size(), 100);
         QCOMPARE(rowsSeen.first(), QString("row0"));
         QCOMPARE(rowsSeen.last(), QString("row99"));
+    }
+
+    // A long name prints smaller, whole, in its cell; a grid that lets texts run on keeps the size.
+    void longTextsInGridCells() {
+        Grid g(1, 2);
+        g.columnWidths = {1800, 900};
+        g.setText(0, 0, "First5 O'Brien-Smithersonington");
+        g.setText(0, 1, "Kelmont Southern");
+        g.cell(0, 1).align = Align::Center;
+        GridPrintOptions o;
+        auto boxes = [&](const Grid& grid) {
+            std::vector<TextBox> out;
+            const Document doc = layoutGrid(grid, o);
+            for (const Item& item : doc.pages[0].items)
+                if (const auto* t = std::get_if<TextBox>(&item)) out.push_back(*t);
+            return out;
+        };
+        for (const TextBox& t : boxes(g)) {
+            QVERIFY2(t.font.pointSize < g.font.pointSize, qPrintable(t.text));
+            QVERIFY2(QFontMetricsF(t.font.toQFont()).horizontalAdvance(t.text) <= t.rect.width() + 1,
+                     qPrintable(t.text));
+        }
+        g.overflow = true;
+        for (const TextBox& t : boxes(g)) {
+            QCOMPARE(t.font.pointSize, g.font.pointSize);
+            QVERIFY(!t.clip);
+        }
     }
 };
 

@@ -100,6 +100,13 @@ std::vector<Item> layoutHeaderCode(const QString& code, const FontSpec& start, c
 
 namespace {
 
+// A text wider than its cell prints smaller rather than cut (a long name or school).
+void shrinkToFit(TextBox& t) {
+    const double width = QFontMetricsF(t.font.toQFont()).horizontalAdvance(t.text);
+    if (width <= t.rect.width() || t.rect.width() <= 0) return;
+    t.font.pointSize *= std::max(0.5, double(t.rect.width()) / width);
+}
+
 struct Band {
     int first; // index into the visible rows or columns
     int last;  // inclusive
@@ -226,6 +233,10 @@ Document layoutGrid(const Grid& grid, const GridPrintOptions& o) {
                             t.text = cell.text;
                             t.font = cell.hasFont ? cell.font : grid.font;
                             t.font.pointSize *= scale;
+                            if (grid.overflow)
+                                t.clip = false;
+                            else
+                                shrinkToFit(t);
                             t.align = cell.align;
                             t.middle = true;
                             page.items.emplace_back(t);

@@ -39,6 +39,9 @@ public:
     FontSpec font{QStringLiteral("Arial"), 8.25};
     bool gridLines = true; // thin lines around every cell
     int cellPadding = 40;  // twips between a cell's edge and its text
+    // A text wider than its cell runs on past it (the cells beside it are margin or spacer); otherwise
+    // it prints smaller, down to half its size, and only what still does not fit is cut.
+    bool overflow = false;
 
 private:
     int m_rows;

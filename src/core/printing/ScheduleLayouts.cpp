@@ -235,16 +235,13 @@ print::Grid DayGridGrid(const DayGrid& day) {
 }
 
 Document LayoutAssignmentSheet(const AssignmentSheet& sheet) {
-    const Grid grid = AssignmentGrid(sheet);
-    const GridPrintOptions o = sheetOptions(sheet.text, grid, SheetFont);
-    Document doc = layoutSheetGrid(
-        grid, borderedCells(sheet.layout.cells(), 1, sheet.layout.rowCount, grid.columnCount()), o);
+    Grid grid = AssignmentGrid(sheet);
     // Without grid lines a long strip name may run past its column instead of being cut: the
     // columns beside the texts are a margin and an empty spacer.
-    for (print::Page& page : doc.pages)
-        for (print::Item& item : page.items)
-            if (auto* t = std::get_if<print::TextBox>(&item)) t->clip = false;
-    return doc;
+    grid.overflow = true;
+    const GridPrintOptions o = sheetOptions(sheet.text, grid, SheetFont);
+    return layoutSheetGrid(
+        grid, borderedCells(sheet.layout.cells(), 1, sheet.layout.rowCount, grid.columnCount()), o);
 }
 
 Document LayoutAnnouncerSheet(const AnnouncerSheet& sheet) {
