@@ -1,17 +1,25 @@
 #include "core/publish/StandingsProviders.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
 namespace publish {
 
-std::vector<WorkbookNotice> LoadOverrideWorkbookInto(db::Connection& conn, standings::Options& options,
-                                                     const QString& databasePath) {
+namespace {
+// The school numbers a workbook's team rows are checked against.
+std::set<int> SchoolNumbers(db::Connection& conn) {
     std::set<int> teams;
     db::Statement q = conn.query("SELECT Team FROM Teams");
     while (q.next())
         teams.insert(q.integer(0));
-    return loadWorkbookInto(options, databasePath, teams);
+    return teams;
+}
+} // namespace
+
+std::vector<WorkbookNotice> LoadOverrideWorkbookInto(db::Connection& conn, standings::Options& options,
+                                                     const QString& databasePath) {
+    return loadWorkbookInto(options, databasePath, SchoolNumbers(conn));
 }
 
 WorkbookGrid ToWorkbookGrid(const OverrideGrid& grid) {
@@ -31,13 +39,32 @@ WorkbookGrid ToWorkbookGrid(const OverrideGrid& grid) {
     return g;
 }
 
-std::optional<WorkbookGrid> ReadWorkbookGridFile(const QString& databasePath, int weapon) {
-    const std::optional<xls::Workbook> workbook = xls::Workbook::open(OverrideWorkbookPath(databasePath));
+std::optional<WorkbookGrid> ReadWorkbookGridFrom(const xls::Workbook* workbook, int weapon) {
     if (!workbook) return std::nullopt;
     const OverrideGrid grid = ReadWorkbookGrid(*workbook, weapon);
     if (!grid.ok()) return std::nullopt;
     return ToWorkbookGrid(grid);
 }
+
+namespace {
+// One run of the export opens the workbook once, however many of its sheets it reads.
+class WorkbookOnce {
+public:
+    explicit WorkbookOnce(QString databasePath) : m_path(std::move(databasePath)) {}
+    const xls::Workbook* get() {
+        if (!m_opened) {
+            m_opened = true;
+            m_workbook = xls::Workbook::open(OverrideWorkbookPath(m_path));
+        }
+        return m_workbook ? &*m_workbook : nullptr;
+    }
+
+private:
+    QString m_path;
+    bool m_opened = false;
+    std::optional<xls::Workbook> m_workbook;
+};
+} // namespace
 
 ExportProviders StandingsProviders(db::Connection& conn, const standings::Options& options,
                                    const QString& databasePath) {
@@ -45,17 +72,22 @@ ExportProviders StandingsProviders(db::Connection& conn, const standings::Option
     ExportProviders p;
     p.individual = [&conn, o](int w) { return standings::ShowIndividual(conn, w, *o); };
     p.teams = [&conn, o] { return standings::ShowTeams(conn, 0, *o); };
-    p.workbookGrid = [databasePath](int w) { return ReadWorkbookGridFile(databasePath, w); };
+    auto workbook = std::make_shared<WorkbookOnce>(databasePath);
+    p.workbookGrid = [workbook](int w) { return ReadWorkbookGridFrom(workbook->get(), w); };
     return p;
 }
 
 ExportProviders LoadingStandingsProviders(db::Connection& conn, const QString& databasePath,
                                           std::function<void(const std::vector<WorkbookNotice>&)> tell) {
     auto o = std::make_shared<std::optional<standings::Options>>();
-    auto options = [&conn, o, databasePath, tell]() -> const standings::Options& {
+    auto workbook = std::make_shared<WorkbookOnce>(databasePath);
+    auto options = [&conn, o, workbook, tell]() -> const standings::Options& {
         if (!*o) {
             standings::Options loaded = standings::optionsFromContext(conn);
-            const std::vector<WorkbookNotice> notices = LoadOverrideWorkbookInto(conn, loaded, databasePath);
+            const bool marked = std::any_of(loaded.WeaponOverride.begin(), loaded.WeaponOverride.end(),
+                                            [](bool b) { return b; });
+            const std::vector<WorkbookNotice> notices =
+                loadWorkbookInto(loaded, marked ? workbook->get() : nullptr, SchoolNumbers(conn));
             *o = std::move(loaded);
             if (tell && !notices.empty()) tell(notices);
         }
@@ -64,7 +96,7 @@ ExportProviders LoadingStandingsProviders(db::Connection& conn, const QString& d
     ExportProviders p;
     p.individual = [&conn, options](int w) { return standings::ShowIndividual(conn, w, options()); };
     p.teams = [&conn, options] { return standings::ShowTeams(conn, 0, options()); };
-    p.workbookGrid = [databasePath](int w) { return ReadWorkbookGridFile(databasePath, w); };
+    p.workbookGrid = [workbook](int w) { return ReadWorkbookGridFrom(workbook->get(), w); };
     return p;
 }
 

@@ -22,9 +22,9 @@ std::vector<WorkbookNotice> LoadOverrideWorkbookInto(db::Connection& conn, stand
 // The sheet "Grid<w>" as the HTML pool grid takes it.
 WorkbookGrid ToWorkbookGrid(const OverrideGrid& grid);
 
-// The sheet "Grid<w>" of the workbook beside the database; nothing when the workbook or the sheet
-// (or one of its columns) cannot be read. The workbook is opened and closed for the one sheet.
-std::optional<WorkbookGrid> ReadWorkbookGridFile(const QString& databasePath, int weapon);
+// The sheet "Grid<w>" of an opened workbook; nothing when there is none (nullptr) or the sheet (or one
+// of its columns) cannot be read.
+std::optional<WorkbookGrid> ReadWorkbookGridFrom(const xls::Workbook* workbook, int weapon);
 
 // Rows of the standings service on the given options; conn must outlive the providers.
 ExportProviders StandingsProviders(db::Connection& conn, const standings::Options& options,

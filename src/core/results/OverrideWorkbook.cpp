@@ -206,12 +206,20 @@ OverrideGrid ReadWorkbookGrid(const xls::Workbook& workbook, int weapon) {
 
 std::vector<WorkbookNotice> loadWorkbookInto(standings::Options& options, const QString& databasePath,
                                              const std::set<int>& validTeams) {
+    if (markedWeapons(options.WeaponOverride).isEmpty()) {
+        options.OverrideList.clear();
+        return {};
+    }
+    const std::optional<xls::Workbook> workbook = xls::Workbook::open(OverrideWorkbookPath(databasePath));
+    return loadWorkbookInto(options, workbook ? &*workbook : nullptr, validTeams);
+}
+
+std::vector<WorkbookNotice> loadWorkbookInto(standings::Options& options, const xls::Workbook* workbook,
+                                             const std::set<int>& validTeams) {
     std::vector<WorkbookNotice> notices;
     const QString list = markedWeapons(options.WeaponOverride);
     options.OverrideList.clear();
-    if (list.isEmpty()) return notices;
-    const std::optional<xls::Workbook> workbook = xls::Workbook::open(OverrideWorkbookPath(databasePath));
-    if (!workbook) return notices;
+    if (list.isEmpty() || !workbook) return notices;
     for (const QChar digit : list) {
         const int w = digit.digitValue();
         auto standingRows = ReadWorkbookStandings(*workbook, w);

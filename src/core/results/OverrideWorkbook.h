@@ -83,3 +83,6 @@ OverrideGrid ReadWorkbookGrid(const xls::Workbook& workbook, int weapon);
 // leaves the rows alone and gives no notice.
 std::vector<WorkbookNotice> loadWorkbookInto(standings::Options& options, const QString& databasePath,
                                              const std::set<int>& validTeams);
+// The same from a workbook already opened (nullptr: none could be opened).
+std::vector<WorkbookNotice> loadWorkbookInto(standings::Options& options, const xls::Workbook* workbook,
+                                             const std::set<int>& validTeams);
