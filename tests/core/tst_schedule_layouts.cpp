@@ -92,6 +92,17 @@ class tst_schedule_layouts : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> m_dir;
 
+    // Each day's rounds and the strip headings of its first round, as the fixture names them.
+    static void daysRoundsAndStrips() {
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QStringList>("rounds");
+        QTest::addColumn<QStringList>("strips");
+        QTest::newRow("day 1") << 1 << QStringList{"ROUND 1", "ROUND 2", "ROUND 3", "ROUND 4"}
+                               << QStringList{"STRIP Blue", "STRIP 3/4", "STRIP 5A", "STRIP 12"};
+        QTest::newRow("day 2") << 2 << QStringList{"ROUND 5", "ROUND 6", "ROUND 7"}
+                               << QStringList{"STRIP 5", "STRIP 6", "STRIP 7", "STRIP 8"};
+    }
+
 private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
     void init() { m_dir = testing_support::freshChampionship(); }
@@ -200,15 +211,7 @@ private slots:
 
     // ---- announcer sheets ----
 
-    void announcerPages_data() {
-        QTest::addColumn<int>("day");
-        QTest::addColumn<QStringList>("rounds");
-        QTest::addColumn<QStringList>("strips");
-        QTest::newRow("day 1") << 1 << QStringList{"ROUND 1", "ROUND 2", "ROUND 3", "ROUND 4"}
-                               << QStringList{"STRIP Blue", "STRIP 3/4", "STRIP 5A", "STRIP 12"};
-        QTest::newRow("day 2") << 2 << QStringList{"ROUND 5", "ROUND 6", "ROUND 7"}
-                               << QStringList{"STRIP 5", "STRIP 6", "STRIP 7", "STRIP 8"};
-    }
+    void announcerPages_data() { daysRoundsAndStrips(); }
     void announcerPages() {
         QFETCH(int, day);
         QFETCH(QStringList, rounds);
@@ -245,15 +248,7 @@ private slots:
 
     // ---- day strip-assignment grid ----
 
-    void dayGridPage_data() {
-        QTest::addColumn<int>("day");
-        QTest::addColumn<QStringList>("rounds");
-        QTest::addColumn<QStringList>("strips");
-        QTest::newRow("day 1") << 1 << QStringList{"ROUND 1", "ROUND 2", "ROUND 3", "ROUND 4"}
-                               << QStringList{"STRIP Blue", "STRIP 3/4", "STRIP 5A", "STRIP 12"};
-        QTest::newRow("day 2") << 2 << QStringList{"ROUND 5", "ROUND 6", "ROUND 7"}
-                               << QStringList{"STRIP 5", "STRIP 6", "STRIP 7", "STRIP 8"};
-    }
+    void dayGridPage_data() { daysRoundsAndStrips(); }
     void dayGridPage() {
         QFETCH(int, day);
         QFETCH(QStringList, rounds);
