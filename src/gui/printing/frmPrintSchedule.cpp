@@ -2,6 +2,7 @@
 
 #include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
+#include "core/entry/DualMatchup.h"
 #include "core/printing/ScheduleLayouts.h"
 #include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/NamedWidgetsGui.h"
@@ -152,11 +153,8 @@ void frmPrintSchedule::Show(QWidget* owner) {
 
 bool frmPrintSchedule::Form_Load() {
     try {
-        auto q = Ctx().DbConn.query("SELECT Weapon, WeaponName FROM Weapons WHERE Weapon < 10");
-        while (q.next()) {
-            const int w = q.integer(0);
-            if (w >= 0 && w < 6) cbWeapon[w]->setText(q.text(1));
-        }
+        for (const auto& [w, name] : ReadWeaponNames(Ctx().DbConn))
+            if (w >= 0 && w < 6) cbWeapon[w]->setText(name);
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The schedule window could not be opened.");
         return false;

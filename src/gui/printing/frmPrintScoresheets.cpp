@@ -2,6 +2,7 @@
 
 #include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
+#include "core/entry/DualMatchup.h"
 #include "core/printing/ScoresheetReports.h"
 #include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/NamedWidgetsGui.h"
@@ -153,11 +154,8 @@ frmPrintScoresheets::frmPrintScoresheets(QWidget* owner) : QDialog(owner) {
 
     // ---- Form_Load ----
     try {
-        db::Statement q = Ctx().DbConn.query("SELECT Weapon, WeaponName FROM Weapons WHERE Weapon < 10");
-        while (q.next()) {
-            const int w = q.integer("Weapon");
-            if (w >= 0 && w <= 5) mWeapon[size_t(w)]->setText(q.text("WeaponName"));
-        }
+        for (const auto& [w, name] : ReadWeaponNames(Ctx().DbConn))
+            if (w >= 0 && w <= 5) mWeapon[size_t(w)]->setText(name);
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The weapons could not be read.");
     }

@@ -2,6 +2,7 @@
 
 #include "core/app/ZEVAMain.h"
 #include "core/database/Db.h"
+#include "core/entry/DualMatchup.h"
 #include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/frmAbout.h"
 
@@ -138,11 +139,8 @@ void frmChooseResults::Form_Load(int presetWeapon) {
     cbTeam[0]->setChecked(true);
     cbGrid->setChecked(true);
     try {
-        db::Statement q = Ctx().DbConn.query("SELECT Weapon, WeaponName FROM Weapons WHERE Weapon < 10");
-        while (q.next()) {
-            const int w = q.integer(0);
+        for (const auto& [w, name] : ReadWeaponNames(Ctx().DbConn)) {
             if (w < 0 || w > 5) continue;
-            const QString name = q.text(1);
             cbIndSlot[w]->setText(name);
             cbIndSlot[w]->setChecked(w == presetWeapon);
             if (w == 0 || w == 3) {

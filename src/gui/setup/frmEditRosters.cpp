@@ -3,6 +3,7 @@
 #include "core/app/Colors.h"
 #include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
+#include "core/entry/DualMatchup.h"
 #include "core/printing/CompleteRosters.h"
 #include "core/setup/Groups.h"
 #include "core/setup/Roster.h"
@@ -281,13 +282,8 @@ frmEditRosters::~frmEditRosters() {
 
 void frmEditRosters::Form_Load() {
     auto& conn = Ctx().DbConn;
-    {
-        auto q = conn.query("SELECT Weapon, WeaponName FROM Weapons WHERE Weapon < 10");
-        while (q.next()) {
-            const int w = q.integer("Weapon");
-            if (w >= 0 && w < 6) mWeapon[w]->setText(q.text("WeaponName"));
-        }
-    }
+    for (const auto& [w, name] : ReadWeaponNames(conn))
+        if (w >= 0 && w < 6) mWeapon[w]->setText(name);
     {
         auto q = conn.query("SELECT Team, Region FROM Teams ORDER BY Team");
         while (q.next())
