@@ -1,6 +1,5 @@
 // Opening and creating championship files: the year rule, the version check, atomic creation.
 #include "TestSupport.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/database/ChampionshipFile.h"
 
@@ -116,14 +115,10 @@ private slots:
         QFETCH(bool, opens);
         QFETCH(QString, message);
         const QString path = fileWithVersion("ZEVA2024.mdb", version);
-        MessageBoxes::clear();
-        QCOMPARE(OpenChampionshipFile(path), opens);
+        const OpenResult r = OpenChampionshipFile(path);
+        QCOMPARE(r.opened, opens);
         QCOMPARE(Ctx().DbConn.isOpen(), opens);
-        QCOMPARE(MessageBoxes::lastText(), message);
-        if (!message.isEmpty()) {
-            QCOMPARE(MessageBoxes::lastTitle(), QString("Database Error"));
-            QCOMPARE(MessageBoxes::lastStyle(), MessageBoxes::OKOnly | MessageBoxes::Critical);
-        }
+        QCOMPARE(r.error, message);
         QSettings s("Marovane", "ZEVA");
         QCOMPARE(s.value("Database").toString(), opens ? path : QString());
     }
@@ -135,14 +130,13 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("this is not a database\n");
         f.close();
-        QVERIFY(!OpenChampionshipFile(text));
-        QCOMPARE(MessageBoxes::lastText(), QString("The database is not the proper version."));
+        QCOMPARE(OpenChampionshipFile(text).error, QString("The database is not the proper version."));
         QCOMPARE(f.size(), qint64(23)); // untouched
 
-        MessageBoxes::clear();
         const QString missing = m_dir->filePath("gone/ZEVA2020.mdb");
-        QVERIFY(!OpenChampionshipFile(missing));
-        QCOMPARE(MessageBoxes::count(), 0);
+        const OpenResult gone = OpenChampionshipFile(missing);
+        QVERIFY(!gone);
+        QCOMPARE(gone.error, QString());
         QVERIFY(!QFile::exists(missing));
         QCOMPARE(Ctx().ConnectString, missing);
     }
@@ -250,17 +244,17 @@ private slots:
 
         CreateChampionshipFile(path);
         QVERIFY(!QFile::exists(journal));
-        QVERIFY(OpenChampionshipFile(path));
-        QCOMPARE(MessageBoxes::count(), 0);
+        const OpenResult fresh = OpenChampionshipFile(path);
+        QVERIFY(fresh);
+        QCOMPARE(fresh.error, QString());
         QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM Regions").toInt(), 5);
         QVERIFY(Ctx().DbConn.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Filler'").toInt() == 0);
         Ctx().DbConn.close();
 
         // Had the journal stayed, the next open would roll the old file's pages into the new one.
         QVERIFY(QFile::copy(kept, journal));
-        QVERIFY(!OpenChampionshipFile(path));
-        QVERIFY2(MessageBoxes::lastText().startsWith(NotOpened + "\r\n\r\n"),
-                 qPrintable(MessageBoxes::lastText()));
+        const QString rolledIn = OpenChampionshipFile(path).error;
+        QVERIFY2(rolledIn.startsWith(NotOpened + "\r\n\r\n"), qPrintable(rolledIn));
         QVERIFY(!Ctx().DbConn.isOpen());
     }
 
@@ -301,12 +295,11 @@ private slots:
         CreateChampionshipFile(path);
         QVERIFY(QFile(path).size() >= from + length);
         corruptPages(path, from, length);
-        QVERIFY(!OpenChampionshipFile(path));
+        const OpenResult r = OpenChampionshipFile(path);
+        QVERIFY(!r);
         QVERIFY(!Ctx().DbConn.isOpen());
-        const QString text = MessageBoxes::lastText();
-        QVERIFY2(text.startsWith(NotOpened + "\r\n\r\n") && text.size() > NotOpened.size() + 4,
-                 qPrintable(text));
-        QCOMPARE(MessageBoxes::lastTitle(), QString("Database Error"));
+        QVERIFY2(r.error.startsWith(NotOpened + "\r\n\r\n") && r.error.size() > NotOpened.size() + 4,
+                 qPrintable(r.error));
         QCOMPARE(QSettings("Marovane", "ZEVA").value("Database").toString(), QString());
     }
 
@@ -320,14 +313,13 @@ private slots:
         other.execScript("BEGIN EXCLUSIVE; INSERT INTO Regions VALUES (9, 'Locked');");
         QElapsedTimer clock;
         clock.start();
-        const bool opened = OpenChampionshipFile(path);
+        const OpenResult opened = OpenChampionshipFile(path);
         const qint64 waited = clock.elapsed();
         other.execScript("ROLLBACK");
         db::setBusyTimeoutMs(busy);
         QVERIFY(!opened);
         QVERIFY2(waited >= 250, qPrintable(QString::number(waited)));
-        QVERIFY2(MessageBoxes::lastText().contains("in use by another program"),
-                 qPrintable(MessageBoxes::lastText()));
+        QVERIFY2(opened.error.contains("in use by another program"), qPrintable(opened.error));
         // Once the other program lets go, the file opens as before.
         QVERIFY(OpenChampionshipFile(path));
     }

@@ -1,6 +1,7 @@
 // The rules of the pool grid without a window: validity, totals, moves, the exchange of positions,
 // loading and the rows a save writes.
 #include "TestSupport.h"
+#include "core/app/InputRefused.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/PoolGrid.h"
 #include "core/entry/PoolSwap.h"
@@ -416,7 +417,7 @@ private slots:
         pool.cells.win[0][1] = aWins;
         pool.cells.win[1][0] = bWins;
         QVERIFY_THROWS_EXCEPTION(
-            db::Error, SavePoolResults(Ctx().DbConn, 0, BuildPoolSaveRows(pool.positions, pool.cells)));
+            InputRefused, SavePoolResults(Ctx().DbConn, 0, BuildPoolSaveRows(pool.positions, pool.cells)));
         QCOMPARE(rowCount(), 2);
         QCOMPARE(rowCount("FencerNumber=0 AND Opponent=1 AND Touches=5 AND Victory=-1"), 1);
     }
@@ -446,7 +447,7 @@ private slots:
         rows.deletes = {{0, 1}, {1, 0}};
         rows.inserts.push_back({0, 1, aWins, touchesA});
         if (!oneSideOnly) rows.inserts.push_back({1, 0, bWins, touchesB});
-        QVERIFY_THROWS_EXCEPTION(db::Error, SavePoolResults(Ctx().DbConn, 0, rows));
+        QVERIFY_THROWS_EXCEPTION(InputRefused, SavePoolResults(Ctx().DbConn, 0, rows));
         QCOMPARE(rowCount(), 2);
         QCOMPARE(rowCount("FencerNumber=0 AND Opponent=1 AND Touches=5 AND Victory=-1"), 1);
     }

@@ -2,7 +2,6 @@
 // operator and workbook texts, the bracket with and without the bronze bout, the pool grids.
 #include "TestSupport.h"
 #include "core/app/HtmlNames.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/publish/ExportRun.h"
 #include "core/publish/ResultFile.h"
@@ -368,11 +367,9 @@ private slots:
     }
     // The automatic export on a championship file: the page with grids beside the database, the
     // injury note and the bout table from the file, no magic numbers; an override weapon whose
-    // workbook cannot be read loses its grid, and each kind of trouble is told once per run.
+    // workbook cannot be read loses its grid, and the run says what went wrong.
     void automaticExport() {
         auto dir = testing_support::freshChampionship();
-        MessageBoxes::clear();
-        ResetAutomaticExportNotices();
         testing_support::seedDrawnWeapon(0);
         auto& conn = Ctx().DbConn;
         conn.exec("INSERT INTO Results (Weapon,FencerNumber,Opponent,Victory,Touches) VALUES "
@@ -405,10 +402,7 @@ private slots:
         QVERIFY2(r.written, qPrintable(r.error));
         QCOMPARE(r.path, dir->filePath("ZEVA2025.HTML"));
         QCOMPARE(r.gridsLeftOut, std::vector<int>{2});
-        QCOMPARE(MessageBoxes::count(), 1);
-        QVERIFY(MessageBoxes::lastText().contains("Weapon 2"));
-        RunAutomaticExport(conn, 1, context, providers);
-        QCOMPARE(MessageBoxes::count(), 1);
+        QVERIFY(GridsLeftOutText(r).contains("Weapon 2"));
 
         QFile f(r.path);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -422,7 +416,7 @@ private slots:
         QVERIFY(page.contains("    <td class=thicklje>Some School</td>\r\n"));
         QVERIFY(!page.contains("WEAPON 3"));
 
-        // The page cannot be replaced: the run fails, says so once, and the old page stays.
+        // The page cannot be replaced: the run fails, says where, and the old page stays.
         const QByteArray before = [&] {
             QFile g(r.path);
             g.open(QIODevice::ReadOnly);
@@ -432,14 +426,8 @@ private slots:
         QVERIFY(QDir(dir->path()).mkdir("ZEVA2025.HTML"));
         const auto failed = RunAutomaticExport(conn, 1, context, providers);
         QVERIFY(!failed.written);
-        QCOMPARE(MessageBoxes::count(), 2);
-        QVERIFY(MessageBoxes::lastText().contains("ZEVA2025.HTML"));
-        QVERIFY(MessageBoxes::lastText().contains("The saved results stay saved."));
-        RunAutomaticExport(conn, 1, context, providers);
-        QCOMPARE(MessageBoxes::count(), 2);
-        // A manual run says so every time.
-        RunManualExport(conn, {"HTML", 1, false}, context, providers);
-        QCOMPARE(MessageBoxes::count(), 3);
+        QVERIFY(ExportFailureText(failed).contains("ZEVA2025.HTML"));
+        QVERIFY(!RunExport(conn, {"HTML", 1, false}, context, providers).written);
         QFile kept(r.path + ".keep");
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), before);

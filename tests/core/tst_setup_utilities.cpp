@@ -1,7 +1,6 @@
 // What the utilities keep in the core: the record editors' moves, the rows they write and their delete
 // guards, the strip names, the colours and overrides, the injury rule, the full results and initialisation.
 #include "TestSupport.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/setup/BoutOrder.h"
 #include "core/setup/FullResults.h"
@@ -120,15 +119,16 @@ private slots:
     void saveQuestion_data() {
         QTest::addColumn<bool>("changed");
         QTest::addColumn<bool>("askFirst");
-        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("answer"); // what the operator answers, when asked
         QTest::addColumn<int>("choice");
         QTest::addColumn<int>("questions");
-        QTest::newRow("nothing changed") << false << true << 0 << int(SaveChoice::Proceed) << 0;
-        QTest::newRow("Save button") << true << false << 0 << int(SaveChoice::Save) << 0;
-        QTest::newRow("move, Yes") << true << true << int(MessageBoxes::Yes) << int(SaveChoice::Save) << 1;
-        QTest::newRow("move, No") << true << true << int(MessageBoxes::No) << int(SaveChoice::Proceed) << 1;
-        QTest::newRow("move, Cancel")
-            << true << true << int(MessageBoxes::Cancel) << int(SaveChoice::Stay) << 1;
+        const int none = -1;
+        QTest::newRow("nothing changed") << false << true << none << int(SaveChoice::Proceed) << 0;
+        QTest::newRow("Save button") << true << false << none << int(SaveChoice::Save) << 0;
+        QTest::newRow("move, Yes") << true << true << int(SaveChoice::Save) << int(SaveChoice::Save) << 1;
+        QTest::newRow("move, No") << true << true << int(SaveChoice::Proceed) << int(SaveChoice::Proceed)
+                                  << 1;
+        QTest::newRow("move, Cancel") << true << true << int(SaveChoice::Stay) << int(SaveChoice::Stay) << 1;
     }
     void saveQuestion() {
         QFETCH(bool, changed);
@@ -136,24 +136,19 @@ private slots:
         QFETCH(int, answer);
         QFETCH(int, choice);
         QFETCH(int, questions);
-        MessageBoxes::clear();
-        if (answer) MessageBoxes::answerNext(answer);
-        QCOMPARE(int(AskToSave(changed, askFirst)), choice);
-        QCOMPARE(MessageBoxes::count(), questions);
-        if (questions) {
-            QCOMPARE(MessageBoxes::lastText(), QString("Changes have not been saved. Save changes?"));
-            QCOMPARE(MessageBoxes::lastTitle(), QString("Save Changes"));
-            QCOMPARE(MessageBoxes::lastStyle(), MessageBoxes::YesNoCancel | MessageBoxes::Question);
-        }
+        int asked = 0;
+        const auto ask = [&] {
+            ++asked;
+            return SaveChoice(answer);
+        };
+        QCOMPARE(int(AskToSave(changed, askFirst, ask)), choice);
+        QCOMPARE(asked, questions);
     }
 
     void requiredTextsAreTrimmed() {
-        MessageBoxes::clear();
-        QVERIFY(!RequiredTextsGiven({{"Smith", "Last"}, {"   ", "First Name must not be blank."}}));
-        QCOMPARE(MessageBoxes::lastText(), QString("First Name must not be blank."));
-        QCOMPARE(MessageBoxes::lastTitle(), QString("Cannot save"));
-        QCOMPARE(MessageBoxes::lastStyle(), MessageBoxes::OKOnly | MessageBoxes::Exclamation);
-        QVERIFY(RequiredTextsGiven({{" a ", "x"}}));
+        QCOMPARE(MissingRequiredText({{"Smith", "Last"}, {"   ", "First Name must not be blank."}}),
+                 std::optional<QString>("First Name must not be blank."));
+        QVERIFY(!MissingRequiredText({{" a ", "x"}}));
     }
 
     // ---- the rows of the editors and their guards ----

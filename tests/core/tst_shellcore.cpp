@@ -3,7 +3,6 @@
 #include "core/app/Colors.h"
 #include "core/app/GetSelectedOption.h"
 #include "core/app/HtmlNames.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/Registry.h"
 #include "core/app/ZEVAMain.h"
 

@@ -1,6 +1,5 @@
 // Opening a file of an older schema version: one question, the whole chain to "5.0" in one transaction.
 #include "TestSupport.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/database/ChampionshipFile.h"
 #include "core/database/Upgrade.h"
@@ -134,6 +133,14 @@ int scalarInt(const QString& sql) {
     return Ctx().DbConn.scalar(sql).toInt();
 }
 
+// The operator's answer to the upgrade question; every question asked is kept in asked.
+ConfirmUpgrade answering(bool yes, QStringList& asked) {
+    return [yes, &asked](const QString& question) {
+        asked << question;
+        return yes;
+    };
+}
+
 } // namespace
 
 class tst_upgrade : public QObject {
@@ -159,16 +166,15 @@ private slots:
         const QString path = m_dir->filePath("ZEVA2019.mdb");
         writeOldFile(path, v);
         const QByteArray before = bytesOf(path);
-        MessageBoxes::answerNext(MessageBoxes::No);
-        QVERIFY(!OpenChampionshipFile(path));
+        QStringList asked;
+        const OpenResult r = OpenChampionshipFile(path, answering(false, asked));
+        QVERIFY(!r);
+        QCOMPARE(r.error, QString()); // No is not a failure to report
         QVERIFY(!Ctx().DbConn.isOpen());
-        QCOMPARE(MessageBoxes::count(), 1);
         const QString version = UpgradableVersions()[v];
-        QCOMPARE(MessageBoxes::lastText(), "This database is version " + version +
-                                               ".\r\n\r\nThis version can upgraded to version 5.0 "
-                                               "automatically.\r\n\r\nWould you like to upgrade it?");
-        QCOMPARE(MessageBoxes::lastTitle(), QString("Database Error"));
-        QCOMPARE(MessageBoxes::lastStyle(), MessageBoxes::YesNo | MessageBoxes::Critical);
+        QCOMPARE(asked, QStringList{"This database is version " + version +
+                                    ".\r\n\r\nThis version can upgraded to version 5.0 "
+                                    "automatically.\r\n\r\nWould you like to upgrade it?"});
         QCOMPARE(bytesOf(path), before);
         QVERIFY(!QFile::exists(path + "-journal"));
     }
@@ -178,9 +184,9 @@ private slots:
         QFETCH(int, v);
         const QString path = m_dir->filePath("ZEVA2019.mdb");
         writeOldFile(path, v);
-        MessageBoxes::answerNext(MessageBoxes::Yes);
-        QVERIFY(OpenChampionshipFile(path));
-        QCOMPARE(MessageBoxes::count(), 1); // one question for the whole chain
+        QStringList asked;
+        QVERIFY(OpenChampionshipFile(path, answering(true, asked)));
+        QCOMPARE(asked.size(), 1); // one question for the whole chain
         QCOMPARE(Ctx().DbConn.scalar("SELECT DatabaseVersion FROM VersionInfo").toString(), QString("5.0"));
 
         // The columns and tables of every step.
@@ -238,9 +244,9 @@ private slots:
         Ctx().DbConn.exec("INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1) VALUES (0, 0, 1, 0)");
 
         // A second opening asks nothing.
-        MessageBoxes::clear();
-        QVERIFY(OpenChampionshipFile(path));
-        QCOMPARE(MessageBoxes::count(), 0);
+        asked.clear();
+        QVERIFY(OpenChampionshipFile(path, answering(true, asked)));
+        QVERIFY(asked.isEmpty());
     }
 
     void firstFormOfTheTeamPointsViews() {
@@ -278,15 +284,15 @@ private slots:
         const QString path = m_dir->filePath("ZEVA2019.mdb");
         writeOldFile(path, v, Fault(fault));
         const QByteArray before = bytesOf(path);
-        MessageBoxes::answerNext(MessageBoxes::Yes);
-        QVERIFY(!OpenChampionshipFile(path));
+        QStringList asked;
+        const OpenResult r = OpenChampionshipFile(path, answering(true, asked));
+        QVERIFY(!r);
         QVERIFY(!Ctx().DbConn.isOpen());
-        QCOMPARE(MessageBoxes::count(), 2);
+        QCOMPARE(asked.size(), 1);
         const QString version = UpgradableVersions()[v];
-        QVERIFY(MessageBoxes::lastText().startsWith(
-            "The database is not the proper version.\r\n\r\nThe upgrade from version " + version +
-            " failed and was undone: the file is as it was."));
-        QCOMPARE(MessageBoxes::lastStyle(), MessageBoxes::OKOnly | MessageBoxes::Critical);
+        QVERIFY(
+            r.error.startsWith("The database is not the proper version.\r\n\r\nThe upgrade from version " +
+                               version + " failed and was undone: the file is as it was."));
         // Not one statement of the earlier steps stayed.
         QCOMPARE(bytesOf(path), before);
 
@@ -302,9 +308,7 @@ private slots:
                     "CREATE VIEW vTeamPoints2 AS SELECT 1 AS V; CREATE VIEW vTeamPointsCT2 AS SELECT 1 AS "
                     "V;");
         }
-        MessageBoxes::clear();
-        MessageBoxes::answerNext(MessageBoxes::Yes);
-        QVERIFY(OpenChampionshipFile(path));
+        QVERIFY(OpenChampionshipFile(path, answering(true, asked)));
         QCOMPARE(Ctx().DbConn.scalar("SELECT DatabaseVersion FROM VersionInfo").toString(), QString("5.0"));
     }
 };

@@ -1,14 +1,15 @@
 // The automatic export after a save of pool, dual and final-four results: the page with pool grids
 // written from the standings service, and a failed export that never undoes or stops the save.
 #include "TestSupport.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/FinalFour.h"
 #include "core/publish/ExportRun.h"
 #include "gui/app/ChildWindows.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/entry/frmEnterDual.h"
 #include "gui/entry/frmEnterFinal4.h"
 #include "gui/entry/frmEnterPool.h"
+#include "gui/publish/DownloadGui.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,7 +90,7 @@ private slots:
     void init() {
         m_dir = testing_support::drawnChampionship(0);
         ChildWindows::installDefaults();
-        publish::ResetAutomaticExportNotices();
+        ResetExportNotices();
         Ctx().CurWeapon = 0;
         Ctx().GenderDownload = 0;
         Ctx().AutoDownload = true;
@@ -110,7 +111,7 @@ private slots:
     void eachSaveRewritesThePage() {
         QFETCH(int, kind);
         if (kind == 2) testing_support::fenceRounds(0);
-        RunAutomaticExport(); // the page as it stood before the save
+        ExportAfterSave(); // the page as it stood before the save
         const QByteArray before = readAll(page());
         QVERIFY(before.contains("First0 Last0"));
         const int stored = results();

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "core/app/Registry.h"
 #include "core/app/ZEVAMain.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/publish/DownloadGui.h"
 #include "gui/publish/frmChooseDownload.h"
 
@@ -139,7 +140,7 @@ private slots:
         providers.teams = [] { return standings::TeamTable{}; };
         const QString page = dir->filePath("ZEVA2025.HTML");
         Ctx().AutoDownload = false;
-        QVERIFY(!AutoDownloadAfterSave(providers));
+        QVERIFY(!ExportAfterSave(providers));
         QVERIFY(!QFileInfo::exists(page));
         auto answer = [](bool run) {
             QTimer::singleShot(0, [run] {
@@ -157,9 +158,30 @@ private slots:
         QVERIFY(manual && manual->written);
         QVERIFY(QFileInfo::exists(dir->filePath("ZEVA2025.TXT")));
         Ctx().AutoDownload = true;
-        const auto r = AutoDownloadAfterSave(providers);
+        const auto r = ExportAfterSave(providers);
         QVERIFY(r && r->written);
         QVERIFY(QFileInfo::exists(page));
+
+        // A download the operator asked for says every time that it failed; the export after a save
+        // says it once in the program's run.
+        QVERIFY(QFile::remove(dir->filePath("ZEVA2025.TXT")));
+        QVERIFY(QDir(dir->path()).mkdir("ZEVA2025.TXT"));
+        QVERIFY(QFile::remove(page));
+        QVERIFY(QDir(dir->path()).mkdir("ZEVA2025.HTML"));
+        ResetExportNotices();
+        MessageBoxes::clear();
+        for (int i = 0; i < 2; ++i) {
+            answer(true);
+            QVERIFY(!DownloadResults(nullptr, providers)->written);
+            QVERIFY(!ExportAfterSave(providers)->written);
+        }
+        int told = 0, toldAfterSave = 0;
+        for (const auto& box : MessageBoxes::history()) {
+            QVERIFY(box.text.startsWith("The results could not be written."));
+            ++(box.text.endsWith("The saved results stay saved.") ? toldAfterSave : told);
+        }
+        QCOMPARE(told, 2);
+        QCOMPARE(toldAfterSave, 1);
         Ctx().DbConn.close();
     }
 };

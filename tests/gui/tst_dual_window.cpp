@@ -1,10 +1,11 @@
 #include "KeyboardTestSupport.h"
 #include "TestSupport.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "gui/app/ChildWindows.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/entry/frmChooseReferee.h"
 #include "gui/entry/frmEnterDual.h"
+#include "gui/publish/DownloadGui.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,11 +79,11 @@ private slots:
         m_dir = testing_support::drawnChampionship(0);
         Ctx().CurRound = 1;
         m_exports = 0;
-        ChildWindows::LoadResultsUnseen = [this] { ++m_exports; };
+        SetExportAfterSaveStandIn([this] { ++m_exports; });
     }
     void cleanup() {
         m_w.reset();
-        ChildWindows::LoadResultsUnseen = nullptr;
+        SetExportAfterSaveStandIn({});
         Ctx().DbConn.close();
     }
 
@@ -265,7 +266,7 @@ private slots:
         key(Qt::Key_Tab);
         QCOMPARE(MessageBoxes::lastText(), QString("Invalid Score"));
         QCOMPARE(MessageBoxes::lastTitle(), QString("ERROR"));
-        QCOMPARE(MessageBoxes::lastStyle(), int(MessageBoxes::OKOnly | MessageBoxes::Exclamation));
+        QCOMPARE(MessageBoxes::lastStyle(), MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Warning);
         QCOMPARE(w.Score[0]->text(), QString("4-2"));
         QCOMPARE(focused(), static_cast<QWidget*>(w.Score[0]));
         QVERIFY(w.lVictoryL[0]->isVisible());
@@ -346,7 +347,7 @@ private slots:
         QCOMPARE(Ctx().DbConn.scalar("SELECT Touches FROM Results WHERE FencerNumber = 0").toInt(), 5);
         QCOMPARE(w.Score[1]->text(), QString("4-2"));
         // Closing asks, and a Yes whose save fails keeps the window open.
-        MessageBoxes::answerNext(MessageBoxes::Yes);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
         key(Qt::Key_Escape);
         QVERIFY(w.isVisible());
     }
@@ -359,7 +360,6 @@ private slots:
         key(Qt::Key_Return);
         w.bSave->click();
         QCOMPARE(m_exports, 1);
-        QVERIFY(Ctx().DownloadOnLoad);
         // Without changes keypad "+" does nothing.
         key(Qt::Key_Plus, Qt::KeypadModifier);
         QCOMPARE(m_exports, 1);
@@ -392,21 +392,21 @@ private slots:
     }
 
     void moveAsks_data() {
-        QTest::addColumn<int>("answer");
-        QTest::newRow("Cancel") << int(MessageBoxes::Cancel);
-        QTest::newRow("No") << int(MessageBoxes::No);
-        QTest::newRow("Yes") << int(MessageBoxes::Yes);
+        QTest::addColumn<MessageBoxes::Answer>("answer");
+        QTest::newRow("Cancel") << MessageBoxes::Answer::Cancel;
+        QTest::newRow("No") << MessageBoxes::Answer::No;
+        QTest::newRow("Yes") << MessageBoxes::Answer::Yes;
     }
     void moveAsks() {
-        QFETCH(int, answer);
+        QFETCH(MessageBoxes::Answer, answer);
         frmEnterDual& w = open();
         type("53"); // not yet left: the move checks it first
         MessageBoxes::answerNext(answer);
         w.mNextStrip->trigger();
         QCOMPARE(shown(SaveQuestion), 1);
         QCOMPARE(MessageBoxes::lastTitle(), QString("Save Changes"));
-        QCOMPARE(MessageBoxes::lastStyle(), int(MessageBoxes::YesNoCancel | MessageBoxes::Exclamation));
-        if (answer == MessageBoxes::Cancel) {
+        QCOMPARE(MessageBoxes::lastStyle(), MessageBoxes::Buttons::YesNoCancel | MessageBoxes::Icon::Warning);
+        if (answer == MessageBoxes::Answer::Cancel) {
             QCOMPARE(Ctx().CurStripset, qint16(0));
             QCOMPARE(w.Score[0]->text(), QString("5-3"));
             QVERIFY(w.bSave->isEnabled());
@@ -417,7 +417,7 @@ private slots:
             QVERIFY(!w.bSave->isEnabled());
             QVERIFY(w.mStrip[1]->isChecked() && !w.mStrip[0]->isChecked());
         }
-        QCOMPARE(resultCount(), answer == MessageBoxes::Yes ? 2 : 0);
+        QCOMPARE(resultCount(), answer == MessageBoxes::Answer::Yes ? 2 : 0);
     }
 
     void weaponKeys() {
@@ -455,7 +455,7 @@ private slots:
                 auto* w = qobject_cast<frmEnterDual*>(QApplication::activeModalWidget());
                 QVERIFY(w);
                 type("53");
-                MessageBoxes::answerNext(MessageBoxes::No);
+                MessageBoxes::answerNext(MessageBoxes::Answer::No);
                 w->bPrevRound->click();
             });
             return frmEnterDual::Show(owner);
@@ -492,7 +492,7 @@ private slots:
     void cancelledGoToKeepsTheChanges() {
         frmEnterDual& w = open();
         type("53");
-        MessageBoxes::answerNext(MessageBoxes::No);
+        MessageBoxes::answerNext(MessageBoxes::Answer::No);
         whenModal("frmChooseRefNum", [] { key(Qt::Key_Escape); });
         w.mGoto->trigger();
         QVERIFY(w.isVisible());
@@ -504,13 +504,13 @@ private slots:
     void closingAsks() {
         frmEnterDual& w = open();
         type("53");
-        MessageBoxes::answerNext(MessageBoxes::Cancel);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Cancel);
         key(Qt::Key_Escape);
         QVERIFY(w.isVisible());
-        MessageBoxes::answerNext(MessageBoxes::Cancel);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Cancel);
         w.close();
         QVERIFY(w.isVisible());
-        MessageBoxes::answerNext(MessageBoxes::No);
+        MessageBoxes::answerNext(MessageBoxes::Answer::No);
         w.bCancel->click();
         QVERIFY(!w.isVisible());
         QCOMPARE(shown(SaveQuestion), 3);

@@ -1,11 +1,12 @@
 // What the three entry windows share, driven through the main window's entry loop: a scan read at
 // scanner speed into Go To, and a database that cannot be read.
 #include "TestSupport.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "gui/app/ChildWindows.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/entry/frmEnterDual.h"
 #include "gui/entry/frmEnterPool.h"
+#include "gui/publish/DownloadGui.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -87,7 +88,7 @@ private slots:
         m_dir = testing_support::drawnChampionship(0);
         testing_support::seedDrawnWeapon(2);
         ChildWindows::installDefaults();
-        ChildWindows::LoadResultsUnseen = nullptr;
+        SetExportAfterSaveStandIn({});
         MessageBoxes::setTestMode(true);
         g_steps = std::make_unique<QObject>();
     }
@@ -146,7 +147,7 @@ private slots:
         connect(&watchdog, &QTimer::timeout, this, [&] {
             if (QWidget* m = QApplication::activeModalWidget()) {
                 seen << "left open: " + m->objectName();
-                MessageBoxes::answerNext(MessageBoxes::No);
+                MessageBoxes::answerNext(MessageBoxes::Answer::No);
                 m->close();
             }
         });
@@ -188,7 +189,7 @@ private slots:
         QVERIFY(!opened);
         QCOMPARE(MessageBoxes::count(), 1);
         QVERIFY2(MessageBoxes::lastText().contains("no such table"), qPrintable(MessageBoxes::lastText()));
-        QCOMPARE(MessageBoxes::lastStyle() & MessageBoxes::Critical, int(MessageBoxes::Critical));
+        QCOMPARE(MessageBoxes::lastStyle().icon, MessageBoxes::Icon::Critical);
     }
 
     void unreadableMoveLeavesNothingToSave_data() {

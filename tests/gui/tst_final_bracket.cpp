@@ -1,9 +1,10 @@
 // The bracket's click and clear rules, the rows its save stores and the final-four window.
 #include "TestSupport.h"
-#include "core/app/MessageBoxes.h"
+#include "core/app/InputRefused.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/FinalFour.h"
 #include "gui/app/ChildWindows.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/entry/frmEnterFinal4.h"
 
 #include <QCheckBox>
@@ -171,7 +172,7 @@ private slots:
         finalfour::SaveSeeding(Ctx().DbConn, 0, {1, 2, 3, 4});
         b.load(finalfour::LoadBouts(Ctx().DbConn, 0));
         play(b, "c0 s10=15-3-and-more");
-        QVERIFY_THROWS_EXCEPTION(db::Error, finalfour::SaveBracket(Ctx().DbConn, 0, b, true));
+        QVERIFY_THROWS_EXCEPTION(InputRefused, finalfour::SaveBracket(Ctx().DbConn, 0, b, true));
         QCOMPARE(storedBouts(), QString("0:1:4:99: 1:3:2:99:"));
         QCOMPARE(Ctx().DbConn.scalar("SELECT BronzeBout FROM VersionInfo").toInt(), -1);
     }
@@ -217,7 +218,7 @@ private slots:
         QCOMPARE(w.lName[11]->property("Tag").toString(), QString("2"));
         QCOMPARE(QApplication::focusWidget(), w.Score[11]);
         QTest::keyClicks(w.Score[11], "15-11");
-        MessageBoxes::answerNext(MessageBoxes::No);
+        MessageBoxes::answerNext(MessageBoxes::Answer::No);
         w.bCancel_Click();
         QCOMPARE(MessageBoxes::lastText(), QString("Changes have not been saved. Do you want to save now?"));
         QVERIFY(!w.isVisible());
@@ -240,13 +241,13 @@ private slots:
         QVERIFY(MessageBoxes::lastText().contains("disk full"));
         QVERIFY(w.bSave->isEnabled() && w.mSave->isEnabled());
         QCOMPARE(storedBouts(), QString("0:1:4:99: 1:3:2:99:"));
-        MessageBoxes::answerNext(MessageBoxes::No);
+        MessageBoxes::answerNext(MessageBoxes::Answer::No);
         w.bCancel_Click();
     }
 
     void unseededWeaponAsksToSeed() {
         freshSeeded(false);
-        MessageBoxes::answerNext(MessageBoxes::No);
+        MessageBoxes::answerNext(MessageBoxes::Answer::No);
         frmEnterFinal4 w(nullptr);
         QCOMPARE(MessageBoxes::lastText(),
                  QString("The final four in Men's Saber have not been seeded.\r\n\r\nSeed now?"));
@@ -265,15 +266,15 @@ private slots:
         QTest::keyRelease(w.Score[10], Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(Ctx().CurWeapon, qint16(0));
         const int before = MessageBoxes::count();
-        MessageBoxes::answerNext(MessageBoxes::Cancel);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Cancel);
         QTest::keyRelease(w.Score[10], Qt::Key_3, Qt::ControlModifier | Qt::KeypadModifier);
         QCOMPARE(MessageBoxes::count(), before + 1);
         QCOMPARE(Ctx().CurWeapon, qint16(0));
         QVERIFY(w.mWeapon[0]->isChecked() && !w.mWeapon[2]->isChecked());
         QVERIFY(w.bSave->isEnabled());
         // No: weapon 2, unseeded, is asked about.
-        MessageBoxes::answerNext(MessageBoxes::No);
-        MessageBoxes::answerNext(MessageBoxes::No);
+        MessageBoxes::answerNext(MessageBoxes::Answer::No);
+        MessageBoxes::answerNext(MessageBoxes::Answer::No);
         QTest::keyRelease(w.Score[10], Qt::Key_3, Qt::ControlModifier);
         QCOMPARE(Ctx().CurWeapon, qint16(2));
         QVERIFY(MessageBoxes::lastText().startsWith("The final four in Men's Epée"));
@@ -287,12 +288,12 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.lName_Click(0);
-        MessageBoxes::answerNext(MessageBoxes::Cancel);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Cancel);
         w.mRound[2]->trigger();
         QVERIFY(w.isVisible());
         QCOMPARE(Ctx().CurRound, qint16(8));
         const int before = MessageBoxes::count();
-        MessageBoxes::answerNext(MessageBoxes::Yes);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
         w.mRound[2]->trigger();
         QCOMPARE(MessageBoxes::count(), before + 1); // asked once only
         QVERIFY(!w.isVisible());

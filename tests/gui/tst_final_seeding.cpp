@@ -1,8 +1,8 @@
 // The seeding proposal from the standings, the seeding window's moves and the rows it stores.
 #include "TestSupport.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/FinalFour.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/entry/frmEditFinalFencers.h"
 
 #include <QLabel>
@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(f.fpStandings->item(3, 0)->background().color(), QColor(0xFF, 0x80, 0x80));
         QCOMPARE(f.fpStandings->item(4, 0)->background().color(), QColor(Qt::white));
 
-        MessageBoxes::answerNext(MessageBoxes::OK);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Ok);
         f.bSave_Click();
         QCOMPARE(MessageBoxes::lastText(),
                  QString("This will erase all results from the final four of this weapon."));
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM FinalFour").toInt(), 0);
         // Closing now still asks; Cancel keeps the window.
         const int before = MessageBoxes::count();
-        MessageBoxes::answerNext(MessageBoxes::Cancel);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Cancel);
         f.show();
         f.bCancel_Click();
         QCOMPARE(MessageBoxes::count(), before + 1);
@@ -187,10 +187,10 @@ private slots:
         QVERIFY(f.isVisible());
         // The erase question answered Cancel writes nothing either.
         f.LoadStandings();
-        MessageBoxes::answerNext(MessageBoxes::Cancel);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Cancel);
         QVERIFY(!f.SaveSeeding());
         QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM FinalFour").toInt(), 0);
-        MessageBoxes::answerNext(MessageBoxes::No);
+        MessageBoxes::answerNext(MessageBoxes::Answer::No);
         f.bCancel_Click();
         QVERIFY(!f.isVisible());
     }
@@ -199,11 +199,11 @@ private slots:
         tiedStandings();
         finalfour::SaveSeeding(Ctx().DbConn, 0, {0, 1, 2, 3});
         frmEditFinalFencers f(nullptr);
-        MessageBoxes::answerNext(MessageBoxes::No);
+        MessageBoxes::answerNext(MessageBoxes::Answer::No);
         f.bDelete_Click();
         QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM FinalFour").toInt(), 2);
         QCOMPARE(MessageBoxes::lastTitle(), QString("Delete Seeding"));
-        MessageBoxes::answerNext(MessageBoxes::Yes);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
         f.bDelete_Click();
         QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM FinalFour").toInt(), 0);
         QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM Roster WHERE Advanced <> 0").toInt(), 0);

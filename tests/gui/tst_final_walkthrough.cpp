@@ -1,10 +1,10 @@
 // A whole weapon as the operator meets it: seven rounds entered, the final four seeded and fenced,
 // referees assigned, and the overview showing what is complete and what is missing.
 #include "TestSupport.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/FinalFour.h"
 #include "gui/app/ChildWindows.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/entry/frmChooseReferee.h"
 #include "gui/entry/frmEditFinalFencers.h"
 #include "gui/entry/frmEnterFinal4.h"
@@ -71,12 +71,12 @@ private slots:
         c.BronzeBout = true;
 
         // "Seed now?" Yes: the proposal is the top of the standings; saved as it stands.
-        MessageBoxes::answerNext(MessageBoxes::Yes);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
         QStringList proposal;
         onModal<frmEditFinalFencers>([&](frmEditFinalFencers* seeding) {
             for (int row = 0; row < 4; ++row)
                 proposal << seeding->fpStandings->item(row, 6)->text();
-            MessageBoxes::answerNext(MessageBoxes::OK);
+            MessageBoxes::answerNext(MessageBoxes::Answer::Ok);
             seeding->bSave->click();
         });
         bool bracketDone = false;

@@ -1,10 +1,11 @@
 #include "TestSupport.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/RefNum.h"
 #include "gui/app/ChildWindows.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/entry/frmChooseRefNum.h"
 #include "gui/entry/frmEnterDual.h"
+#include "gui/publish/DownloadGui.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -63,7 +64,7 @@ private slots:
             // One message for one Enter; the text stays for correcting.
             QCOMPARE(MessageBoxes::count(), 1);
             QCOMPARE(MessageBoxes::lastText(), QString("Error"));
-            QCOMPARE(MessageBoxes::lastStyle(), int(MessageBoxes::OKOnly));
+            QCOMPARE(MessageBoxes::lastStyle(), MessageBoxes::Buttons::Ok);
             QCOMPARE(MessageBoxes::lastTitle(), MessageBoxes::defaultTitle());
             QVERIFY(dlg.isVisible());
             QCOMPARE(dlg.tRefNum->text(), QString(typed).remove('/'));
@@ -140,7 +141,7 @@ private slots:
         Ctx().CurRound = 1;
         Ctx().AutoDownload = true;
         int exports = 0;
-        ChildWindows::LoadResultsUnseen = [&] { ++exports; };
+        SetExportAfterSaveStandIn([&] { ++exports; });
         frmEnterDual w(nullptr);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -161,7 +162,7 @@ private slots:
         QCOMPARE(exports, 0);
         QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM Results").toInt(), 2);
         QCOMPARE(Ctx().DbConn.scalar("SELECT Touches FROM Results WHERE FencerNumber = 0").toInt(), 5);
-        ChildWindows::LoadResultsUnseen = nullptr;
+        SetExportAfterSaveStandIn({});
     }
 };
 

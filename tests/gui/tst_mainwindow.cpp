@@ -1,9 +1,9 @@
 // The main window: start-up, File > New and Open, the enabling rule and the result-entry loop.
 #include "TestSupport.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "gui/app/ChildWindows.h"
 #include "gui/app/FileDialogsGui.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/app/frmAbout.h"
 #include "gui/app/frmMain.h"
 
@@ -216,12 +216,8 @@ private slots:
     void buttonsSetTheirRequests() {
         frmMain w;
         int results = 0, confirm = 0;
-        ChildWindows::ShowResults = [&](QWidget*) {
-            ++results;
-            QVERIFY(!Ctx().DownloadOnLoad);
-        };
+        ChildWindows::ShowResults = [&](QWidget*) { ++results; };
         ChildWindows::ConfirmInd = [&](QWidget*) { ++confirm; };
-        Ctx().DownloadOnLoad = true;
         w.bCalculateResults_Click();
         w.bConfirm_Click();
         QCOMPARE(results, 1);

@@ -2,12 +2,13 @@
 // leaving a pool, Go To, the hand-over to other rounds and closing.
 #include "KeyboardTestSupport.h"
 #include "TestSupport.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "gui/app/ChildWindows.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/entry/frmChooseRefNum.h"
 #include "gui/entry/frmChooseReferee.h"
 #include "gui/entry/frmEnterPool.h"
+#include "gui/publish/DownloadGui.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -117,7 +118,7 @@ private slots:
     void init() {
         m_dir = testing_support::drawnChampionship(0);
         ChildWindows::installDefaults();
-        ChildWindows::LoadResultsUnseen = nullptr;
+        SetExportAfterSaveStandIn({});
     }
     void cleanup() {
         m_w.reset();
@@ -245,12 +246,12 @@ private slots:
         QCOMPARE(flags, (QList<int>{2, 1, 2}));
         QCOMPARE(MessageBoxes::lastText(), QString("Invalid data in bout 1-2"));
         QCOMPARE(MessageBoxes::lastTitle(), QString("Invalid result"));
-        QCOMPARE(MessageBoxes::lastStyle(), MessageBoxes::OKOnly | MessageBoxes::Exclamation);
+        QCOMPARE(MessageBoxes::lastStyle(), MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Warning);
         QCOMPARE(w.lVict[0]->text(), QString());
         QCOMPARE(rowCount(), 2); // nothing saved
 
         // Leaving the pool now asks.
-        MessageBoxes::answerNext(MessageBoxes::Cancel);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Cancel);
         w.bNext->click();
         QCOMPARE(MessageBoxes::lastTitle(), QString("Save Data?"));
         QCOMPARE(Ctx().CurStripset, qint16(0));
@@ -258,16 +259,16 @@ private slots:
     }
 
     void leavingAsks_data() {
-        QTest::addColumn<int>("answer");
+        QTest::addColumn<MessageBoxes::Answer>("answer");
         QTest::addColumn<int>("stripset");
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("flag");
-        QTest::newRow("Yes saves and moves") << int(MessageBoxes::Yes) << 1 << 2 << 0;
-        QTest::newRow("No moves without saving") << int(MessageBoxes::No) << 1 << 0 << 0;
-        QTest::newRow("Cancel stays") << int(MessageBoxes::Cancel) << 0 << 0 << 2;
+        QTest::newRow("Yes saves and moves") << MessageBoxes::Answer::Yes << 1 << 2 << 0;
+        QTest::newRow("No moves without saving") << MessageBoxes::Answer::No << 1 << 0 << 0;
+        QTest::newRow("Cancel stays") << MessageBoxes::Answer::Cancel << 0 << 0 << 2;
     }
     void leavingAsks() {
-        QFETCH(int, answer);
+        QFETCH(MessageBoxes::Answer, answer);
         QFETCH(int, stripset);
         QFETCH(int, rows);
         QFETCH(int, flag);
@@ -280,7 +281,8 @@ private slots:
         QCOMPARE(MessageBoxes::count(), 1);
         QCOMPARE(MessageBoxes::lastText(),
                  QString("Data has not been saved. Would you like to save it before moving?"));
-        QCOMPARE(MessageBoxes::lastStyle(), MessageBoxes::YesNoCancel | MessageBoxes::Question);
+        QCOMPARE(MessageBoxes::lastStyle(),
+                 MessageBoxes::Buttons::YesNoCancel | MessageBoxes::Icon::Question);
         QCOMPARE(Ctx().CurStripset, qint16(stripset));
         QCOMPARE(rowCount(), rows);
         QCOMPARE(w.DataToSave(), flag);
@@ -290,7 +292,7 @@ private slots:
     void yesWithInvalidGridStays() {
         frmEnterPool& w = open();
         keyChar('5');
-        MessageBoxes::answerNext(MessageBoxes::Yes);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
         w.mWeapon[2]->trigger();
         QCOMPARE(MessageBoxes::lastText(), QString("Invalid data in bout 1-2"));
         QCOMPARE(Ctx().CurWeapon, qint16(0));
@@ -459,7 +461,7 @@ private slots:
         QCOMPARE(w.DataToSave(), 2);
         QCOMPARE(resultRows(0), (QStringList{"0-1 won 5", "1-0 lost 2"}));
         // A move with Yes stops too, and the edits stay.
-        MessageBoxes::answerNext(MessageBoxes::Yes);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
         w.bNext->click();
         QCOMPARE(Ctx().CurStripset, qint16(0));
         QCOMPARE(cell(34)->text(), QString("5"));
@@ -494,7 +496,7 @@ private slots:
         key(Qt::Key_G, Qt::ControlModifier);
         QCOMPARE(MessageBoxes::lastText(), QString("You must save the pool totals first."));
         QCOMPARE(MessageBoxes::lastTitle(), QString("ZEVA Fencing"));
-        QCOMPARE(MessageBoxes::lastStyle(), MessageBoxes::OKOnly | MessageBoxes::Exclamation);
+        QCOMPARE(MessageBoxes::lastStyle(), MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Warning);
         QVERIFY(!chooserShown);
         QVERIFY(w.isVisible());
         QTest::qWait(0);
@@ -545,7 +547,7 @@ private slots:
         keyChar('5');
         cell(10)->setFocus();
         keyChar('3');
-        MessageBoxes::answerNext(MessageBoxes::Yes);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
         if (auto* b = w.findChild<QPushButton*>(action))
             b->click();
         else
@@ -561,7 +563,7 @@ private slots:
     void handOverAfterDeclinedInvalidGridCloses() {
         frmEnterPool& w = open();
         keyChar('5'); // one side only
-        MessageBoxes::answerNext(MessageBoxes::No);
+        MessageBoxes::answerNext(MessageBoxes::Answer::No);
         w.bNextRound->click();
         QCOMPARE(MessageBoxes::count(), 1);
         QVERIFY(!w.isVisible());
@@ -607,12 +609,12 @@ private slots:
         QCOMPARE(MessageBoxes::lastText(), QString("Invalid data in bout 1-2"));
         cell(10)->setFocus();
         keyChar('3');
-        MessageBoxes::answerNext(MessageBoxes::Cancel);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Cancel);
         w.close();
         QVERIFY(w.isVisible());
         QCOMPARE(MessageBoxes::lastText(),
                  QString("Data has not been saved. Would you like to save it before exiting?"));
-        MessageBoxes::answerNext(MessageBoxes::Yes);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
         key(Qt::Key_Escape);
         QVERIFY(!w.isVisible());
         QCOMPARE(MessageBoxes::count(), 3);
@@ -622,7 +624,7 @@ private slots:
 
     void autoDownload() {
         int exports = 0;
-        ChildWindows::LoadResultsUnseen = [&] { ++exports; };
+        SetExportAfterSaveStandIn([&] { ++exports; });
         frmEnterPool& w = open();
         QVERIFY(!w.mAutoDownload->isChecked());
         w.mAutoDownload->trigger();
@@ -636,7 +638,6 @@ private slots:
         keyChar('3');
         key(Qt::Key_F5);
         QCOMPARE(exports, 1);
-        QVERIFY(Ctx().DownloadOnLoad);
         w.mAutoDownload->trigger();
         QCOMPARE(QSettings("Marovane", "ZEVA").value("AutoDownload").toString(), QString("0"));
     }

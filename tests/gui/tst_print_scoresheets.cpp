@@ -1,10 +1,10 @@
 // The scoresheet window: its weapon choice, the enabling of its print commands, and what each
 // print command hands to the printing as jobs.
 #include "TestSupport.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/FinalFour.h"
 #include "gui/app/ChildWindows.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/entry/frmEnterFinal4.h"
 #include "gui/printing/frmPrintScoresheets.h"
 

@@ -1,8 +1,8 @@
 // The print target on a machine without a printer, and the roster window's "&Print All" through it.
 #include "PrintTestSupport.h"
 #include "TestSupport.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/app/PrintSetupGui.h"
 #include "gui/printing/PrintTargetGui.h"
 #include "gui/setup/frmEditRosters.h"
@@ -69,7 +69,7 @@ private slots:
         QVERIFY(pdfText(first).contains("first job"));
         QCOMPARE(MessageBoxes::count(), 1);
         QVERIFY(MessageBoxes::lastText().contains(QDir::toNativeSeparators(m_dir->path())));
-        QCOMPARE(MessageBoxes::lastStyle() & 0x70, int(MessageBoxes::Information));
+        QCOMPARE(MessageBoxes::lastStyle().icon, MessageBoxes::Icon::Information);
 
         QVERIFY(print::printDocument(oneLine("ZEVA Results - Men's Foil", "second job")));
         QVERIFY(pdfText(m_dir->filePath("ZEVA Results - Men's Foil.pdf")).contains("second job"));
@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(MessageBoxes::count(), 1);
         QVERIFY(MessageBoxes::lastText().contains("\"ZEVA Rosters\""));
         QVERIFY(MessageBoxes::lastText().contains("could not be written"));
-        QCOMPARE(MessageBoxes::lastStyle() & 0x70, int(MessageBoxes::Exclamation));
+        QCOMPARE(MessageBoxes::lastStyle().icon, MessageBoxes::Icon::Warning);
         QVERIFY(!QDir(m_dir->filePath("gone")).exists());
         // The folder comes back: the next job is written and the operator is told where.
         QVERIFY(QDir(m_dir->path()).mkdir("gone"));

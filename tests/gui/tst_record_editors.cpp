@@ -1,8 +1,8 @@
 // The schools, regions and referees editors as the operator uses them: keys, moves, the save question,
 // the required boxes and each delete guard.
 #include "TestSupport.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/setup/frmEditReferees.h"
 #include "gui/setup/frmEditRegions.h"
 #include "gui/setup/frmEditTeamNames.h"
@@ -96,18 +96,18 @@ private slots:
     }
 
     void schoolsSaveQuestion_data() {
-        QTest::addColumn<int>("answer");
+        QTest::addColumn<MessageBoxes::Answer>("answer");
         QTest::addColumn<QString>("shown");  // the label after Next
         QTest::addColumn<QString>("stored"); // the first school's medium name
-        QTest::newRow("Yes saves and moves") << int(MessageBoxes::Yes) << "Team 2"
+        QTest::newRow("Yes saves and moves") << MessageBoxes::Answer::Yes << "Team 2"
                                              << "Changed";
-        QTest::newRow("No drops and moves") << int(MessageBoxes::No) << "Team 2"
+        QTest::newRow("No drops and moves") << MessageBoxes::Answer::No << "Team 2"
                                             << "Ashgrove";
-        QTest::newRow("Cancel keeps the edit") << int(MessageBoxes::Cancel) << "Team 1"
+        QTest::newRow("Cancel keeps the edit") << MessageBoxes::Answer::Cancel << "Team 1"
                                                << "Ashgrove";
     }
     void schoolsSaveQuestion() {
-        QFETCH(int, answer);
+        QFETCH(MessageBoxes::Answer, answer);
         QFETCH(QString, shown);
         QFETCH(QString, stored);
         auto w = ::shown<frmEditTeamNames>();
@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(MessageBoxes::lastText(), QString("Changes have not been saved. Save changes?"));
         QCOMPARE(w->lTeamNumber->text(), shown);
         QCOMPARE(text("SELECT MediumTeamName FROM Teams WHERE Team = 0"), stored);
-        if (answer == MessageBoxes::Cancel) {
+        if (answer == MessageBoxes::Answer::Cancel) {
             QCOMPARE(w->tMediumTeamName->text(), QString("Changed"));
             QVERIFY(w->bSave->isEnabled());
         }
@@ -140,7 +140,7 @@ private slots:
         QLineEdit* boxes[3] = {w->tMediumTeamName, w->tFullTeamName, w->tAbbreviation};
         boxes[box]->setText("   "); // blanks are no name
         // Esc goes through the save step: Yes, then the box's message, and the window stays.
-        MessageBoxes::answerNext(MessageBoxes::Yes);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
         QTest::keyClick(w.get(), Qt::Key_Escape);
         QCOMPARE(MessageBoxes::count(), 2);
         QCOMPARE(MessageBoxes::history()[0].text, QString("Changes have not been saved. Save changes?"));
@@ -177,14 +177,14 @@ private slots:
         QVERIFY(!w->bDelete->isEnabled());
         QTest::mouseClick(w->bLast, Qt::LeftButton); // school 46 has none
         QVERIFY(w->bDelete->isEnabled());
-        MessageBoxes::answerNext(MessageBoxes::No);
+        MessageBoxes::answerNext(MessageBoxes::Answer::No);
         QTest::mouseClick(w->bDelete, Qt::LeftButton);
         QCOMPARE(MessageBoxes::lastText(), QString("Are you sure you want to delete this team?"));
         QCOMPARE(MessageBoxes::lastTitle(), QString("Delete Team"));
         QCOMPARE(MessageBoxes::lastStyle(),
-                 MessageBoxes::YesNo | MessageBoxes::Question | MessageBoxes::DefaultButton2);
+                 MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Question | MessageBoxes::Default::Second);
         QCOMPARE(count("SELECT COUNT(*) FROM Teams"), 47);
-        MessageBoxes::answerNext(MessageBoxes::Yes);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
         QTest::mouseClick(w->bDelete, Qt::LeftButton);
         QCOMPARE(count("SELECT COUNT(*) FROM Teams"), 46);
         QCOMPARE(w->lTeamNumber->text(), QString("Team 46")); // the one below, now the highest
@@ -254,7 +254,7 @@ private slots:
         Ctx().DbConn.exec("DELETE FROM Roster");
         w->ShowRegionRecord();
         QVERIFY(w->bDelete->isEnabled());
-        MessageBoxes::answerNext(MessageBoxes::Yes);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
         QTest::mouseClick(w->bDelete, Qt::LeftButton);
         QCOMPARE(MessageBoxes::lastText().section('\n', 0, 0), QString("The region could not be deleted."));
         QCOMPARE(count("SELECT COUNT(*) FROM Regions WHERE Region = ?", {regionOfTeam0}), 1);
@@ -314,7 +314,7 @@ private slots:
         QCOMPARE(w->cbWeapon->currentText(), QString::fromUtf8("Epée"));
         QTest::mouseClick(w->bLast, Qt::LeftButton);
         QCOMPARE(w->cbWeapon->currentIndex(), -1);
-        MessageBoxes::answerNext(MessageBoxes::Yes);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
         QTest::mouseClick(w->bDelete, Qt::LeftButton);
         QCOMPARE(MessageBoxes::lastText(), QString("Are you sure you want to delete this referee?"));
         QCOMPARE(w->lRefNumber->text(), QString("Referee #2"));

@@ -1,9 +1,9 @@
 // Referee rows of pools, duals and final-four bouts, and the chooser that hands the choice back.
 #include "TestSupport.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/FinalFour.h"
 #include "core/entry/Referees.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/entry/frmChooseReferee.h"
 #include "gui/entry/frmEnterFinal4.h"
 
@@ -185,13 +185,13 @@ private slots:
         whenChooserOpens([](frmChooseReferee* dlg) {
             choose(dlg, 0, "Smith");
             choose(dlg, 1, "Smith");
-            MessageBoxes::answerNext(MessageBoxes::No);
+            MessageBoxes::answerNext(MessageBoxes::Answer::No);
             dlg->bSave_Click();
             QCOMPARE(MessageBoxes::lastText(),
                      QString("You have selected the same referee twice.\r\n\r\nIs this correct?"));
             QVERIFY(dlg->isVisible());
             QCOMPARE(selected(dlg, 1), QString("Smith, Anna"));
-            MessageBoxes::answerNext(MessageBoxes::Yes);
+            MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
             dlg->bSave_Click();
         });
         QVERIFY(RefereeChannel::StoreMatchupReferees(&host.window, host.lblReferees, g1, g2));

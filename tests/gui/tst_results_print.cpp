@@ -2,9 +2,9 @@
 // order, the commands greyed while the run goes, failures named, the PDFs beside the database, and the
 // awards script instead of printing.
 #include "TestSupport.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/publish/Awards.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/printing/PrintTargetGui.h"
 #include "gui/results/frmChooseResults.h"
 #include "gui/results/frmShowResults.h"
@@ -136,13 +136,13 @@ private slots:
 
     // "&Print": the dialog, the letterhead question, then the jobs in order; the view is as it was.
     void printRun_data() {
-        QTest::addColumn<int>("answer");
+        QTest::addColumn<MessageBoxes::Answer>("answer");
         QTest::addColumn<bool>("letterhead");
-        QTest::newRow("letterhead") << int(MessageBoxes::Yes) << true;
-        QTest::newRow("plain paper") << int(MessageBoxes::No) << false;
+        QTest::newRow("letterhead") << MessageBoxes::Answer::Yes << true;
+        QTest::newRow("plain paper") << MessageBoxes::Answer::No << false;
     }
     void printRun() {
-        QFETCH(int, answer);
+        QFETCH(MessageBoxes::Answer, answer);
         QFETCH(bool, letterhead);
         Ctx().CurWeapon = 0;
         frmShowResults w(nullptr);
@@ -158,7 +158,8 @@ private slots:
         QCOMPARE(MessageBoxes::history().first().text,
                  QString("Do you want to print these results onto ZEVA letterhead?"));
         QCOMPARE(MessageBoxes::history().first().title, QString("Print Results"));
-        QCOMPARE(MessageBoxes::history().first().style, MessageBoxes::YesNo | MessageBoxes::Question);
+        QCOMPARE(MessageBoxes::history().first().style,
+                 MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Question);
         QCOMPARE(w.PrintOnLetterhead, letterhead);
         QCOMPARE(names(m_jobs),
                  (QStringList{"ZEVA Team Results - Teams", "ZEVA Team Results - Women's Teams",
@@ -177,7 +178,7 @@ private slots:
         m_window = &w;
         w.Form_Activate();
         answerDialog([](frmChooseResults* d) { d->bPrint[0]->click(); });
-        MessageBoxes::answerNext(MessageBoxes::No);
+        MessageBoxes::answerNext(MessageBoxes::Answer::No);
         w.bPrint[0]->click();
         const auto before = w.printChoice;
         QVERIFY(before);
@@ -240,7 +241,7 @@ private slots:
     // On a machine without a printer: every box ticked leaves PDFs beside the database that read right.
     void pdfsBesideTheDatabase_data() { printRun_data(); }
     void pdfsBesideTheDatabase() {
-        QFETCH(int, answer);
+        QFETCH(MessageBoxes::Answer, answer);
         QFETCH(bool, letterhead);
         print::setTarget(std::make_unique<print::SystemPrintTarget>([] { return false; }));
         Ctx().CurWeapon = 0;

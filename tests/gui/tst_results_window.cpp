@@ -1,10 +1,10 @@
 // The results window and the confirmation sheet, driven as an operator drives them.
 #include "TestSupport.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/results/ConfirmSheet.h"
 #include "core/setup/BoutOrder.h"
 #include "gui/app/ChildWindows.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/results/frmConfirmInd.h"
 #include "gui/results/frmShowResults.h"
 

@@ -1,9 +1,9 @@
 // The results window with a weapon scored outside the program: the override workbook beside the
 // championship, its rows on screen and in the team tables, and "&Download" writing them.
 #include "TestSupport.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/publish/ExportRun.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/publish/frmChooseDownload.h"
 #include "gui/results/frmShowResults.h"
 

@@ -1,10 +1,10 @@
 // The roster window driven as an operator would: entering fencers, drawing, exchanging, saving.
 #include "TestSupport.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/setup/BoutOrder.h"
 #include "core/setup/Roster.h"
 #include "gui/app/ChildWindows.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/setup/EditRosters.h"
 #include "gui/setup/frmChooseBoutOrders.h"
 #include "gui/setup/frmEditRosters.h"
@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(scalar("SELECT COUNT(*) FROM Roster WHERE Weapon = 0 AND [Group] = 99"), 24);
         QCOMPARE(scalar("SELECT COUNT(DISTINCT Team) FROM Roster WHERE Weapon = 0"), 16);
 
-        MessageBoxes::answerNext(MessageBoxes::Yes); // "Create groups now?"
+        MessageBoxes::answerNext(MessageBoxes::Answer::Yes); // "Create groups now?"
         w.bMakeGroups->click();
         QVERIFY(w.inGroupView());
         QCOMPARE(MessageBoxes::history().first().title, QString("Incomplete Groups"));
@@ -147,7 +147,7 @@ private slots:
         const QString c4 = w.lName[4]->text(), c9 = w.lName[9]->text();
         w.lName_Click(4);
         QCOMPARE(w.lName[4]->property("BackColor").toUInt(), 0x0080FFu);
-        MessageBoxes::answerNext(MessageBoxes::Yes);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
         w.lName_Click(9);
         QCOMPARE(MessageBoxes::lastText(), QString("Swap %1 and %2?").arg(c9, c4));
         QCOMPARE(w.slotFencer(4), f9);
@@ -167,7 +167,7 @@ private slots:
         const QString first = snapshot(0);
 
         // Ctrl+2 from the grid's focus: the second weapon, drawn and saved the same way.
-        MessageBoxes::answerNext(MessageBoxes::No); // no groups for the empty roster yet
+        MessageBoxes::answerNext(MessageBoxes::Answer::No); // no groups for the empty roster yet
         releaseKey(w.lName[0], Qt::Key_2, Qt::ControlModifier);
         QCOMPARE(w.weapon(), 1);
         QVERIFY(w.inGroupView());
@@ -176,7 +176,7 @@ private slots:
         QVERIFY(!w.inGroupView());
         typeRoster(w, sixteenSchools(), "B");
         w.bSave->click();
-        MessageBoxes::answerNext(MessageBoxes::Yes);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
         w.bMakeGroups->click();
         answerBoutOrders(true);
         w.bSave->click();
@@ -203,7 +203,7 @@ private slots:
         frmEditRosters w(nullptr);
         typeRoster(w, teams, "C");
         w.bSave->click();
-        MessageBoxes::answerNext(MessageBoxes::Yes);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
         w.bMakeGroups->click();
         QCOMPARE(MessageBoxes::lastText(), QString("You must complete the roster before making groups."));
         QCOMPARE(MessageBoxes::lastTitle(), QString("Incomplete Roster"));
@@ -220,7 +220,7 @@ private slots:
         w.Random = SeededRandom(7);
         typeRoster(w, teams, "D");
         w.bSave->click();
-        MessageBoxes::answerNext(MessageBoxes::Yes);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
         w.bMakeGroups->click();
         QCOMPARE(MessageBoxes::lastText(), QString("There are more than 8 pairs of teammates\r\nAccordingly, "
                                                    "not all teammates are in the same group."));
@@ -233,18 +233,18 @@ private slots:
         seedDrawnWeapon(0, 16);
         frmEditRosters w(nullptr);
         w.fpRoster->item(0, frmEditRosters::colFName)->setText("Changed");
-        MessageBoxes::answerNext(MessageBoxes::No); // leave the roster view without saving
+        MessageBoxes::answerNext(MessageBoxes::Answer::No); // leave the roster view without saving
         w.bMakeGroups->click();
         QVERIFY(w.inGroupView());
         QVERIFY(!w.bSave->isEnabled()); // the group view has no changes of its own
         const int before = w.slotFencer(0);
-        MessageBoxes::answerNext(MessageBoxes::No);
+        MessageBoxes::answerNext(MessageBoxes::Answer::No);
         w.bRerandomize->click();
         QCOMPARE(MessageBoxes::lastTitle(), QString("Save Changes"));
         QVERIFY(!w.groupsChanged());
         QCOMPARE(w.slotFencer(0), before);
         QCOMPARE(scalar("SELECT COUNT(*) FROM Roster WHERE FName = 'Changed'"), 0);
-        MessageBoxes::answerNext(MessageBoxes::Yes);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
         w.bRerandomize->click();
         QCOMPARE(scalar("SELECT COUNT(*) FROM Roster WHERE FName = 'Changed'"), 1);
         QVERIFY(!w.rosterChanged());
@@ -321,14 +321,14 @@ private slots:
         QCOMPARE(MessageBoxes::count(), 0);
         QVERIFY(w.mWeapon[0]->isChecked());
         QCOMPARE(w.fpRoster->item(0, frmEditRosters::colFName)->text(), QString("Ann"));
-        MessageBoxes::answerNext(MessageBoxes::Cancel);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Cancel);
         w.mWeapon[2]->trigger();
         QCOMPARE(MessageBoxes::lastText(), QString("Changes have not been saved. Do you want to save now?"));
         QCOMPARE(w.weapon(), 0);
         QVERIFY(w.mWeapon[0]->isChecked());
         QVERIFY(!w.mWeapon[2]->isChecked());
         QCOMPARE(w.fpRoster->item(0, frmEditRosters::colFName)->text(), QString("Ann"));
-        MessageBoxes::answerNext(MessageBoxes::No);
+        MessageBoxes::answerNext(MessageBoxes::Answer::No);
         w.mWeapon[2]->trigger();
         QCOMPARE(w.weapon(), 2);
         QVERIFY(!w.bSave->isEnabled());
@@ -348,7 +348,7 @@ private slots:
         };
         typeInto(0, frmEditRosters::colFName, "Ann");
         QVERIFY(!w.bSave->isEnabled());
-        MessageBoxes::answerNext(MessageBoxes::Cancel);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Cancel);
         releaseKey(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
         QCOMPARE(MessageBoxes::lastTitle(), QString("Save Changes"));
         QCOMPARE(w.weapon(), 0);
@@ -366,7 +366,7 @@ private slots:
         Ctx().DbConn.exec(
             "UPDATE Roster SET [Group] = 99, Subgroup = 99 WHERE Weapon = 0 AND FencerNumber = 13");
         frmEditRosters w(nullptr);
-        MessageBoxes::answerNext(MessageBoxes::No);
+        MessageBoxes::answerNext(MessageBoxes::Answer::No);
         w.bMakeGroups->click();
         QCOMPARE(MessageBoxes::lastText(),
                  QString("Groups have not been completed for this event. Create groups now?"));
@@ -377,13 +377,13 @@ private slots:
         QCOMPARE(w.lName[4]->property("BackColor").toUInt(), 0xFFFFFFu);
         // Select, answer No, select again, deselect.
         QTest::mouseClick(w.lName[4], Qt::LeftButton);
-        MessageBoxes::answerNext(MessageBoxes::No);
+        MessageBoxes::answerNext(MessageBoxes::Answer::No);
         w.lName_Click(9);
         QCOMPARE(w.lName[4]->property("BackColor").toUInt(), 0x0080FFu);
         QCOMPARE(w.lName[9]->property("BackColor").toUInt(), 0xFFFFFFu);
         QCOMPARE(w.slotFencer(4), 4);
         const int asked = MessageBoxes::count();
-        MessageBoxes::answerNext(MessageBoxes::No);
+        MessageBoxes::answerNext(MessageBoxes::Answer::No);
         w.lName_Click(9);
         QCOMPARE(MessageBoxes::count(), asked + 1);
         w.lName_Click(4);

@@ -3,10 +3,10 @@
 // printer each sheet is one job in its own orientation.
 #include "PrintTestSupport.h"
 #include "TestSupport.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/printing/ScheduleSheets.h"
 #include "core/setup/BoutOrder.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/app/PrintSetupGui.h"
 #include "gui/printing/PrintTargetGui.h"
 #include "gui/printing/frmChooseOne.h"

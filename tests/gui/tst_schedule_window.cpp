@@ -1,9 +1,9 @@
 // The schedule printing window and the member chooser: enabling, toggles, typed digits, the answers.
 #include "TestSupport.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/setup/BoutOrder.h"
 #include "gui/app/ChildWindows.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/app/frmMain.h"
 #include "gui/printing/frmChooseOne.h"
 #include "gui/printing/frmPrintSchedule.h"

@@ -1,10 +1,10 @@
 // The utilities window and the windows it opens: strip names, weapon colours and overrides, the injury
 // rule, the full results and the initialisation of results.
 #include "TestSupport.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "gui/app/ChildWindows.h"
 #include "gui/app/ColorDialogGui.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/printing/PrintTargetGui.h"
 #include "gui/setup/frmColors.h"
 #include "gui/setup/frmEditReferees.h"
@@ -58,8 +58,8 @@ void whenModal(std::function<void(QWidget*)> fn) {
     });
     t->start();
 }
-void answers(std::initializer_list<int> list) {
-    for (int a : list)
+void answers(std::initializer_list<MessageBoxes::Answer> list) {
+    for (MessageBoxes::Answer a : list)
         MessageBoxes::answerNext(a);
 }
 QStringList texts() {
@@ -98,27 +98,27 @@ private slots:
 
     void stripNamesClearAndSave() {
         auto w = shown<frmEditStripNums>();
-        answers({MessageBoxes::Cancel});
+        answers({MessageBoxes::Answer::Cancel});
         QTest::mouseClick(w->bClear, Qt::LeftButton);
         QCOMPARE(MessageBoxes::lastText(), QString("Are you sure?"));
         QCOMPARE(MessageBoxes::lastTitle(), QString("Clear Form"));
-        QCOMPARE(MessageBoxes::lastStyle(),
-                 MessageBoxes::OKCancel | MessageBoxes::Question | MessageBoxes::DefaultButton2);
+        QCOMPARE(MessageBoxes::lastStyle(), MessageBoxes::Buttons::OkCancel | MessageBoxes::Icon::Question |
+                                                MessageBoxes::Default::Second);
         QCOMPARE(w->tStripName[22]->text(), QString("11"));
-        answers({MessageBoxes::OK});
+        answers({MessageBoxes::Answer::Ok});
         QTest::mouseClick(w->bClear, Qt::LeftButton);
         QCOMPARE(w->tStripName[22]->text(), QString());
         QVERIFY(w->bSave->isEnabled());
         QCOMPARE(count("SELECT COUNT(*) FROM StripNumbers WHERE StripName = ''"), 0); // nothing written yet
         QTest::keyClicks(w->tStripName[22], "A (B) C");
         // Cancel to "Are you sure?" keeps the window and its edits.
-        answers({MessageBoxes::Cancel});
+        answers({MessageBoxes::Answer::Cancel});
         QTest::mouseClick(w->bSave, Qt::LeftButton);
         QCOMPARE(MessageBoxes::lastTitle(), QString("Save Strip Numbers"));
-        QCOMPARE(MessageBoxes::lastStyle(), MessageBoxes::OKCancel | MessageBoxes::Question);
+        QCOMPARE(MessageBoxes::lastStyle(), MessageBoxes::Buttons::OkCancel | MessageBoxes::Icon::Question);
         QVERIFY(w->isVisible());
         QCOMPARE(count("SELECT COUNT(*) FROM StripNumbers WHERE StripName = ''"), 0);
-        answers({MessageBoxes::OK});
+        answers({MessageBoxes::Answer::Ok});
         QTest::mouseClick(w->bSave, Qt::LeftButton);
         QVERIFY(!w->isVisible());
         QCOMPARE(w->result(), int(QDialog::Accepted));
@@ -133,7 +133,7 @@ private slots:
         auto w = shown<frmEditStripNums>();
         w->tStripName[0]->setText("9");
         w->tStripName[31]->setText("1 (12345678901)");
-        answers({MessageBoxes::OK});
+        answers({MessageBoxes::Answer::Ok});
         QTest::mouseClick(w->bSave, Qt::LeftButton);
         QCOMPARE(MessageBoxes::lastText(),
                  QString("Women's Saber, Strip Set 2: a strip name may have at most 10 characters."));
@@ -146,27 +146,32 @@ private slots:
     }
 
     void stripNamesClosing_data() {
-        QTest::addColumn<QList<int>>("replies");
+        QTest::addColumn<QList<MessageBoxes::Answer>>("replies");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("Cancel stays") << QList<int>{MessageBoxes::Cancel} << false << "1";
-        QTest::newRow("No drops") << QList<int>{MessageBoxes::No} << true << "1";
-        QTest::newRow("Yes, OK saves") << QList<int>{MessageBoxes::Yes, MessageBoxes::OK} << true << "9";
+        QTest::newRow("Cancel stays")
+            << QList<MessageBoxes::Answer>{MessageBoxes::Answer::Cancel} << false << "1";
+        QTest::newRow("No drops") << QList<MessageBoxes::Answer>{MessageBoxes::Answer::No} << true << "1";
+        QTest::newRow("Yes, OK saves")
+            << QList<MessageBoxes::Answer>{MessageBoxes::Answer::Yes, MessageBoxes::Answer::Ok} << true
+            << "9";
         QTest::newRow("Yes, Cancel closes unsaved")
-            << QList<int>{MessageBoxes::Yes, MessageBoxes::Cancel} << true << "1";
+            << QList<MessageBoxes::Answer>{MessageBoxes::Answer::Yes, MessageBoxes::Answer::Cancel} << true
+            << "1";
     }
     void stripNamesClosing() {
-        QFETCH(QList<int>, replies);
+        QFETCH(QList<MessageBoxes::Answer>, replies);
         QFETCH(bool, closed);
         QFETCH(QString, stored);
         auto w = shown<frmEditStripNums>();
         w->tStripName[0]->setText("9");
-        for (int r : replies)
+        for (MessageBoxes::Answer r : replies)
             MessageBoxes::answerNext(r);
         QTest::keyClick(w.get(), Qt::Key_Escape);
         QCOMPARE(MessageBoxes::history()[0].text,
                  QString("Changes have not been saved. Do you want to save now?"));
-        QCOMPARE(MessageBoxes::history()[0].style, MessageBoxes::YesNoCancel | MessageBoxes::Exclamation);
+        QCOMPARE(MessageBoxes::history()[0].style,
+                 MessageBoxes::Buttons::YesNoCancel | MessageBoxes::Icon::Warning);
         QCOMPARE(MessageBoxes::count(), replies.size());
         QCOMPARE(w->isVisible(), !closed);
         QCOMPARE(text("SELECT StripName FROM StripNumbers WHERE Weapon = 0 AND StripSet = 0"), stored);
@@ -188,7 +193,7 @@ private slots:
         ColorDialogs::setNextColor(0x000000);
         QTest::mouseDClick(w->lWeaponColor[1], Qt::LeftButton);
         QCOMPARE(MessageBoxes::lastText(), QString("Black is not a permitted color."));
-        QCOMPARE(MessageBoxes::lastStyle(), MessageBoxes::OKOnly | MessageBoxes::Exclamation);
+        QCOMPARE(MessageBoxes::lastStyle(), MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Warning);
         QCOMPARE(MessageBoxes::lastTitle(), MessageBoxes::defaultTitle());
         QCOMPARE(w->boxColor(1), c.DefaultWeaponColor[1]);
         QVERIFY(!w->bSave->isEnabled());
@@ -253,15 +258,15 @@ private slots:
     }
 
     void colorsClosing_data() {
-        QTest::addColumn<int>("reply");
+        QTest::addColumn<MessageBoxes::Answer>("reply");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<bool>("saved");
-        QTest::newRow("Cancel keeps the window") << int(MessageBoxes::Cancel) << false << false;
-        QTest::newRow("No discards") << int(MessageBoxes::No) << true << false;
-        QTest::newRow("Yes saves") << int(MessageBoxes::Yes) << true << true;
+        QTest::newRow("Cancel keeps the window") << MessageBoxes::Answer::Cancel << false << false;
+        QTest::newRow("No discards") << MessageBoxes::Answer::No << true << false;
+        QTest::newRow("Yes saves") << MessageBoxes::Answer::Yes << true << true;
     }
     void colorsClosing() {
-        QFETCH(int, reply);
+        QFETCH(MessageBoxes::Answer, reply);
         QFETCH(bool, closed);
         QFETCH(bool, saved);
         auto w = shown<frmColors>();
@@ -359,7 +364,7 @@ private slots:
     }
 
     void initializationAnswers_data() {
-        QTest::addColumn<QList<int>>("replies");
+        QTest::addColumn<QList<MessageBoxes::Answer>>("replies");
         QTest::addColumn<QStringList>("questions");
         QTest::addColumn<int>("results");
         QTest::addColumn<int>("rosters");
@@ -367,20 +372,25 @@ private slots:
         const QString rosters = "Do you want to erase all rosters?";
         const QString warn = "\r\n\r\nThis action cannot be reversed.";
         const QString nothing = "The data has NOT been initialized.";
-        QTest::newRow("No at first") << QList<int>{MessageBoxes::No} << QStringList{sure} << 2 << 24;
+        QTest::newRow("No at first") << QList<MessageBoxes::Answer>{MessageBoxes::Answer::No}
+                                     << QStringList{sure} << 2 << 24;
         QTest::newRow("rosters kept")
-            << QList<int>{MessageBoxes::Yes, MessageBoxes::No, MessageBoxes::OK}
+            << QList<MessageBoxes::Answer>{MessageBoxes::Answer::Yes, MessageBoxes::Answer::No,
+                                           MessageBoxes::Answer::Ok}
             << QStringList{sure, rosters, "All results will be erased." + warn} << 0 << 24;
         QTest::newRow("rosters erased")
-            << QList<int>{MessageBoxes::Yes, MessageBoxes::Yes, MessageBoxes::OK}
+            << QList<MessageBoxes::Answer>{MessageBoxes::Answer::Yes, MessageBoxes::Answer::Yes,
+                                           MessageBoxes::Answer::Ok}
             << QStringList{sure, rosters, "All results and rosters will be erased." + warn} << 0 << 0;
-        QTest::newRow("Cancel") << QList<int>{MessageBoxes::Yes, MessageBoxes::Yes, MessageBoxes::Cancel}
+        QTest::newRow("Cancel") << QList<MessageBoxes::Answer>{MessageBoxes::Answer::Yes,
+                                                               MessageBoxes::Answer::Yes,
+                                                               MessageBoxes::Answer::Cancel}
                                 << QStringList{sure, rosters,
                                                "All results and rosters will be erased." + warn, nothing}
                                 << 2 << 24;
     }
     void initializationAnswers() {
-        QFETCH(QList<int>, replies);
+        QFETCH(QList<MessageBoxes::Answer>, replies);
         QFETCH(QStringList, questions);
         QFETCH(int, results);
         QFETCH(int, rosters);
@@ -389,7 +399,7 @@ private slots:
                           "(2, 0, 1, -1, 5), (2, 1, 0, 0, 1)");
         Ctx().DbConn.exec("UPDATE Roster SET Injury = -1 WHERE FencerNumber = 4");
         auto u = shown<frmUtilities>();
-        for (int r : replies)
+        for (MessageBoxes::Answer r : replies)
             MessageBoxes::answerNext(r);
         QTest::mouseClick(u->bInitializeResults, Qt::LeftButton);
         QCOMPARE(texts(), questions);
@@ -397,7 +407,7 @@ private slots:
             QCOMPARE(MessageBoxes::history()[i].title,
                      QString(i < 3 ? "Confirm initialization" : "Nothing done"));
         QCOMPARE(MessageBoxes::history()[0].style,
-                 MessageBoxes::YesNo | MessageBoxes::Exclamation | MessageBoxes::DefaultButton2);
+                 MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Warning | MessageBoxes::Default::Second);
         QCOMPARE(count("SELECT COUNT(*) FROM Results"), results);
         QCOMPARE(count("SELECT COUNT(*) FROM Roster"), rosters);
         QCOMPARE(count("SELECT COUNT(*) FROM Roster WHERE Injury <> 0"), results ? 1 : 0);
@@ -411,15 +421,15 @@ private slots:
         testing_support::storeBout(2, 0, 1, 5, 4);
         const QString pdf = m_dir->filePath("ZEVA Full Results.pdf");
         auto u = shown<frmUtilities>();
-        MessageBoxes::answerNext(MessageBoxes::No);
+        MessageBoxes::answerNext(MessageBoxes::Answer::No);
         QTest::mouseClick(u->bFullResults, Qt::LeftButton);
         QCOMPARE(MessageBoxes::count(), 1);
         QCOMPARE(MessageBoxes::lastText(), QString("Are you sure you want to print the Full Results?"));
         QCOMPARE(MessageBoxes::lastTitle(), QString("Confirm Full Results"));
         QCOMPARE(MessageBoxes::lastStyle(),
-                 MessageBoxes::YesNo | MessageBoxes::Question | MessageBoxes::DefaultButton2);
+                 MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Question | MessageBoxes::Default::Second);
         QVERIFY(!QFile::exists(pdf));
-        MessageBoxes::answerNext(MessageBoxes::Yes);
+        MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
         QTest::mouseClick(u->bFullResults, Qt::LeftButton);
         QVERIFY(!Ctx().DbConn.inTransaction());
         QCOMPARE(MessageBoxes::count(), 3);

@@ -1,6 +1,5 @@
 #include "TestSupport.h"
 
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/database/ChampionshipFile.h"
 
@@ -17,14 +16,22 @@ QTemporaryDir& settingsDir() {
     static QTemporaryDir dir;
     return dir;
 }
+std::vector<std::function<void()>>& resetSteps() {
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
 } // namespace
+
+bool addResetStep(std::function<void()> step) {
+    resetSteps().push_back(std::move(step));
+    return true;
+}
 
 void initTestEnvironment() {
     QStandardPaths::setTestModeEnabled(true);
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir().path());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir().path());
-    MessageBoxes::setTestMode(true);
     resetState();
 }
 
@@ -40,7 +47,8 @@ void resetState() {
         s.clear();
         s.sync();
     }
-    MessageBoxes::clear();
+    for (const auto& step : resetSteps())
+        step();
     auto& c = Ctx();
     c.DbConn.close();
     static_cast<ContextValues&>(c) = ContextValues{};

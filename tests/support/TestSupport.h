@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -19,6 +20,10 @@ std::unique_ptr<QTemporaryDir> makeTempDir();
 
 // Clears the stored settings and the recorded message boxes, and runs Main() again.
 void resetState();
+
+// A step the window layer's tests add to every reset (GuiTestSupport.cpp: the message boxes); returns
+// true so it can initialise a static.
+bool addResetStep(std::function<void()> step);
 
 // Creates a new championship database at path and opens it as the current one (DbConn).
 void createAndOpen(const QString& path);

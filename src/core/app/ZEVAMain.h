@@ -29,7 +29,6 @@ struct ContextValues {
     QString DatabasePath;
 
     bool AutoDownload = false;
-    bool DownloadOnLoad = false;
     qint16 GenderDownload = 0;
     bool ShowAllReferees = false;
 };

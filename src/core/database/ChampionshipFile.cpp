@@ -1,6 +1,5 @@
 #include "core/database/ChampionshipFile.h"
 
-#include "core/app/MessageBoxes.h"
 #include "core/app/Registry.h"
 #include "core/app/ZEVAMain.h"
 #include "core/database/Schema.h"
@@ -64,7 +63,7 @@ QString QuickCheckFailure(db::Connection& conn) {
     return problems.join(QStringLiteral("\r\n"));
 }
 
-bool OpenChampionshipFile(const QString& path) {
+OpenResult OpenChampionshipFile(const QString& path, const ConfirmUpgrade& confirmUpgrade) {
     auto& c = Ctx();
     c.ConnectString = path;
     c.DbConn.close();
@@ -72,13 +71,12 @@ bool OpenChampionshipFile(const QString& path) {
         c.DbConn.open(path);
     } catch (const db::Error&) {
         c.DbConn.close();
-        return false; // a missing file: no message
+        return OpenResult{}; // a missing file: no message
     }
 
     const auto refuse = [&c](const QString& text) {
-        MsgBox(text, MessageBoxes::OKOnly | MessageBoxes::Critical, "Database Error");
         c.DbConn.close();
-        return false;
+        return OpenResult{false, text};
     };
     const auto damaged = [&refuse](const QString& reason) {
         return refuse(QStringLiteral("The database could not be opened.\r\n\r\n%1").arg(reason));
@@ -115,10 +113,7 @@ bool OpenChampionshipFile(const QString& path) {
 
     // An older file is upgraded after one question; No or a failed upgrade leaves it as it was.
     if (IsUpgradableVersion(version)) {
-        if (!OfferUpgrade(c.DbConn, version)) {
-            c.DbConn.close();
-            return false;
-        }
+        if (const auto failure = OfferUpgrade(c.DbConn, version, confirmUpgrade)) return refuse(*failure);
         version = SchemaVersion();
     }
     if (version != SchemaVersion()) return refuse(VersionErrorText);
@@ -131,7 +126,7 @@ bool OpenChampionshipFile(const QString& path) {
         return failed(e);
     }
     WriteRegistryValue("Database", registry::REG_SZ, path);
-    return true;
+    return OpenResult{true, QString()};
 }
 
 void CreateChampionshipFile(const QString& path) {

@@ -4,6 +4,7 @@
 #include "core/database/Db.h"
 
 #include <QString>
+#include <functional>
 
 // The caption prefix of the main window while a database is open; the export reads the path after it.
 inline const QString CaptionPrefix = QStringLiteral("ZEVA Championships - ");
@@ -11,9 +12,21 @@ inline const QString CaptionPrefix = QStringLiteral("ZEVA Championships - ");
 // The championship year from the file name: characters 5 to 8, else the current year.
 QString ChampionshipYearFromPath(const QString& path, int currentYear);
 
-// Connects DbConn, checks the version, remembers the path and loads the options.
-// Returns false (DbConn closed, any message already given) when the file cannot be the championship.
-bool OpenChampionshipFile(const QString& path);
+// What an opening came to. A file that is not opened closes DbConn; `error` then says why for the
+// operator (shown as a "Database Error"), or is empty where nothing is said (a missing file, No to
+// the upgrade question).
+struct OpenResult {
+    bool opened = false;
+    QString error;
+    explicit operator bool() const { return opened; }
+};
+
+// Asked once before an older file is upgraded (the text is UpgradeQuestion's); true upgrades.
+using ConfirmUpgrade = std::function<bool(const QString& question)>;
+
+// Connects DbConn, checks the version, remembers the path and loads the options. An older file is
+// upgraded only when confirmUpgrade answers true; without it the file is not upgraded.
+OpenResult OpenChampionshipFile(const QString& path, const ConfirmUpgrade& confirmUpgrade = {});
 
 // SQLite's quick check of the open file: empty when it passes, else the problems it names.
 QString QuickCheckFailure(db::Connection& conn);

@@ -1,6 +1,5 @@
 #include "core/database/Upgrade.h"
 
-#include "core/app/MessageBoxes.h"
 #include "core/database/Db.h"
 #include "core/database/Schema.h"
 #include "core/database/SeedSchools.h"
@@ -157,18 +156,15 @@ void UpgradeChampionshipFile(db::Connection& conn) {
     throw db::Error("the upgrade steps did not reach the current version");
 }
 
-bool OfferUpgrade(db::Connection& conn, const QString& version) {
-    if (MsgBox(UpgradeQuestion(version), MessageBoxes::YesNo | MessageBoxes::Critical, "Database Error") !=
-        MessageBoxes::Yes)
-        return false;
+std::optional<QString> OfferUpgrade(db::Connection& conn, const QString& version,
+                                    const std::function<bool(const QString& question)>& confirm) {
+    if (!confirm || !confirm(UpgradeQuestion(version))) return QString();
     try {
         UpgradeChampionshipFile(conn);
-        return true;
+        return std::nullopt;
     } catch (const db::Error& e) {
-        MsgBox(QStringLiteral("The database is not the proper version.\r\n\r\nThe upgrade from version %1 "
+        return QStringLiteral("The database is not the proper version.\r\n\r\nThe upgrade from version %1 "
                               "failed and was undone: the file is as it was.\r\n\r\n%2")
-                   .arg(version, e.message()),
-               MessageBoxes::OKOnly | MessageBoxes::Critical, "Database Error");
-        return false;
+            .arg(version, e.message());
     }
 }

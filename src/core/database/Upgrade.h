@@ -3,6 +3,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -22,6 +24,8 @@ QStringList FirstFormTeamPointsViews();
 // throws db::Error and the file is left exactly at its old version.
 void UpgradeChampionshipFile(db::Connection& conn);
 
-// The opening's hook: asks once, upgrades on Yes. True when the file now has the current version; false
-// after No (the file untouched) or after a failed upgrade (rolled back, the operator told so).
-bool OfferUpgrade(db::Connection& conn, const QString& version);
+// The opening's hook: asks once through confirm (no function: not upgraded), upgrades on true. Empty
+// when the file now has the current version; otherwise what the operator is to be told: an empty text
+// after No (the file untouched), the reason after a failed upgrade (rolled back).
+std::optional<QString> OfferUpgrade(db::Connection& conn, const QString& version,
+                                    const std::function<bool(const QString& question)>& confirm);

@@ -1,5 +1,6 @@
 #include "core/entry/FinalFour.h"
 
+#include "core/app/InputRefused.h"
 #include "core/database/Schema.h"
 
 namespace finalfour {
@@ -207,7 +208,7 @@ std::optional<QString> CheckBracket(const Bracket& b) {
 }
 
 void SaveBracket(db::Connection& conn, int weapon, const Bracket& b, bool bronzeBout) {
-    if (auto problem = CheckBracket(b)) throw db::Error(*problem);
+    if (auto problem = CheckBracket(b)) throw InputRefused(*problem);
     db::Transaction t(conn);
     conn.exec("UPDATE VersionInfo SET BronzeBout = ?", {db::yesNo(bronzeBout)});
     for (int bout : Bouts) {

@@ -96,7 +96,8 @@ std::optional<QString> CheckBracket(const Bracket& b);
 
 // Stores the bracket and the bronze switch in one transaction: semifinals that have no fencers are
 // skipped, medal bouts missing a fencer are deleted, a bout without a winner keeps Winner 99 and an
-// empty score, and without a bronze bout the bronze winner stays undecided. Throws db::Error.
+// empty score, and without a bronze bout the bronze winner stays undecided. A bracket that cannot be
+// stored (CheckBracket) throws InputRefused; the database's refusals throw db::Error.
 void SaveBracket(db::Connection& conn, int weapon, const Bracket& b, bool bronzeBout);
 
 } // namespace finalfour

@@ -1,5 +1,6 @@
 #include "core/entry/PoolGrid.h"
 
+#include "core/app/InputRefused.h"
 #include "core/entry/PoolSwap.h"
 #include "core/results/Standings.h"
 
@@ -201,17 +202,17 @@ void checkPoolGrid(const PoolPositions& positions, const PoolCells& cells) {
         for (int c = 0; c < PoolSize; ++c) {
             if (r == c) continue;
             if (!IsPoolCellText(cells.text[r][c]))
-                throw db::Error(QStringLiteral("Bout %1 holds \"%2\", which is not a result.")
-                                    .arg(boutName(r, c), cells.text[r][c]));
+                throw InputRefused(QStringLiteral("Bout %1 holds \"%2\", which is not a result.")
+                                       .arg(boutName(r, c), cells.text[r][c]));
         }
-    if (const auto bad = FindInvalidBout(cells)) throw db::Error(InvalidBoutMessage(*bad));
+    if (const auto bad = FindInvalidBout(cells)) throw InputRefused(InvalidBoutMessage(*bad));
     const PoolTotals totals = ComputePoolTotalsOf(cells);
     for (int r = 0; r < PoolSize; ++r)
         for (int c = 0; c < PoolSize; ++c) {
             if (!PoolCellEnabled(positions, r, c)) continue;
             if (cells.win[r][c] != totals.win[r][c])
-                throw db::Error(QStringLiteral("The winner of bout %1 does not follow from its touches.")
-                                    .arg(boutName(r, c)));
+                throw InputRefused(QStringLiteral("The winner of bout %1 does not follow from its touches.")
+                                       .arg(boutName(r, c)));
         }
 }
 
@@ -219,12 +220,12 @@ void checkPoolRows(const PoolSaveRows& rows) {
     std::map<std::pair<int, int>, const PoolResultRow*> sides;
     for (const PoolResultRow& row : rows.inserts) {
         if (row.touches < 0 || row.touches > 5)
-            throw db::Error(QStringLiteral("%1 touches is not a pool result.").arg(row.touches));
+            throw InputRefused(QStringLiteral("%1 touches is not a pool result.").arg(row.touches));
         if (row.fencer < 0 || row.opponent < 0 || row.fencer == row.opponent ||
             !sides.emplace(std::pair(row.fencer, row.opponent), &row).second)
-            throw db::Error(QStringLiteral("The bout of fencers %1 and %2 is not a pool bout.")
-                                .arg(row.fencer)
-                                .arg(row.opponent));
+            throw InputRefused(QStringLiteral("The bout of fencers %1 and %2 is not a pool bout.")
+                                   .arg(row.fencer)
+                                   .arg(row.opponent));
     }
     for (const auto& [key, row] : sides) {
         const auto other = sides.find({key.second, key.first});
@@ -232,9 +233,9 @@ void checkPoolRows(const PoolSaveRows& rows) {
             other != sides.end() && row->victory != other->second->victory &&
             (row->victory ? row->touches >= other->second->touches : row->touches <= other->second->touches);
         if (!sound)
-            throw db::Error(QStringLiteral("The bout of fencers %1 and %2 has no single winner.")
-                                .arg(key.first)
-                                .arg(key.second));
+            throw InputRefused(QStringLiteral("The bout of fencers %1 and %2 has no single winner.")
+                                   .arg(key.first)
+                                   .arg(key.second));
     }
 }
 } // namespace

@@ -142,10 +142,10 @@ struct PoolSaveRows {
 // The rows of a save: every ordered pair of fencing positions is deleted; a decided bout (tags
 // differ) is written back as two rows. Positions without a fencer and excluded fencers are left out.
 // A grid the window would refuse (a text no cell takes, an invalid bout, winner tags that do not
-// follow from the touches) raises db::Error and gives no rows.
+// follow from the touches) raises InputRefused and gives no rows.
 PoolSaveRows BuildPoolSaveRows(const PoolPositions& positions, const PoolCells& cells);
 
 // Writes the rows in one transaction; on any error nothing is changed and db::Error is raised.
 // Rows that no pool grid gives (touches out of 0 to 5, a bout without both sides or without exactly
-// one winner, a winner with fewer touches) are refused before anything is written.
+// one winner, a winner with fewer touches) are refused with InputRefused before anything is written.
 void SavePoolResults(db::Connection& conn, int weapon, const PoolSaveRows& rows);

@@ -1,7 +1,6 @@
 #include "core/publish/ExportRun.h"
 
 #include "core/app/HtmlNames.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/publish/ResultFile.h"
 #include "core/publish/ResultHtml.h"
@@ -160,50 +159,19 @@ ExportResult RunExport(db::Connection& conn, const DownloadRequest& request, con
     return result;
 }
 
-namespace {
-
-bool g_autoFailureTold = false;
-bool g_autoGridTold = false;
-
-QString failureText(const ExportResult& r) {
+QString ExportFailureText(const ExportResult& r) {
     const QString where = r.path.isEmpty() ? QString() : QDir::toNativeSeparators(r.path) + "\n\n";
     return "The results could not be written.\n\n" + where + r.error;
 }
 
-QString gridsLeftOutText(const ExportResult& r) {
+QString GridsLeftOutText(const ExportResult& r) {
     return "The override workbook could not be read: the pool grid of " + r.gridsLeftOutNames.join(", ") +
            " was left out of the results page.";
 }
 
-} // namespace
-
-ExportResult RunManualExport(db::Connection& conn, const DownloadRequest& request,
-                             const ExportContext& context, const ExportProviders& providers) {
-    ExportResult r = RunExport(conn, request, context, providers);
-    if (!r.written)
-        MsgBox(failureText(r), MessageBoxes::Exclamation);
-    else if (!r.gridsLeftOut.empty())
-        MsgBox(gridsLeftOutText(r), MessageBoxes::Exclamation);
-    return r;
-}
-
 ExportResult RunAutomaticExport(db::Connection& conn, qint16 genderDownload, const ExportContext& context,
                                 const ExportProviders& providers) {
-    ExportResult r = RunExport(conn, {"HTMLG", genderDownload, false}, context, providers);
-    if (!r.written && !g_autoFailureTold) {
-        g_autoFailureTold = true;
-        MsgBox(failureText(r) + "\n\nThe saved results stay saved.", MessageBoxes::Exclamation);
-    }
-    if (r.written && !r.gridsLeftOut.empty() && !g_autoGridTold) {
-        g_autoGridTold = true;
-        MsgBox(gridsLeftOutText(r), MessageBoxes::Exclamation);
-    }
-    return r;
-}
-
-void ResetAutomaticExportNotices() {
-    g_autoFailureTold = false;
-    g_autoGridTold = false;
+    return RunExport(conn, {"HTMLG", genderDownload, false}, context, providers);
 }
 
 } // namespace publish

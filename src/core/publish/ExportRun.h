@@ -67,16 +67,14 @@ ResultPage BuildResultPage(db::Connection& conn, const DownloadRequest& request,
 ExportResult RunExport(db::Connection& conn, const DownloadRequest& request, const ExportContext& context,
                        const ExportProviders& providers);
 
-// The results window's "&Download" after the dialog: runs and tells the operator of a failure.
-ExportResult RunManualExport(db::Connection& conn, const DownloadRequest& request,
-                             const ExportContext& context, const ExportProviders& providers);
-
-// After a saved pool, dual or final-four result: the page with grids for the stored scope, no
-// magic numbers. A failure is told once per run of the program and never stops the save.
+// After a saved pool, dual or final-four result: the page with grids for the stored scope, no magic
+// numbers. Never throws; the caller tells the operator (a failure never stops the save).
 ExportResult RunAutomaticExport(db::Connection& conn, qint16 genderDownload, const ExportContext& context,
                                 const ExportProviders& providers);
 
-// Forgets that a failure of the automatic export was told (tests).
-void ResetAutomaticExportNotices();
+// What the operator is told of a run that wrote nothing: where and why.
+QString ExportFailureText(const ExportResult& result);
+// What the operator is told when override weapons' grids were left out of a written page.
+QString GridsLeftOutText(const ExportResult& result);
 
 } // namespace publish

@@ -1,6 +1,7 @@
 // The group places (slots) of a weapon: what the group view shows, and their save.
 #pragma once
 
+#include "core/app/InputRefused.h"
 #include "core/setup/BoutOrder.h"
 
 #include <QString>
@@ -33,10 +34,9 @@ QString TeamAbbrevOfCaption(const QString& caption);
 quint32 RegionColor(int region);
 
 // A set of slots that cannot be stored; nothing was written.
-class SlotError : public std::runtime_error {
+class SlotError : public InputRefused {
 public:
-    explicit SlotError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromStdString(what()); }
+    using InputRefused::InputRefused;
 };
 
 // Stores the slots (fencerOfSlot[k], -1 for an empty slot) and rebuilds the weapon's bout order,

@@ -1,7 +1,5 @@
 #include "core/setup/RecordEditor.h"
 
-#include "core/app/MessageBoxes.h"
-
 #include <algorithm>
 
 namespace recordeditor {
@@ -35,28 +33,16 @@ Buttons Cursor::buttons(bool rowExists, bool deletable) const {
     return b;
 }
 
-SaveChoice AskToSave(bool changed, bool askFirst) {
+SaveChoice AskToSave(bool changed, bool askFirst, const std::function<SaveChoice()>& ask) {
     if (!changed) return SaveChoice::Proceed;
     if (!askFirst) return SaveChoice::Save;
-    switch (MsgBox("Changes have not been saved. Save changes?",
-                   MessageBoxes::YesNoCancel | MessageBoxes::Question, "Save Changes")) {
-    case MessageBoxes::Yes:
-        return SaveChoice::Save;
-    case MessageBoxes::No:
-        return SaveChoice::Proceed;
-    default:
-        return SaveChoice::Stay;
-    }
+    return ask();
 }
 
-bool RequiredTextsGiven(const std::vector<std::pair<QString, QString>>& textsAndMessages) {
-    for (const auto& [text, message] : textsAndMessages) {
-        if (text.trimmed().isEmpty()) {
-            MsgBox(message, MessageBoxes::OKOnly | MessageBoxes::Exclamation, "Cannot save");
-            return false;
-        }
-    }
-    return true;
+std::optional<QString> MissingRequiredText(const std::vector<std::pair<QString, QString>>& textsAndMessages) {
+    for (const auto& [text, message] : textsAndMessages)
+        if (text.trimmed().isEmpty()) return message;
+    return std::nullopt;
 }
 
 } // namespace recordeditor

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -57,11 +58,12 @@ private:
 
 enum class SaveChoice { Proceed, Save, Stay };
 
-// Steps 1 to 3 of the save step: nothing changed or No proceeds, Yes (or not asking) saves, Cancel stays.
-SaveChoice AskToSave(bool changed, bool askFirst);
+// Steps 1 to 3 of the save step: nothing changed proceeds, not asking saves; otherwise ask decides
+// (the operator's Yes saves, No proceeds, Cancel stays).
+SaveChoice AskToSave(bool changed, bool askFirst, const std::function<SaveChoice()>& ask);
 
-// The required boxes in the window's order, as text and message. The first whose text is empty after
-// trimming gets its message ("Cannot save") and false comes back: a name of blanks is no name.
-bool RequiredTextsGiven(const std::vector<std::pair<QString, QString>>& textsAndMessages);
+// The required boxes in the window's order, as text and message: the message of the first whose text
+// is empty after trimming (a name of blanks is no name), nothing when every one is given.
+std::optional<QString> MissingRequiredText(const std::vector<std::pair<QString, QString>>& textsAndMessages);
 
 } // namespace recordeditor

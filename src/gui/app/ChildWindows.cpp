@@ -12,7 +12,6 @@ ChildWindows::Show ChildWindows::PrintSchedule;
 ChildWindows::Show ChildWindows::ShowResults;
 ChildWindows::Show ChildWindows::ConfirmInd;
 ChildWindows::Show ChildWindows::Utilities;
-std::function<void()> ChildWindows::LoadResultsUnseen;
 
 void RunEntryLoop(QWidget* owner) {
     auto& c = Ctx();
@@ -24,16 +23,5 @@ void RunEntryLoop(QWidget* owner) {
         const std::optional<int> next = show(owner);
         if (!next) return;
         c.CurRound = qint16(*next);
-    }
-}
-
-void RunAutomaticExport() {
-    Ctx().DownloadOnLoad = true;
-    if (!ChildWindows::LoadResultsUnseen) return;
-    try {
-        ChildWindows::LoadResultsUnseen();
-    } catch (...) {
-        // The results are saved by now; an export that fails must not undo or interrupt that, and the
-        // next save or the results window writes the files again.
     }
 }

@@ -21,8 +21,6 @@ struct ChildWindows {
     static Show ShowResults;
     static Show ConfirmInd;
     static Show Utilities;
-    // Loads the results window without showing it: with DownloadOnLoad set it exports and unloads.
-    static std::function<void()> LoadResultsUnseen;
 
     // Fills the slots with the program's windows.
     static void installDefaults();
@@ -30,7 +28,3 @@ struct ChildWindows {
 
 // The result-entry loop: shows the entry window for CurRound, and the next one while a window hands over.
 void RunEntryLoop(QWidget* owner);
-
-// After a save of results with the automatic export on: sets DownloadOnLoad and runs the unseen
-// results window. Any failure of the export is ignored; the saved results stay saved.
-void RunAutomaticExport();

@@ -1,12 +1,12 @@
 #include "gui/app/frmMain.h"
 
-#include "core/app/MessageBoxes.h"
 #include "core/app/Registry.h"
 #include "core/app/ZEVAMain.h"
 #include "core/database/ChampionshipFile.h"
 #include "gui/app/ChildWindows.h"
 #include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/FileDialogsGui.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
 #include "gui/app/PrintSetupGui.h"
 #include "gui/app/frmAbout.h"
@@ -115,7 +115,14 @@ bool frmMain::event(QEvent* e) {
 }
 
 void frmMain::OpenChampionshipDatabase(const QString& path) {
-    if (OpenChampionshipFile(path)) {
+    const auto confirmUpgrade = [](const QString& question) {
+        return MsgBox(question, MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Critical,
+                      "Database Error") == MessageBoxes::Answer::Yes;
+    };
+    const OpenResult opened = OpenChampionshipFile(path, confirmUpgrade);
+    if (!opened.error.isEmpty())
+        MsgBox(opened.error, MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Critical, "Database Error");
+    if (opened) {
         setWindowTitle(CaptionPrefix + path);
     } else {
         setWindowTitle("ZEVA Championships"); // never name a database that is not open
@@ -187,7 +194,6 @@ void frmMain::bEnterResults_Click() {
 }
 
 void frmMain::bCalculateResults_Click() {
-    Ctx().DownloadOnLoad = false;
     showChild(ChildWindows::ShowResults, this);
 }
 

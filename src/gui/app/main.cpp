@@ -1,6 +1,6 @@
 #include "core/app/ZEVAMain.h"
 #include "gui/app/ChildWindows.h"
-#include "gui/app/MessageBoxesGui.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/app/frmMain.h"
 #include "gui/publish/DownloadGui.h"
 

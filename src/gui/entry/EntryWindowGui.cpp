@@ -1,10 +1,9 @@
 #include "gui/entry/EntryWindowGui.h"
 
-#include "core/app/MessageBoxes.h"
 #include "core/app/Registry.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/DualMatchup.h"
-#include "core/entry/UnsavedChanges.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
 #include "gui/app/WeaponKeysGui.h"
 #include "gui/app/frmAbout.h"
@@ -107,9 +106,9 @@ void EntryWindow::mAutoDownload_Click() {
 }
 
 bool EntryWindow::settleChanges(bool unsaved, const std::function<bool()>& save) {
-    const int answer = AskSaveChanges(unsaved);
-    if (answer == MessageBoxes::Cancel) return false;
-    if (answer == MessageBoxes::Yes) return save();
+    const MessageBoxes::Answer answer = MessageBoxes::askSaveChanges(unsaved);
+    if (answer == MessageBoxes::Answer::Cancel) return false;
+    if (answer == MessageBoxes::Answer::Yes) return save();
     return true;
 }
 

@@ -1,8 +1,8 @@
 #include "gui/entry/frmChooseRefNum.h"
 
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/RefNum.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
 
 #include <QCoreApplication>
@@ -71,7 +71,7 @@ void frmChooseRefNum::bGo_Click() {
         accept();
         return;
     }
-    MsgBox("Error", MessageBoxes::OKOnly);
+    MsgBox("Error", MessageBoxes::Buttons::Ok);
 }
 
 void frmChooseRefNum::bCancel_Click() {

@@ -1,10 +1,10 @@
 #include "gui/entry/frmChooseReferee.h"
 
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/Referees.h"
 #include "gui/app/CFullDropGui.h"
 #include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
 #include "gui/app/frmAbout.h"
 
@@ -192,7 +192,8 @@ void frmChooseReferee::bSave_Click() {
     }
     if (NeedsSameRefereeQuestion(number[0], number[1], m_twoLists)) {
         if (MsgBox("You have selected the same referee twice.\r\n\r\nIs this correct?",
-                   MessageBoxes::YesNo | MessageBoxes::Question, "Choose Referees") == MessageBoxes::No)
+                   MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Question,
+                   "Choose Referees") == MessageBoxes::Answer::No)
             return;
     }
     Choice choice;

@@ -1,9 +1,9 @@
 #include "gui/entry/frmEditFinalFencers.h"
 
 #include "core/app/Colors.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/FinalFour.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
 #include "gui/app/WeaponKeysGui.h"
 #include "gui/app/frmAbout.h"
@@ -128,7 +128,7 @@ void frmEditFinalFencers::LoadStandings() {
             finalfour::LoadStandings(c.DbConn, w, c.WDRule, w >= 0 && w < 7 && c.WeaponOverride[size_t(w)]);
     } catch (const db::Error& e) {
         MsgBox(QStringLiteral("The standings could not be read.\r\n\r\n%1").arg(e.message()),
-               MessageBoxes::OKOnly | MessageBoxes::Critical, "Select Final Four Competitors");
+               MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Critical, "Select Final Four Competitors");
     }
     fpStandings->clearContents();
     setRowCount(qMax(finalfour::SeedRows, int(rows.size())));
@@ -197,19 +197,20 @@ bool frmEditFinalFencers::SaveSeeding() {
         seeds[size_t(row - 1)] = text.toInt(&ok);
         if (text.isEmpty() || !ok) {
             // The flag stays set: the order shown is still not saved.
-            MsgBox("Can not save. Invalid data.", MessageBoxes::OKCancel | MessageBoxes::Exclamation,
-                   "Save Seeding");
+            MsgBox("Can not save. Invalid data.",
+                   MessageBoxes::Buttons::OkCancel | MessageBoxes::Icon::Warning, "Save Seeding");
             return false;
         }
     }
     if (MsgBox("This will erase all results from the final four of this weapon.",
-               MessageBoxes::OKCancel | MessageBoxes::Information, "Save Seeding") != MessageBoxes::OK)
+               MessageBoxes::Buttons::OkCancel | MessageBoxes::Icon::Information,
+               "Save Seeding") != MessageBoxes::Answer::Ok)
         return false;
     try {
         finalfour::SaveSeeding(Ctx().DbConn, Ctx().CurWeapon, seeds);
     } catch (const db::Error& e) {
         MsgBox(QStringLiteral("The seeding could not be saved.\r\n\r\n%1").arg(e.message()),
-               MessageBoxes::OKOnly | MessageBoxes::Critical, "Save Seeding");
+               MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Critical, "Save Seeding");
         return false;
     }
     QCoreApplication::processEvents();
@@ -227,14 +228,14 @@ void frmEditFinalFencers::bDelete_Click() {
     if (MsgBox("This will remove all results from the Final Four\r\nand will reset the standings to not "
                "include the "
                "final four.\r\n\r\nDo you want to continue?",
-               MessageBoxes::YesNo | MessageBoxes::Exclamation | MessageBoxes::DefaultButton2,
-               "Delete Seeding") != MessageBoxes::Yes)
+               MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Warning | MessageBoxes::Default::Second,
+               "Delete Seeding") != MessageBoxes::Answer::Yes)
         return;
     try {
         finalfour::DeleteSeeding(Ctx().DbConn, Ctx().CurWeapon);
     } catch (const db::Error& e) {
         MsgBox(QStringLiteral("The seeding could not be deleted.\r\n\r\n%1").arg(e.message()),
-               MessageBoxes::OKOnly | MessageBoxes::Critical, "Delete Seeding");
+               MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Critical, "Delete Seeding");
         return;
     }
     m_changed = false;
@@ -243,10 +244,11 @@ void frmEditFinalFencers::bDelete_Click() {
 
 void frmEditFinalFencers::reject() {
     if (m_changed) {
-        const int answer = MsgBox("Changes have not been saved. Do you want to save now?",
-                                  MessageBoxes::YesNoCancel | MessageBoxes::Exclamation, "Save Changes");
-        if (answer == MessageBoxes::Cancel) return;
-        if (answer == MessageBoxes::Yes && !SaveSeeding()) return;
+        const MessageBoxes::Answer answer =
+            MsgBox("Changes have not been saved. Do you want to save now?",
+                   MessageBoxes::Buttons::YesNoCancel | MessageBoxes::Icon::Warning, "Save Changes");
+        if (answer == MessageBoxes::Answer::Cancel) return;
+        if (answer == MessageBoxes::Answer::Yes && !SaveSeeding()) return;
         m_changed = false;
     }
     QDialog::reject();

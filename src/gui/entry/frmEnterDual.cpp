@@ -1,6 +1,5 @@
 #include "gui/entry/frmEnterDual.h"
 
-#include "core/app/MessageBoxes.h"
 #include "core/app/Registry.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/DualSave.h"
@@ -8,12 +7,14 @@
 #include "core/entry/RefNum.h"
 #include "gui/app/ChildWindows.h"
 #include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
 #include "gui/entry/EnterDual.h"
 #include "gui/entry/EntryWindowGui.h"
 #include "gui/entry/ScoreFocusGui.h"
 #include "gui/entry/frmChooseRefNum.h"
 #include "gui/entry/frmChooseReferee.h"
+#include "gui/publish/DownloadGui.h"
 
 #include <QAction>
 #include <QApplication>
@@ -213,7 +214,6 @@ frmEnterDual::frmEnterDual(QWidget* owner) : EntryWindow(owner, "frmEnterDual") 
     connect(mPrevRound, &QAction::triggered, this, &frmEnterDual::bPrevRound_Click);
     connect(mFinalFour, &QAction::triggered, this, &frmEnterDual::mFinalFour_Click);
     connect(mGoto, &QAction::triggered, this, &frmEnterDual::mGoto_Click);
-    connect(mAutoDownload, &QAction::triggered, this, [this] { AutoDownloadThisSave = Ctx().AutoDownload; });
 
     Form_Load();
 }
@@ -257,7 +257,6 @@ void frmEnterDual::Form_Load() {
     loadWeaponNames();
     ShowMatchupHeader();
     m_positions = ReadBoutPositions(c.DbConn);
-    AutoDownloadThisSave = c.AutoDownload;
     readMatchup();
     FocusFirstScore();
 }
@@ -414,7 +413,7 @@ bool frmEnterDual::Score_LostFocus(int index) {
     case ScoreCheck::Invalid:
         break;
     }
-    MsgBox("Invalid Score", MessageBoxes::OKOnly | MessageBoxes::Exclamation, "ERROR");
+    MsgBox("Invalid Score", MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Warning, "ERROR");
     box->setText(m_textOnFocus);
     if (box->hasFocus()) {
         box->selectAll();
@@ -483,13 +482,13 @@ bool frmEnterDual::bSave_Click() {
     } catch (const db::Error& e) {
         QApplication::restoreOverrideCursor();
         setUnsaved(true);
-        AutoDownloadThisSave = c.AutoDownload;
+        m_exportThisSave = true;
         reportDatabaseError(e, "The results were not saved.");
         return false;
     }
     QCoreApplication::processEvents();
-    if (AutoDownloadThisSave) RunAutomaticExport();
-    AutoDownloadThisSave = c.AutoDownload;
+    if (m_exportThisSave) ExportAfterSave();
+    m_exportThisSave = true;
     mSave->setEnabled(false);
     QApplication::restoreOverrideCursor();
     return true;
@@ -591,10 +590,10 @@ void frmEnterDual::saveAndGoTo() {
         return;
     }
     if (unsaved()) {
-        AutoDownloadThisSave = false;
+        m_exportThisSave = false;
         if (!bSave_Click()) {
             // The typed-ahead keys of a refused save are dropped, never typed into a box.
-            AutoDownloadThisSave = Ctx().AutoDownload;
+            m_exportThisSave = true;
             dropTypedAhead();
             return;
         }

@@ -73,7 +73,7 @@ public:
 
     quint8 RefGroup1 = 255; // the shown matchup's groups, smaller first: its referee row's key
     quint8 RefGroup2 = 255;
-    bool AutoDownloadThisSave = false;
+    bool m_exportThisSave = true; // false for the save a scanned Go To makes, so the scan is not held up
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

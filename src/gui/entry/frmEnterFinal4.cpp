@@ -1,13 +1,15 @@
 #include "gui/entry/frmEnterFinal4.h"
 
-#include "core/app/MessageBoxes.h"
+#include "core/app/InputRefused.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/Referees.h"
 #include "gui/app/ChildWindows.h"
 #include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
 #include "gui/entry/frmChooseReferee.h"
 #include "gui/entry/frmEditFinalFencers.h"
+#include "gui/publish/DownloadGui.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -232,10 +234,10 @@ void frmEnterFinal4::LoadNewMatchup() {
         reportDatabaseError(e, "The final four could not be read.");
         return;
     }
-    if (rows.empty() &&
-        MsgBox(QStringLiteral("The final four in %1 have not been seeded.\r\n\r\nSeed now?")
-                   .arg(lWeaponName->text()),
-               MessageBoxes::YesNo | MessageBoxes::Question, "Seed Final Four") == MessageBoxes::Yes) {
+    if (rows.empty() && MsgBox(QStringLiteral("The final four in %1 have not been seeded.\r\n\r\nSeed now?")
+                                   .arg(lWeaponName->text()),
+                               MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Question,
+                               "Seed Final Four") == MessageBoxes::Answer::Yes) {
         mSeed_Click(); // reloads, and asks again while the weapon is still unseeded
         return;
     }
@@ -287,11 +289,14 @@ bool frmEnterFinal4::bSave_Click() {
         m_bracket.Score[k] = Score[k]->text();
     try {
         finalfour::SaveBracket(c.DbConn, c.CurWeapon, m_bracket, c.BronzeBout);
+    } catch (const InputRefused& e) {
+        reportRefusedInput(e, "The final four could not be saved; nothing was changed.");
+        return false;
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The final four could not be saved; nothing was changed.");
         return false;
     }
-    if (c.AutoDownload) RunAutomaticExport();
+    ExportAfterSave();
     setUnsaved(false);
     return true;
 }

@@ -1,14 +1,16 @@
 #include "gui/entry/frmEnterPool.h"
 
-#include "core/app/MessageBoxes.h"
+#include "core/app/InputRefused.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/RefNum.h"
 #include "gui/app/ChildWindows.h"
 #include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
 #include "gui/entry/ScoreFocusGui.h"
 #include "gui/entry/frmChooseRefNum.h"
 #include "gui/entry/frmChooseReferee.h"
+#include "gui/publish/DownloadGui.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -357,7 +359,8 @@ PoolCells frmEnterPool::GridCells() const {
 bool frmEnterPool::ComputePoolTotals(bool SaveAfter) {
     const PoolCells cells = GridCells();
     if (const auto bad = FindInvalidBout(cells)) {
-        MsgBox(InvalidBoutMessage(*bad), MessageBoxes::OKOnly | MessageBoxes::Exclamation, "Invalid result");
+        MsgBox(InvalidBoutMessage(*bad), MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Warning,
+               "Invalid result");
         return false;
     }
     const PoolTotals totals = ComputePoolTotalsOf(cells);
@@ -382,16 +385,16 @@ void frmEnterPool::ClearPoolTotals() {
 
 bool frmEnterPool::SavePoolIfNeeded(const QString& Reason, bool* declined) {
     const int flag = DataToSave();
-    int answer = MessageBoxes::No;
+    MessageBoxes::Answer answer = MessageBoxes::Answer::No;
     if (flag == 1) {
-        answer = MessageBoxes::Yes;
+        answer = MessageBoxes::Answer::Yes;
     } else if (flag == 2) {
         answer = MsgBox("Data has not been saved. Would you like to save it before " + Reason + "?",
-                        MessageBoxes::YesNoCancel | MessageBoxes::Question, "Save Data?");
-        if (answer == MessageBoxes::Yes && !ComputePoolTotals(false)) return false;
+                        MessageBoxes::Buttons::YesNoCancel | MessageBoxes::Icon::Question, "Save Data?");
+        if (answer == MessageBoxes::Answer::Yes && !ComputePoolTotals(false)) return false;
     }
-    if (answer == MessageBoxes::Yes) return SavePool();
-    if (answer == MessageBoxes::No) {
+    if (answer == MessageBoxes::Answer::Yes) return SavePool();
+    if (answer == MessageBoxes::Answer::No) {
         if (declined && flag == 2) *declined = true;
         SetDataToSave(0);
         return true;
@@ -404,15 +407,16 @@ bool frmEnterPool::SavePool() {
     try {
         WaitCursor wait;
         SavePoolResults(c.DbConn, c.CurWeapon, BuildPoolSaveRows(m_positions, GridCells()));
+    } catch (const InputRefused& e) {
+        SetDataToSave(2);
+        reportRefusedInput(e, "The pool results could not be saved; nothing was changed.");
+        return false;
     } catch (const db::Error& e) {
         SetDataToSave(2); // the edits stay in the grid, still to be saved
         reportDatabaseError(e, "The pool results could not be saved; nothing was changed.");
         return false;
     }
-    if (c.AutoDownload) {
-        WaitCursor wait;
-        RunAutomaticExport();
-    }
+    ExportAfterSave();
     SetDataToSave(0);
     return true;
 }
@@ -579,8 +583,8 @@ void frmEnterPool::mGoto_Click() {
     if (DataToSave() != 0) {
         // The rest of a scan is dropped, never typed into the cells.
         takeTypedAhead();
-        MsgBox("You must save the pool totals first.", MessageBoxes::OKOnly | MessageBoxes::Exclamation,
-               "ZEVA Fencing");
+        MsgBox("You must save the pool totals first.",
+               MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Warning, "ZEVA Fencing");
         return;
     }
     const int n = frmChooseRefNum::Choose(this, takeTypedAhead());

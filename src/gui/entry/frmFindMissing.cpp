@@ -1,10 +1,10 @@
 #include "gui/entry/frmFindMissing.h"
 
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/Unreported.h"
 #include "gui/app/ChildWindows.h"
 #include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
 #include "gui/app/WeaponKeysGui.h"
 #include "gui/app/frmAbout.h"

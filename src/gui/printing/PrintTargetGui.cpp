@@ -1,8 +1,8 @@
 #include "gui/printing/PrintTargetGui.h"
 
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/printing/Logo.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/app/PrintSetupGui.h"
 
 #include <QDir>
@@ -71,7 +71,7 @@ bool SystemPrintTarget::printOnPrinter(const Document& doc) {
         MsgBox(QStringLiteral("The printout \"%1\" could not be printed on %2.")
                    .arg(doc.jobName, printer.printerName().isEmpty() ? QStringLiteral("the printer")
                                                                      : printer.printerName()),
-               MessageBoxes::Exclamation, PrintTitle);
+               MessageBoxes::Icon::Warning, PrintTitle);
     return ok;
 }
 
@@ -82,7 +82,7 @@ bool SystemPrintTarget::printToPdf(const Document& doc) {
     if (!writePdf(doc, path)) {
         MsgBox(QStringLiteral("The printout \"%1\" could not be written to %2.")
                    .arg(doc.jobName, QDir::toNativeSeparators(path)),
-               MessageBoxes::Exclamation, PrintTitle);
+               MessageBoxes::Icon::Warning, PrintTitle);
         return false;
     }
     m_lastPdf = path;
@@ -91,7 +91,7 @@ bool SystemPrintTarget::printToPdf(const Document& doc) {
         m_toldFolder = folder;
         MsgBox(QStringLiteral("No printer is installed. Printouts are written as PDF files to the folder %1.")
                    .arg(QDir::toNativeSeparators(folder)),
-               MessageBoxes::Information, PrintTitle);
+               MessageBoxes::Icon::Information, PrintTitle);
     }
     return true;
 }

@@ -1,9 +1,9 @@
 #include "gui/printing/ResultsPrintGui.h"
 
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/publish/Awards.h"
 #include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/printing/PrintTargetGui.h"
 #include "gui/publish/DownloadGui.h"
 #include "gui/results/frmChooseResults.h"
@@ -115,9 +115,9 @@ void RunPrintedResults(frmShowResults& window, int Index) {
             BuildAnnouncementData(window, *window.printChoice);
             return;
         }
-        window.PrintOnLetterhead =
-            MsgBox("Do you want to print these results onto ZEVA letterhead?",
-                   MessageBoxes::YesNo | MessageBoxes::Question, "Print Results") == MessageBoxes::Yes;
+        window.PrintOnLetterhead = MsgBox("Do you want to print these results onto ZEVA letterhead?",
+                                          MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Question,
+                                          "Print Results") == MessageBoxes::Answer::Yes;
         plan.teams = window.printChoice->printTeam;
         plan.weapons = window.printChoice->individualWeapons;
         plan.grids = window.printChoice->printGrid;
@@ -151,7 +151,7 @@ void RunPrintedResults(frmShowResults& window, int Index) {
             reportDatabaseError(e, "The results could not be printed.");
         } catch (const std::exception& e) {
             MsgBox(QStringLiteral("The results could not be printed: %1").arg(QString::fromUtf8(e.what())),
-                   MessageBoxes::Exclamation, "Print Results");
+                   MessageBoxes::Icon::Warning, "Print Results");
         }
         for (QTableWidget* g : window.fpResults)
             g->setUpdatesEnabled(true);

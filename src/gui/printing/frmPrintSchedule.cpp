@@ -1,10 +1,10 @@
 #include "gui/printing/frmPrintSchedule.h"
 
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/DualMatchup.h"
 #include "core/printing/ScheduleLayouts.h"
 #include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
 #include "gui/app/frmAbout.h"
 #include "gui/printing/PrintTargetGui.h"
@@ -224,14 +224,14 @@ void frmPrintSchedule::printJobs(const std::vector<ScheduleJob>& jobs) {
         Print(this, jobs);
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("The schedules could not be printed.\n\n%1").arg(QString::fromUtf8(e.what())),
-               MessageBoxes::OKOnly | MessageBoxes::Critical, Title);
+               MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Critical, Title);
     }
 }
 
 void frmPrintSchedule::deliver(const ScheduleRun& run) {
     printJobs(run.jobs);
     const QString note = NotPrintedMessage(run.notPrinted);
-    if (!note.isEmpty()) MsgBox(note, MessageBoxes::OKOnly | MessageBoxes::Information, Title);
+    if (!note.isEmpty()) MsgBox(note, MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Information, Title);
 }
 
 void frmPrintSchedule::bPrint_Click(int index) {
@@ -278,7 +278,7 @@ void frmPrintSchedule::bPrintCompetitor_Click() {
     if (!hasFencers(schedules)) {
         MsgBox(
             "No competitor schedule was printed: none of the chosen fencers is drawn into a full group yet.",
-            MessageBoxes::OKOnly | MessageBoxes::Information, Title);
+            MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Information, Title);
         return;
     }
     printJobs({ScheduleJob(std::move(schedules))});
@@ -299,7 +299,7 @@ void frmPrintSchedule::bPrintTeam_Click() {
     }
     if (!hasFencers(schedules)) {
         MsgBox("No team schedule was printed: no fencer of the chosen weapons is drawn yet.",
-               MessageBoxes::OKOnly | MessageBoxes::Information, Title);
+               MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Information, Title);
         return;
     }
     printJobs({ScheduleJob(std::move(schedules))});

@@ -1,10 +1,10 @@
 #include "gui/printing/frmPrintScoresheets.h"
 
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/DualMatchup.h"
 #include "core/printing/ScoresheetReports.h"
 #include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
 #include "gui/app/WeaponKeysGui.h"
 #include "gui/app/frmAbout.h"
@@ -269,14 +269,15 @@ void frmPrintScoresheets::PrintAll(std::optional<int> stripset) {
             c.drawn = WeaponIsDrawn(Ctx().DbConn, c.weapon);
             const ScoresheetPlan plan = PlanScoresheets(c, Today());
             if (!plan.notice.isEmpty())
-                MsgBox(plan.notice, MessageBoxes::OKOnly | MessageBoxes::Information, "Print Scoresheets");
+                MsgBox(plan.notice, MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Information,
+                       "Print Scoresheets");
             if (!plan.jobs.empty() && Print) Print(this, plan.jobs);
         } catch (const db::Error& e) {
             reportDatabaseError(e, "The scoresheets could not be printed.");
         } catch (const std::exception& e) {
             MsgBox(QStringLiteral("The scoresheets could not be printed.\n\n%1")
                        .arg(QString::fromLocal8Bit(e.what())),
-                   MessageBoxes::OKOnly | MessageBoxes::Critical, "Print Scoresheets");
+                   MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Critical, "Print Scoresheets");
         }
     }
     for (QCheckBox* c : cbRound)

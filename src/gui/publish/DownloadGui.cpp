@@ -1,25 +1,78 @@
 #include "gui/publish/DownloadGui.h"
 
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
+#include "core/publish/StandingsProviders.h"
 #include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/publish/frmChooseDownload.h"
 
 #include <QDesktopServices>
+#include <QSet>
 
 std::optional<publish::ExportResult> DownloadResults(QWidget* owner,
                                                      const publish::ExportProviders& providers) {
     const auto request = frmChooseDownload::Choose(owner);
     if (!request) return std::nullopt;
-    WaitCursor wait;
-    return publish::RunManualExport(Ctx().DbConn, *request, publish::ExportContextFromCtx(), providers);
+    publish::ExportResult r;
+    {
+        WaitCursor wait;
+        r = publish::RunExport(Ctx().DbConn, *request, publish::ExportContextFromCtx(), providers);
+    }
+    // A download the operator asked for says every time what went wrong.
+    if (!r.written)
+        MsgBox(publish::ExportFailureText(r), MessageBoxes::Icon::Warning);
+    else if (!r.gridsLeftOut.empty())
+        MsgBox(publish::GridsLeftOutText(r), MessageBoxes::Icon::Warning);
+    return r;
 }
 
-std::optional<publish::ExportResult> AutoDownloadAfterSave(const publish::ExportProviders& providers) {
+namespace {
+// What the exports after saves have told in this run of the program: each text once, so a failing
+// disk or a missing workbook does not interrupt every save.
+QSet<QString>& toldAfterSave() {
+    static QSet<QString> told;
+    return told;
+}
+void tellOnce(const QString& text) {
+    if (toldAfterSave().contains(text)) return;
+    toldAfterSave().insert(text);
+    MsgBox(text, MessageBoxes::Icon::Warning);
+}
+std::function<void()>& standIn() {
+    static std::function<void()> f;
+    return f;
+}
+} // namespace
+
+std::optional<publish::ExportResult> ExportAfterSave(const publish::ExportProviders& providers) {
     if (!Ctx().AutoDownload || !Ctx().DbConn.isOpen()) return std::nullopt;
     WaitCursor wait;
-    return publish::RunAutomaticExport(Ctx().DbConn, Ctx().GenderDownload, publish::ExportContextFromCtx(),
-                                       providers);
+    const publish::ExportResult r = publish::RunAutomaticExport(Ctx().DbConn, Ctx().GenderDownload,
+                                                                publish::ExportContextFromCtx(), providers);
+    if (!r.written) tellOnce(publish::ExportFailureText(r) + "\n\nThe saved results stay saved.");
+    if (r.written && !r.gridsLeftOut.empty()) tellOnce(publish::GridsLeftOutText(r));
+    return r;
+}
+
+std::optional<publish::ExportResult> ExportAfterSave() {
+    if (!Ctx().AutoDownload || !Ctx().DbConn.isOpen()) return std::nullopt;
+    if (standIn()) {
+        standIn()();
+        return std::nullopt;
+    }
+    return ExportAfterSave(publish::LoadingStandingsProviders(Ctx().DbConn, Ctx().DbConn.path(),
+                                                              [](const std::vector<WorkbookNotice>& notices) {
+                                                                  for (const WorkbookNotice& n : notices)
+                                                                      tellOnce(n.text());
+                                                              }));
+}
+
+void ResetExportNotices() {
+    toldAfterSave().clear();
+}
+
+void SetExportAfterSaveStandIn(std::function<void()> f) {
+    standIn() = std::move(f);
 }
 
 bool CreateAnnouncementScript(const awards::AwardsData& data, const awards::AwardChoice& choice) {
@@ -30,7 +83,7 @@ bool CreateAnnouncementScript(const awards::AwardsData& data, const awards::Awar
         error = awards::WriteAwardsScript(data, choice, Ctx().ChampionshipYear, path);
     }
     if (error.isEmpty()) return true;
-    MsgBox(error, MessageBoxes::Exclamation);
+    MsgBox(error, MessageBoxes::Icon::Warning);
     return false;
 }
 

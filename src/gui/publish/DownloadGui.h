@@ -4,6 +4,7 @@
 #include "core/publish/Awards.h"
 #include "core/publish/ExportRun.h"
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -13,9 +14,19 @@ class QWidget;
 std::optional<publish::ExportResult> DownloadResults(QWidget* owner,
                                                      const publish::ExportProviders& providers);
 
-// After a saved pool, dual or final-four result while "AutoDownload" is on: the page with grids of
-// the stored scope. Empty when automatic export is off. Never stops the save.
-std::optional<publish::ExportResult> AutoDownloadAfterSave(const publish::ExportProviders& providers);
+// The one call after a saved pool, dual or final-four result: while "AutoDownload" is on, the page
+// with grids of the stored scope, under the wait cursor, from the standings service (or the providers
+// given). A failure, or a workbook sheet left out, is told once per run of the program; nothing here
+// stops or undoes the save. Empty when automatic export is off.
+std::optional<publish::ExportResult> ExportAfterSave();
+std::optional<publish::ExportResult> ExportAfterSave(const publish::ExportProviders& providers);
+
+// Forgets what the exports after saves have told (tests).
+void ResetExportNotices();
+
+// Replaces what ExportAfterSave() runs once automatic export is on (a test counts the exports); an
+// empty function restores the page writer.
+void SetExportAfterSaveStandIn(std::function<void()> standIn);
 
 // "Create &Announcement Script": writes the script beside the database and opens it; a failure is told.
 bool CreateAnnouncementScript(const awards::AwardsData& data, const awards::AwardChoice& choice);

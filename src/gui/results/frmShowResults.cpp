@@ -1,9 +1,9 @@
 #include "gui/results/frmShowResults.h"
 
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/publish/StandingsProviders.h"
 #include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
 #include "gui/app/WeaponKeysGui.h"
 #include "gui/app/frmAbout.h"
@@ -44,7 +44,7 @@ void loadOverrideWorkbook(standings::Options& options) {
         return;
     }
     for (const WorkbookNotice& n : notices)
-        MsgBox(n.text(), MessageBoxes::Exclamation);
+        MsgBox(n.text(), MessageBoxes::Icon::Warning);
 }
 } // namespace
 
@@ -430,7 +430,7 @@ void frmShowResults::fpResults_LeaveCell(int Row, const QString& text) {
     };
     const std::optional<int> value = standings::ParseExtras(text);
     if (!value) {
-        MsgBox("The extra victories must be a whole number from 0 to 255.", MessageBoxes::Exclamation);
+        MsgBox("The extra victories must be a whole number from 0 to 255.", MessageBoxes::Icon::Warning);
         restore();
         return;
     }

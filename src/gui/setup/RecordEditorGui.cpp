@@ -1,8 +1,8 @@
 #include "gui/setup/RecordEditorGui.h"
 
-#include "core/app/MessageBoxes.h"
 #include "core/database/Db.h"
 #include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
 #include "gui/app/frmAbout.h"
 
@@ -96,7 +96,18 @@ void RecordEditor::refresh() {
 }
 
 bool RecordEditor::SaveIfChanged(bool AskFirst) {
-    switch (AskToSave(changed(), AskFirst)) {
+    const auto ask = [] {
+        switch (MsgBox("Changes have not been saved. Save changes?",
+                       MessageBoxes::Buttons::YesNoCancel | MessageBoxes::Icon::Question, "Save Changes")) {
+        case MessageBoxes::Answer::Yes:
+            return SaveChoice::Save;
+        case MessageBoxes::Answer::No:
+            return SaveChoice::Proceed;
+        default:
+            return SaveChoice::Stay;
+        }
+    };
+    switch (AskToSave(changed(), AskFirst, ask)) {
     case SaveChoice::Proceed:
         return true;
     case SaveChoice::Stay:
@@ -104,7 +115,10 @@ bool RecordEditor::SaveIfChanged(bool AskFirst) {
     case SaveChoice::Save:
         break;
     }
-    if (!RequiredTextsGiven(requiredTexts())) return false;
+    if (const auto missing = MissingRequiredText(requiredTexts())) {
+        MsgBox(*missing, MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Warning, "Cannot save");
+        return false;
+    }
     try {
         WaitCursor wait;
         writeRecord();
@@ -140,8 +154,9 @@ void RecordEditor::bAdd_Click() {
 }
 
 void RecordEditor::bDelete_Click() {
-    if (MsgBox(deleteQuestion(), MessageBoxes::YesNo | MessageBoxes::Question | MessageBoxes::DefaultButton2,
-               deleteTitle()) != MessageBoxes::Yes)
+    if (MsgBox(deleteQuestion(),
+               MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Question | MessageBoxes::Default::Second,
+               deleteTitle()) != MessageBoxes::Answer::Yes)
         return;
     try {
         deleteRecord();

@@ -1,12 +1,11 @@
 #include "gui/setup/frmColors.h"
 
 #include "core/app/Colors.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
-#include "core/entry/UnsavedChanges.h"
 #include "core/setup/WeaponColors.h"
 #include "gui/app/ColorDialogGui.h"
 #include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
 
 #include <QCheckBox>
@@ -102,7 +101,7 @@ void frmColors::setBoxColor(int w, qint32 bgr) {
 void frmColors::lWeaponColor_DblClick(int Index) {
     const quint32 chosen = ColorDialogs::chooseColor(this, quint32(m_boxColor[size_t(Index)]));
     if (!weaponcolors::IsPermittedColor(chosen)) {
-        MsgBox("Black is not a permitted color.", MessageBoxes::OKOnly | MessageBoxes::Exclamation);
+        MsgBox("Black is not a permitted color.", MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Warning);
         return;
     }
     setBoxColor(Index, qint32(chosen & 0xFFFFFF));
@@ -150,9 +149,9 @@ void frmColors::bCancel_Click() {
 void frmColors::reject() {
     if (m_closing) return;
     if (bSave->isEnabled()) {
-        const int answer = AskSaveChanges(true);
-        if (answer == MessageBoxes::Cancel) return;
-        if (answer == MessageBoxes::Yes) {
+        const MessageBoxes::Answer answer = MessageBoxes::askSaveChanges(true);
+        if (answer == MessageBoxes::Answer::Cancel) return;
+        if (answer == MessageBoxes::Answer::Yes) {
             bSave_Click();
             return;
         }

@@ -1,13 +1,13 @@
 #include "gui/setup/frmEditRosters.h"
 
 #include "core/app/Colors.h"
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/DualMatchup.h"
 #include "core/printing/CompleteRosters.h"
 #include "core/setup/Groups.h"
 #include "core/setup/Roster.h"
 #include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/app/WeaponKeysGui.h"
 #include "gui/app/frmAbout.h"
 #include "gui/printing/PrintTargetGui.h"
@@ -343,10 +343,10 @@ void frmEditRosters::updateSaveEnabled() {
 bool frmEditRosters::resolveUnsaved(bool bothViews, bool keepRosterOnNo) {
     const bool pending = bothViews ? (m_rosterChanged || m_groupsChanged) : bSave->isEnabled();
     if (!pending) return true;
-    const int a =
-        MsgBox(SaveChangesText, MessageBoxes::YesNoCancel | MessageBoxes::Exclamation, SaveChangesTitle);
-    if (a == MessageBoxes::Cancel) return false;
-    if (a == MessageBoxes::Yes) {
+    const MessageBoxes::Answer a = MsgBox(
+        SaveChangesText, MessageBoxes::Buttons::YesNoCancel | MessageBoxes::Icon::Warning, SaveChangesTitle);
+    if (a == MessageBoxes::Answer::Cancel) return false;
+    if (a == MessageBoxes::Answer::Yes) {
         if (bothViews) {
             if (m_rosterChanged && !saveRoster()) return false;
             if (m_groupsChanged && !saveGroups()) return false;
@@ -470,7 +470,7 @@ bool frmEditRosters::saveRoster() {
         return false;
     }
     if (!failure.isEmpty()) {
-        MsgBox(failure, MessageBoxes::OKOnly | MessageBoxes::Exclamation, SaveChangesTitle);
+        MsgBox(failure, MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Warning, SaveChangesTitle);
         return false;
     }
     m_rosterChanged = false;
@@ -480,11 +480,11 @@ bool frmEditRosters::saveRoster() {
 
 bool frmEditRosters::ensureRosterSaved() {
     if (!m_rosterChanged) return true;
-    const int a =
+    const MessageBoxes::Answer a =
         MsgBox("The roster has changes that have not been saved. Groups are made only from the saved "
                "roster. Save the roster now?",
-               MessageBoxes::YesNo | MessageBoxes::Exclamation, SaveChangesTitle);
-    return a == MessageBoxes::Yes && saveRoster();
+               MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Warning, SaveChangesTitle);
+    return a == MessageBoxes::Answer::Yes && saveRoster();
 }
 
 PoolTypes frmEditRosters::chooseBoutOrders() {
@@ -527,7 +527,7 @@ bool frmEditRosters::saveGroups() {
         return false;
     }
     if (!failure.isEmpty()) {
-        MsgBox(failure, MessageBoxes::OKOnly | MessageBoxes::Exclamation, SaveChangesTitle);
+        MsgBox(failure, MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Warning, SaveChangesTitle);
         return false;
     }
     m_groupsChanged = false;
@@ -669,7 +669,8 @@ void frmEditRosters::LoadGroups() {
     mTools->setEnabled(true);
     if (!stored.complete()) {
         if (MsgBox("Groups have not been completed for this event. Create groups now?",
-                   MessageBoxes::YesNo | MessageBoxes::Question, "Incomplete Groups") == MessageBoxes::Yes)
+                   MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Question,
+                   "Incomplete Groups") == MessageBoxes::Answer::Yes)
             bRerandomize_Click();
     }
 }
@@ -681,7 +682,7 @@ void frmEditRosters::bRerandomize_Click() {
         const int team = fpRoster->item(r, colTeamCode)->text().toInt();
         if (team < 0) {
             MsgBox("You must complete the roster before making groups.",
-                   MessageBoxes::OKOnly | MessageBoxes::Exclamation, "Incomplete Roster");
+                   MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Warning, "Incomplete Roster");
             return;
         }
         teams.push_back(team);
@@ -703,7 +704,7 @@ void frmEditRosters::bRerandomize_Click() {
     if (!TeamAbbrevOfSlot(23).isEmpty() && TeamAbbrevOfSlot(23) == TeamAbbrevOfSlot(20))
         MsgBox("There are more than 8 pairs of teammates\r\nAccordingly, not all teammates are in the same "
                "group.",
-               MessageBoxes::OKOnly | MessageBoxes::Information, "Multiple teammates");
+               MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Information, "Multiple teammates");
     m_groupsChanged = true;
     updateSaveEnabled();
 }
@@ -722,10 +723,11 @@ void frmEditRosters::lName_Click(int Index) {
     }
     const int S = m_selectedSlot;
     setSlotBack(Index, Orange);
-    const int a = MsgBox(QStringLiteral("Swap ") + lName[Index]->text() + QStringLiteral(" and ") +
-                             lName[S]->text() + QStringLiteral("?"),
-                         MessageBoxes::YesNo | MessageBoxes::Question, "Swap Fencers");
-    if (a == MessageBoxes::Yes) {
+    const MessageBoxes::Answer a =
+        MsgBox(QStringLiteral("Swap ") + lName[Index]->text() + QStringLiteral(" and ") + lName[S]->text() +
+                   QStringLiteral("?"),
+               MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Question, "Swap Fencers");
+    if (a == MessageBoxes::Answer::Yes) {
         const QString caption = lName[Index]->text();
         const QVariant tag = lName[Index]->property("Tag");
         const QVariant fill = shRegion[Index]->property("FillColor");
@@ -758,10 +760,11 @@ bool frmEditRosters::BuildBoutOrder() {
 void frmEditRosters::mGenerate_Click() {
     if (!m_groupView) return;
     if (bSave->isEnabled()) {
-        const int a =
-            MsgBox(SaveChangesText, MessageBoxes::YesNoCancel | MessageBoxes::Exclamation, SaveChangesTitle);
-        if (a == MessageBoxes::Cancel) return;
-        if (a == MessageBoxes::Yes && !saveGroups()) return;
+        const MessageBoxes::Answer a =
+            MsgBox(SaveChangesText, MessageBoxes::Buttons::YesNoCancel | MessageBoxes::Icon::Warning,
+                   SaveChangesTitle);
+        if (a == MessageBoxes::Answer::Cancel) return;
+        if (a == MessageBoxes::Answer::Yes && !saveGroups()) return;
     }
     BuildBoutOrder();
 }

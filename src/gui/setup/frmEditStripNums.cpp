@@ -1,9 +1,9 @@
 #include "gui/setup/frmEditStripNums.h"
 
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/setup/StripNames.h"
 #include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
 #include "gui/app/frmAbout.h"
 
@@ -135,8 +135,8 @@ std::map<int, QString> frmEditStripNums::boxTexts() const {
 
 void frmEditStripNums::bClear_Click() {
     if (MsgBox("Are you sure?",
-               MessageBoxes::OKCancel | MessageBoxes::Question | MessageBoxes::DefaultButton2,
-               "Clear Form") != MessageBoxes::OK)
+               MessageBoxes::Buttons::OkCancel | MessageBoxes::Icon::Question | MessageBoxes::Default::Second,
+               "Clear Form") != MessageBoxes::Answer::Ok)
         return;
     for (auto& [index, box] : tStripName)
         box->clear();
@@ -144,8 +144,8 @@ void frmEditStripNums::bClear_Click() {
 }
 
 frmEditStripNums::SaveOutcome frmEditStripNums::bSave_Click() {
-    if (MsgBox("Are you sure?", MessageBoxes::OKCancel | MessageBoxes::Question, "Save Strip Numbers") !=
-        MessageBoxes::OK)
+    if (MsgBox("Are you sure?", MessageBoxes::Buttons::OkCancel | MessageBoxes::Icon::Question,
+               "Save Strip Numbers") != MessageBoxes::Answer::Ok)
         return SaveOutcome::Declined;
     const std::map<int, QString> texts = boxTexts();
     // Checked before anything is written, so the message can name the box and nothing is half stored.
@@ -154,7 +154,7 @@ frmEditStripNums::SaveOutcome frmEditStripNums::bSave_Click() {
                    .arg(QString::fromUtf8(FrameCaptions[bad / 10]))
                    .arg(bad % 10 + 1)
                    .arg(NameLimit),
-               MessageBoxes::OKOnly | MessageBoxes::Exclamation, "Cannot save");
+               MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Warning, "Cannot save");
         tStripName[bad]->setFocus();
         return SaveOutcome::Refused;
     }
@@ -171,12 +171,12 @@ frmEditStripNums::SaveOutcome frmEditStripNums::bSave_Click() {
 }
 
 void frmEditStripNums::bCancel_Click() {
-    int answer = MessageBoxes::No;
+    MessageBoxes::Answer answer = MessageBoxes::Answer::No;
     if (bSave->isEnabled())
         answer = MsgBox("Changes have not been saved. Do you want to save now?",
-                        MessageBoxes::YesNoCancel | MessageBoxes::Exclamation, "Save Changes");
-    if (answer == MessageBoxes::Cancel) return;
-    if (answer == MessageBoxes::Yes) {
+                        MessageBoxes::Buttons::YesNoCancel | MessageBoxes::Icon::Warning, "Save Changes");
+    if (answer == MessageBoxes::Answer::Cancel) return;
+    if (answer == MessageBoxes::Answer::Yes) {
         // Closes whether or not "Are you sure?" was answered with OK, but never drops a refused save.
         if (bSave_Click() == SaveOutcome::Refused) return;
     }

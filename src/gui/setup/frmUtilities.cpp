@@ -1,10 +1,10 @@
 #include "gui/setup/frmUtilities.h"
 
-#include "core/app/MessageBoxes.h"
 #include "core/app/ZEVAMain.h"
 #include "core/setup/FullResults.h"
 #include "core/setup/InitializeResults.h"
 #include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
 #include "gui/setup/FullResultsPrintGui.h"
 #include "gui/setup/frmColors.h"
@@ -84,8 +84,8 @@ void frmUtilities::bStripNums_Click() {
 
 void frmUtilities::bFullResults_Click() {
     if (MsgBox("Are you sure you want to print the Full Results?",
-               MessageBoxes::YesNo | MessageBoxes::Question | MessageBoxes::DefaultButton2,
-               "Confirm Full Results") != MessageBoxes::Yes)
+               MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Question | MessageBoxes::Default::Second,
+               "Confirm Full Results") != MessageBoxes::Answer::Yes)
         return;
     std::vector<fullresults::Block> blocks;
     try {
@@ -101,18 +101,18 @@ void frmUtilities::bFullResults_Click() {
 void frmUtilities::bInitializeResults_Click() {
     const QString title = QStringLiteral("Confirm initialization");
     if (MsgBox("Are you sure you want to initialize all results?",
-               MessageBoxes::YesNo | MessageBoxes::Exclamation | MessageBoxes::DefaultButton2,
-               title) != MessageBoxes::Yes)
+               MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Warning | MessageBoxes::Default::Second,
+               title) != MessageBoxes::Answer::Yes)
         return;
     const bool eraseRosters =
         MsgBox("Do you want to erase all rosters?",
-               MessageBoxes::YesNo | MessageBoxes::Question | MessageBoxes::DefaultButton2,
-               title) == MessageBoxes::Yes;
+               MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Question | MessageBoxes::Default::Second,
+               title) == MessageBoxes::Answer::Yes;
     if (MsgBox(InitializationWarning(eraseRosters),
-               MessageBoxes::OKCancel | MessageBoxes::Question | MessageBoxes::DefaultButton2,
-               title) != MessageBoxes::OK) {
-        MsgBox("The data has NOT been initialized.", MessageBoxes::OKOnly | MessageBoxes::Information,
-               "Nothing done");
+               MessageBoxes::Buttons::OkCancel | MessageBoxes::Icon::Question | MessageBoxes::Default::Second,
+               title) != MessageBoxes::Answer::Ok) {
+        MsgBox("The data has NOT been initialized.",
+               MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Information, "Nothing done");
         return;
     }
     try {
