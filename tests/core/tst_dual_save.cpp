@@ -164,16 +164,17 @@ private slots:
 
     void refereeDisplay() {
         auto& conn = Ctx().DbConn;
-        QCOMPARE(referees::LoadMatchupTag(conn, 0, 0, 4), QString());
+        using referees::Pair;
+        QVERIFY(!referees::LoadMatchupReferees(conn, 0, 0, 4));
         conn.exec(
             "INSERT INTO Referees (RefNum, LName, FName) VALUES (3, 'Ward <b>', 'Ann'), (7, 'Okoro', 'Ben')");
         conn.exec("INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1, Ref2) VALUES (0, 0, 4, 255, 7)");
-        QCOMPARE(referees::LoadMatchupTag(conn, 0, 0, 4), QString("7,255"));
+        QCOMPARE(referees::LoadMatchupReferees(conn, 0, 0, 4).value_or(Pair{0, 0}), (Pair{7, 255}));
         conn.exec("UPDATE RefAssign SET Ref1 = 3");
-        QCOMPARE(referees::LoadMatchupTag(conn, 0, 0, 4), QString("3,7"));
-        QCOMPARE(referees::RefereeNames(conn, "3,7"), QString("Ward <b>, Ann\nOkoro, Ben\n"));
-        QCOMPARE(referees::RefereeNames(conn, "255,255"), QString("<none>"));
-        QCOMPARE(referees::RefereeNames(conn, "42,255"), QString("<none>"));
+        QCOMPARE(referees::LoadMatchupReferees(conn, 0, 0, 4).value_or(Pair{0, 0}), (Pair{3, 7}));
+        QCOMPARE(referees::RefereeNames(conn, Pair{3, 7}), QString("Ward <b>, Ann\nOkoro, Ben\n"));
+        QCOMPARE(referees::RefereeNames(conn, Pair{255, 255}), QString("<none>"));
+        QCOMPARE(referees::RefereeNames(conn, Pair{42, 255}), QString("<none>"));
         const auto g = ReadMatchupGroups(conn, 1, 0);
         QVERIFY(g);
         QCOMPARE(g->name1 + " vs. " + g->name2, QString("Group A vs. Group E"));

@@ -370,7 +370,7 @@ private slots:
         w.bMakeGroups->click();
         QCOMPARE(MessageBoxes::lastText(),
                  QString("Groups have not been completed for this event. Create groups now?"));
-        QCOMPARE(w.lName[13]->property("Tag").toString(), QString("-1"));
+        QCOMPARE(w.slotFencer(13), -1);
         QCOMPARE(w.lName[13]->text(), QString());
         // Only the left button clicks a slot.
         QTest::mouseClick(w.lName[4], Qt::RightButton);

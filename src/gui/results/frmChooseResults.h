@@ -61,10 +61,13 @@ public:
     void reject() override; // Esc and the close box: as "Cancel"
 
 private:
-    void Form_Load(int presetWeapon);
+    void buildLayout();
+    void connectCommands();
+    void load(int presetWeapon); // Form_Load
     void applyWeaponRule();
     void applyTeamRule();
     void applyCommandRule();
 
     std::optional<PrintChoice> m_answer;
+    std::array<QString, 6> m_weaponNames; // as the file names them; empty where it does not
 };

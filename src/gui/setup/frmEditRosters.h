@@ -5,7 +5,9 @@
 #include "core/setup/Draw.h"
 
 #include <QDialog>
+#include <array>
 #include <map>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -38,7 +40,6 @@ public:
     explicit frmEditRosters(QWidget* owner);
     ~frmEditRosters() override;
 
-    void Form_Load();
     void mWeapon_Click(int Index);
     void fpRoster_Change(int Col, int Row);
     void bSave_Click();
@@ -95,6 +96,18 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // The fencer, caption and region circle of a group slot; fencer -1 for an empty slot.
+    struct Slot {
+        int fencer = -1;
+        QString caption;
+        quint32 regionColor = 0xFFFFFF;
+    };
+
+    void buildLayout();
+    QTableWidget* buildRosterGrid();
+    QWidget* buildGroupView();
+    void connectCommands();
+    void load();
     void loadWeapon(const std::vector<RosterRow>& rows);
     void setRow(int row, const RosterRow& r);
     std::vector<RosterRow> gridRows() const;
@@ -104,16 +117,21 @@ private:
     // Asks the "Save Changes" question; false when the operator cancels or a save fails. No drops
     // the changes asked about, but keepRosterOnNo leaves the roster rows pending.
     bool resolveUnsaved(bool bothViews, bool keepRosterOnNo = false);
+    // The view shown holds changes that are not saved.
+    bool shownViewChanged() const;
     void updateSaveEnabled();
     // Ends an edit still open in the roster grid, so its text counts as a change.
     void commitOpenCell();
     void clearSlot(int k);
     void setSlot(int k, const QString& caption, int fencer, quint32 regionColor);
+    void showSlot(int k);
     void setSlotBack(int k, quint32 bgr);
     void setCircle(int k, quint32 bgr);
     void setExpanded(bool expanded);
     PoolTypes chooseBoutOrders();
 
+    std::optional<int> m_weapon; // none until the first weapon is shown
+    std::array<Slot, 24> m_slots;
     bool m_loading = false;
     bool m_rosterChanged = false;
     bool m_groupsChanged = false;
