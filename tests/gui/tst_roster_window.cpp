@@ -283,8 +283,8 @@ private slots:
         w.bResetHTML->click();
         QCOMPARE(w.fpRoster->item(0, frmEditRosters::colHTMLName)->text(),
                  QString("&Ntilde;&uacute;&ntilde;ez, Zo&euml;"));
-        QCOMPARE(w.fpRoster->item(0, frmEditRosters::colChanged)->checkState(), Qt::Checked);
-        QCOMPARE(w.fpRoster->item(1, frmEditRosters::colChanged)->checkState(), Qt::Unchecked);
+        QVERIFY(w.rosterRows()[0].Changed);
+        QVERIFY(!w.rosterRows()[1].Changed);
         w.bSave->click();
         QCOMPARE(Ctx().DbConn.scalar("SELECT HTMLName FROM Roster WHERE Weapon = 0").toString(),
                  QString("&Ntilde;&uacute;&ntilde;ez, Zo&euml;"));

@@ -23,7 +23,7 @@ class QMenuBar;
 struct EntryMenuLayout {
     bool save = false;       // "&File" holds "&Save" and a separator before "E&xit"
     bool strips = false;     // "&Strips" and "&Go To..."
-    QString stripCaption;    // the design caption of a strip item, "%1" the strip set + 1
+    QString stripCaption;    // a strip item's caption until the strip names are read, "%1" the strip set + 1
     bool roundMoves = true;  // the round menu's "&Previous" and "&Next" act
     bool roundChecks = true; // the round items show the current round by a check
     bool seed = false;       // "S&eed" with "&Seed Finals"
@@ -90,6 +90,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::array<QString, 6> m_weaponNames; // as the championship names them; empty until read
     std::optional<int> m_handOver;
     bool m_typingAhead = false;
     std::vector<std::unique_ptr<QKeyEvent>> m_typedAhead;

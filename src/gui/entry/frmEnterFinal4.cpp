@@ -275,7 +275,7 @@ void frmEnterFinal4::bClear_Click(int Index) {
 
 void frmEnterFinal4::cbBronzeBout_Click() {
     Ctx().BronzeBout = cbBronzeBout->isChecked();
-    if (cbBronzeBout->isVisible()) setUnsaved(true); // the operator's click, not the loading
+    setUnsaved(true); // presetting the box while loading is unmarked again by load()
     ShowBronzeBout();
 }
 

@@ -52,14 +52,7 @@ frmChooseResults::frmChooseResults(QWidget* owner, int presetWeapon) : QDialog(o
     cbIndSlot[0]->setFocus();
 }
 
-void frmChooseResults::buildLayout() {
-    setObjectName("frmChooseResults");
-    setWindowTitle("Print Results");
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xC0, 0xFF, 0xFF)); // light cyan
-    setPalette(pal);
-
+QMenuBar* frmChooseResults::buildMenus() {
     auto* bar = new QMenuBar(this);
     QMenu* mFile = bar->addMenu("&File");
     mPrint = mFile->addAction("&Print");
@@ -70,6 +63,17 @@ void frmChooseResults::buildLayout() {
     mPrint->setObjectName("mPrint");
     mExit->setObjectName("mExit");
     mAbout->setObjectName("mAbout");
+    return bar;
+}
+
+void frmChooseResults::buildLayout() {
+    setObjectName("frmChooseResults");
+    setWindowTitle("Print Results");
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xC0, 0xFF, 0xFF)); // light cyan
+    setPalette(pal);
+    QMenuBar* bar = buildMenus();
 
     auto* left = new QVBoxLayout;
     for (int i = 0; i < 6; ++i) {

@@ -10,6 +10,7 @@
 
 class QAction;
 class QCheckBox;
+class QMenuBar;
 class QPushButton;
 
 // The operator's answer. Cancelling gives none, so the caller keeps its previous choice.
@@ -61,6 +62,7 @@ public:
     void reject() override; // Esc and the close box: as "Cancel"
 
 private:
+    QMenuBar* buildMenus();
     void buildLayout();
     void connectCommands();
     void load(int presetWeapon); // Form_Load

@@ -185,18 +185,13 @@ void frmEditRosters::buildLayout() {
 QTableWidget* frmEditRosters::buildRosterGrid() {
     fpRoster = new QTableWidget(24, ColumnCount, this);
     fpRoster->setObjectName("fpRoster");
-    fpRoster->setHorizontalHeaderLabels({"First Name", "Last Name", "School", "Excluded", "HTML Name",
-                                         "Add'l Text", "Warnings", "FencerNumber", "TeamCode", "Changes?"});
+    fpRoster->setHorizontalHeaderLabels(
+        {"First Name", "Last Name", "School", "Excluded", "HTML Name", "Add'l Text", "Warnings"});
     fpRoster->setItemDelegate(new RosterDelegate(fpRoster));
-    for (int c : {colFencerNumber, colTeamCode, colChanged})
-        fpRoster->setColumnHidden(c, true);
     fpRoster->horizontalHeader()->setSectionResizeMode(colHTMLName, QHeaderView::Stretch);
     for (int r = 0; r < 24; ++r) {
-        for (int c : {colFName, colLName, colHTMLName, colAddlText, colFencerNumber, colTeamCode})
+        for (int c : {colFName, colLName, colHTMLName, colAddlText})
             fpRoster->setItem(r, c, new QTableWidgetItem);
-        auto* changed = new QTableWidgetItem;
-        changed->setCheckState(Qt::Unchecked);
-        fpRoster->setItem(r, colChanged, changed);
         for (int c : {colSchool, colExcluded, colWarnings}) {
             auto* cb = new QComboBox(fpRoster);
             cb->setObjectName(QStringLiteral("cell_%1_%2").arg(r).arg(c));
@@ -409,9 +404,7 @@ void frmEditRosters::setRow(int row, const RosterRow& r) {
     school->setCurrentIndex(r.Team < 0 ? -1 : school->findData(r.Team));
     cellCombo(row, colExcluded)->setCurrentIndex(r.Team < 0 ? -1 : r.Exclusion);
     cellCombo(row, colWarnings)->setCurrentIndex(r.Team < 0 ? -1 : r.Warning);
-    fpRoster->item(row, colFencerNumber)->setText(QString::number(r.FencerNumber));
-    fpRoster->item(row, colTeamCode)->setText(QString::number(r.Team));
-    fpRoster->item(row, colChanged)->setCheckState(r.Changed ? Qt::Checked : Qt::Unchecked);
+    m_rows[size_t(row)] = r;
 }
 
 void frmEditRosters::loadWeapon(const std::vector<RosterRow>& rows) {
@@ -423,19 +416,16 @@ void frmEditRosters::loadWeapon(const std::vector<RosterRow>& rows) {
     updateSaveEnabled();
 }
 
-std::vector<RosterRow> frmEditRosters::gridRows() const {
+std::vector<RosterRow> frmEditRosters::rosterRows() const {
     std::vector<RosterRow> rows;
     for (int r = 0; r < 24; ++r) {
-        RosterRow x;
+        RosterRow x = m_rows[size_t(r)]; // the fencer number, the school's code and the change mark
         x.FName = fpRoster->item(r, colFName)->text();
         x.LName = fpRoster->item(r, colLName)->text();
         x.HTMLName = fpRoster->item(r, colHTMLName)->text();
         x.AddlText = fpRoster->item(r, colAddlText)->text();
-        x.Team = fpRoster->item(r, colTeamCode)->text().toInt();
         x.Exclusion = cellCombo(r, colExcluded)->currentIndex();
         x.Warning = cellCombo(r, colWarnings)->currentIndex();
-        x.FencerNumber = fpRoster->item(r, colFencerNumber)->text().toInt();
-        x.Changed = fpRoster->item(r, colChanged)->checkState() == Qt::Checked;
         rows.push_back(x);
     }
     return rows;
@@ -446,9 +436,9 @@ void frmEditRosters::fpRoster_Change(int Col, int Row) {
     m_loading = true;
     if (Col == colSchool) {
         const QVariant code = cellCombo(Row, colSchool)->currentData();
-        fpRoster->item(Row, colTeamCode)->setText(QString::number(code.isValid() ? code.toInt() : -1));
+        m_rows[size_t(Row)].Team = code.isValid() ? code.toInt() : -1;
     }
-    fpRoster->item(Row, colChanged)->setCheckState(Qt::Checked);
+    m_rows[size_t(Row)].Changed = true;
     m_loading = false;
     m_rosterChanged = true;
     updateSaveEnabled();
@@ -470,7 +460,7 @@ bool frmEditRosters::saveRoster() {
     QString failure;
     try {
         WaitCursor wait;
-        SaveRosterRows(weapon(), gridRows());
+        SaveRosterRows(weapon(), rosterRows());
     } catch (const RosterError& e) {
         failure = e.message();
     } catch (const db::Error& e) {
@@ -689,7 +679,7 @@ void frmEditRosters::bRerandomize_Click() {
     if (!ensureRosterSaved()) return;
     std::vector<int> teams;
     for (int r = 0; r < 24; ++r) {
-        const int team = fpRoster->item(r, colTeamCode)->text().toInt();
+        const int team = m_rows[size_t(r)].Team;
         if (team < 0) {
             MsgBox("You must complete the roster before making groups.",
                    MessageBoxes::OKOnly | MessageBoxes::Exclamation, "Incomplete Roster");
@@ -708,7 +698,7 @@ void frmEditRosters::bRerandomize_Click() {
             SlotCaption(fpRoster->item(r, colFName)->text(), fpRoster->item(r, colLName)->text(), abbr);
         const int team = teams[size_t(r)];
         const auto region = m_regionOfTeam.find(team);
-        setSlot(k, caption, fpRoster->item(r, colFencerNumber)->text().toInt(),
+        setSlot(k, caption, m_rows[size_t(r)].FencerNumber,
                 RegionColor(region == m_regionOfTeam.end() ? 0 : region->second));
     }
     if (!TeamAbbrevOfSlot(23).isEmpty() && TeamAbbrevOfSlot(23) == TeamAbbrevOfSlot(20))

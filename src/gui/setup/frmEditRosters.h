@@ -3,6 +3,7 @@
 
 #include "core/setup/BoutOrder.h"
 #include "core/setup/Draw.h"
+#include "core/setup/Roster.h"
 
 #include <QDialog>
 #include <array>
@@ -17,7 +18,6 @@ class QMenu;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
-struct RosterRow;
 
 class frmEditRosters : public QDialog {
     Q_OBJECT
@@ -31,9 +31,6 @@ public:
         colHTMLName,
         colAddlText,
         colWarnings,
-        colFencerNumber,
-        colTeamCode,
-        colChanged,
         ColumnCount
     };
 
@@ -65,6 +62,9 @@ public:
     // The fencer number in slot k, -1 when empty.
     int slotFencer(int k) const;
     QComboBox* cellCombo(int row, int col) const;
+    // The rows as a save takes them: the grid's texts and choices with each row's fencer number,
+    // school code and change mark.
+    std::vector<RosterRow> rosterRows() const;
 
     // The random source of the draw; a test may seed it.
     RandomSource Random;
@@ -110,7 +110,6 @@ private:
     void load();
     void loadWeapon(const std::vector<RosterRow>& rows);
     void setRow(int row, const RosterRow& r);
-    std::vector<RosterRow> gridRows() const;
     bool saveRoster();
     bool saveGroups();
     bool ensureRosterSaved();
@@ -132,6 +131,7 @@ private:
 
     std::optional<int> m_weapon; // none until the first weapon is shown
     std::array<Slot, 24> m_slots;
+    std::array<RosterRow, 24> m_rows; // the rows as loaded, with the school and mark of each edit
     bool m_loading = false;
     bool m_rosterChanged = false;
     bool m_groupsChanged = false;
