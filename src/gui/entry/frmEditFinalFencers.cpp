@@ -86,9 +86,13 @@ void frmEditFinalFencers::connectCommands() {
 
 // Form_Load: the current weapon's name, then LoadStandings.
 void frmEditFinalFencers::load() {
-    const std::map<int, QString> names = ReadWeaponNames(Ctx().DbConn);
-    const auto name = names.find(Ctx().CurWeapon);
-    lWeaponName->setText(name != names.end() ? name->second : QString());
+    try {
+        const std::map<int, QString> names = ReadWeaponNames(Ctx().DbConn);
+        const auto name = names.find(Ctx().CurWeapon);
+        if (name != names.end()) lWeaponName->setText(name->second);
+    } catch (const db::Error&) {
+        // The heading stays empty; reading the standings next tells the operator what failed.
+    }
     LoadStandings();
 }
 
