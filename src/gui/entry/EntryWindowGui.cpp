@@ -61,6 +61,7 @@ QMenuBar* EntryWindow::buildMenus(const EntryMenuLayout& l) {
     round->addSeparator();
     mFinalFour = NamedAction(round, "&Final Four", "mFinalFour");
     if (l.strips) {
+        m_stripCaption = l.stripCaption;
         QMenu* strips = bar->addMenu("&Strips");
         mPrevStrip = NamedAction(strips, "&Previous", "mPrevStrip");
         mNextStrip = NamedAction(strips, "&Next", "mNextStrip");
@@ -101,6 +102,21 @@ QString EntryWindow::weaponName(int weapon) const {
     // A weapon the file does not name keeps the caption its menu item was built with.
     const QString& name = m_weaponNames[size_t(weapon)];
     return name.isNull() ? weaponItemCaption(weapon) : name;
+}
+
+void EntryWindow::showStripNames(const std::map<int, QString>& names) {
+    for (const auto& [s, name] : names) {
+        if (s < 0 || s >= 4 || !mStrip[size_t(s)]) continue;
+        m_stripNames[s] = name;
+        mStrip[size_t(s)]->setText("Strip &" + name);
+    }
+}
+
+QString EntryWindow::stripHeading(int stripset) const {
+    const auto name = m_stripNames.find(stripset);
+    QString caption = name != m_stripNames.end() ? QStringLiteral("Strip &") + name->second
+                                                 : m_stripCaption.arg(stripset + 1);
+    return caption.remove(QLatin1Char('&'));
 }
 
 void EntryWindow::showWeaponColour() {

@@ -74,10 +74,6 @@ private:
 };
 
 const QColor InactiveBorderGrey(0xB4, 0xB4, 0xB4);
-
-QString withoutAmpersands(QString s) {
-    return s.remove(QLatin1Char('&'));
-}
 } // namespace
 
 frmEnterDual::frmEnterDual(QWidget* owner) : EntryWindow(owner, "frmEnterDual") {
@@ -280,20 +276,12 @@ void frmEnterDual::ShowMatchupHeader() {
     if (c.CurWeapon != m_stripsWeapon || c.CurRound != m_stripsRound) {
         m_stripsWeapon = c.CurWeapon;
         m_stripsRound = c.CurRound;
-        m_stripNames = ReadStripNames(c.DbConn, c.CurWeapon, c.CurRound);
-        for (const auto& [s, name] : m_stripNames)
-            if (s >= 0 && s < 4) mStrip[s]->setText("Strip &" + name);
+        showStripNames(ReadStripNames(c.DbConn, c.CurWeapon, c.CurRound));
     }
     lWeaponName->setText(weaponName(c.CurWeapon));
-    if (c.CurRound >= 0 && c.CurRound < 7) lRound->setText(withoutAmpersands(mRound[c.CurRound]->text()));
+    if (c.CurRound >= 0 && c.CurRound < 7) lRound->setText(QStringLiteral("Round %1").arg(c.CurRound + 1));
     lPool->setText(QStringLiteral("Pool %1").arg(c.CurStripset + 1));
-    if (c.CurStripset >= 0 && c.CurStripset < 4) {
-        // A strip set without a stored name keeps the caption its item was built with.
-        const auto name = m_stripNames.find(c.CurStripset);
-        lStrip->setText(name != m_stripNames.end()
-                            ? withoutAmpersands(QStringLiteral("Strip ") + name->second)
-                            : withoutAmpersands(mStrip[c.CurStripset]->text()));
-    }
+    if (c.CurStripset >= 0 && c.CurStripset < 4) lStrip->setText(stripHeading(c.CurStripset));
     const std::optional<MatchupGroups> groups = ReadMatchupGroups(c.DbConn, c.CurRound, c.CurStripset);
     if (!groups) {
         lMatchup->clear();

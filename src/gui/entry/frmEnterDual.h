@@ -114,7 +114,6 @@ private:
     DualMatchupView m_view;
     bool m_unsaved = false;
     std::optional<referees::Pair> m_referees; // the stored referees; none while the matchup has no row
-    std::map<int, QString> m_stripNames;      // of m_stripsWeapon in m_stripsRound
     int m_stripsWeapon = -1;
     int m_stripsRound = -1;
     bool m_closing = false;

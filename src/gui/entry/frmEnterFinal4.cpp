@@ -248,7 +248,7 @@ void frmEnterFinal4::LoadNewMatchup() {
     }
     if (rows.empty() &&
         MsgBox(QStringLiteral("The final four in %1 have not been seeded.\r\n\r\nSeed now?")
-                   .arg(lWeaponName->text()),
+                   .arg(weaponName(c.CurWeapon)),
                MessageBoxes::YesNo | MessageBoxes::Question, "Seed Final Four") == MessageBoxes::Yes) {
         mSeed_Click(); // reloads, and asks again while the weapon is still unseeded
         return;

@@ -265,8 +265,7 @@ void frmEnterPool::ShowPoolHeader() {
     auto& c = Ctx();
     if (m_checkedWeapon != c.CurWeapon) {
         m_checkedWeapon = c.CurWeapon;
-        for (const auto& [s, name] : ReadStripNames(c.DbConn, c.CurWeapon, 0))
-            if (s >= 0 && s < 4) mStrip[s]->setText("Strip &" + name);
+        showStripNames(ReadStripNames(c.DbConn, c.CurWeapon, 0));
     }
     if (m_checkedStrip != c.CurStripset) {
         m_checkedStrip = c.CurStripset;
@@ -278,7 +277,7 @@ void frmEnterPool::ShowPoolHeader() {
     syncMenuChecks();
     lWeaponName->setText(weaponName(c.CurWeapon));
     lPool->setText(QStringLiteral("Pool %1").arg(c.CurStripset + 1));
-    lStrip->setText(mStrip[c.CurStripset]->text().remove('&'));
+    lStrip->setText(stripHeading(c.CurStripset));
 
     const PoolPairing pairing = ReadPoolPairing(c.DbConn, c.CurStripset);
     if (!pairing.found) {
