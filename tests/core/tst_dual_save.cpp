@@ -130,6 +130,33 @@ private slots:
         QCOMPARE(resultRows(0), expected);
     }
 
+    // What the window saves is the matchup it read, with each box as its check left it: the
+    // fencers of the box's places, the touches of its text and its winner marks.
+    void saveRowsComeFromTheView() {
+        Ctx().DbConn.exec("UPDATE Roster SET Excluded = -1 WHERE Weapon = 0 AND FencerNumber = 13");
+        DualMatchupView v = ReadDualMatchup(Ctx().DbConn, 0, 1, 0, m_pos);
+        v.boxes[0] = {true, "5-3", true, false};
+        v.boxes[2] = {true, "3-3", false, true}; // won at equal touches by the right fencer
+        v.boxes[3] = {true, QString(), false, false};
+        const DualMatchupSave rows = DualSaveRows(v);
+        QCOMPARE(rows[0].fencerA, 0);
+        QCOMPARE(rows[0].fencerB, 12);
+        QCOMPARE(rows[0].touchesA, 5);
+        QCOMPARE(rows[0].touchesB, 3);
+        QVERIFY(rows[0].victoryA && !rows[0].victoryB);
+        QCOMPARE(rows[2].fencerA, 1);
+        QCOMPARE(rows[2].fencerB, 14);
+        QVERIFY(!rows[2].victoryA && rows[2].victoryB);
+        QCOMPARE(rows[3].fencerA, v.places[1][0].fencer);
+        QCOMPARE(rows[3].fencerB, v.places[1][3].fencer);
+        QVERIFY(rows[3].enabled && !rows[3].victoryA && !rows[3].victoryB); // deleted, nothing written
+        for (int i : {1, 5, 8}) // the excluded fencer's bouts keep their rows
+            QVERIFY(!rows[size_t(i)].enabled);
+        SaveDualResults(Ctx().DbConn, 0, rows);
+        const QList<Row> expected{{0, 12, -1, 5}, {1, 14, 0, 3}, {12, 0, 0, 3}, {14, 1, -1, 3}};
+        QCOMPARE(resultRows(0), expected);
+    }
+
     void disabledBoutKeepsItsRows() {
         insertResult(0, 2, 13, true, 5);
         insertResult(0, 13, 2, false, 4);
@@ -164,16 +191,17 @@ private slots:
 
     void refereeDisplay() {
         auto& conn = Ctx().DbConn;
-        QCOMPARE(referees::LoadMatchupTag(conn, 0, 0, 4), QString());
+        using referees::Pair;
+        QVERIFY(!referees::LoadMatchupReferees(conn, 0, 0, 4));
         conn.exec(
             "INSERT INTO Referees (RefNum, LName, FName) VALUES (3, 'Ward <b>', 'Ann'), (7, 'Okoro', 'Ben')");
         conn.exec("INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1, Ref2) VALUES (0, 0, 4, 255, 7)");
-        QCOMPARE(referees::LoadMatchupTag(conn, 0, 0, 4), QString("7,255"));
+        QCOMPARE(referees::LoadMatchupReferees(conn, 0, 0, 4).value_or(Pair{0, 0}), (Pair{7, 255}));
         conn.exec("UPDATE RefAssign SET Ref1 = 3");
-        QCOMPARE(referees::LoadMatchupTag(conn, 0, 0, 4), QString("3,7"));
-        QCOMPARE(referees::RefereeNames(conn, "3,7"), QString("Ward <b>, Ann\nOkoro, Ben\n"));
-        QCOMPARE(referees::RefereeNames(conn, "255,255"), QString("<none>"));
-        QCOMPARE(referees::RefereeNames(conn, "42,255"), QString("<none>"));
+        QCOMPARE(referees::LoadMatchupReferees(conn, 0, 0, 4).value_or(Pair{0, 0}), (Pair{3, 7}));
+        QCOMPARE(referees::RefereeNames(conn, Pair{3, 7}), QString("Ward <b>, Ann\nOkoro, Ben\n"));
+        QCOMPARE(referees::RefereeNames(conn, Pair{255, 255}), QString("<none>"));
+        QCOMPARE(referees::RefereeNames(conn, Pair{42, 255}), QString("<none>"));
         const auto g = ReadMatchupGroups(conn, 1, 0);
         QVERIFY(g);
         QCOMPARE(g->name1 + " vs. " + g->name2, QString("Group A vs. Group E"));

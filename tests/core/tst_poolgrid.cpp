@@ -452,22 +452,23 @@ private slots:
         QCOMPARE(rowCount("FencerNumber=0 AND Opponent=1 AND Touches=5 AND Victory=-1"), 1);
     }
 
-    void refereeTag() {
+    void refereePair() {
+        using referees::Pair;
         testing_support::seedDrawnWeapon(0);
         auto& c = Ctx().DbConn;
-        QCOMPARE(referees::LoadMatchupTag(c, 0, 0, 1), QString());
-        QCOMPARE(referees::RefereeNames(c, QString()), QString("<none>"));
+        QVERIFY(!referees::LoadMatchupReferees(c, 0, 0, 1));
+        QCOMPARE(referees::RefereeNames(c, Pair{}), QString("<none>"));
         c.exec("INSERT INTO Referees (RefNum, LName, FName, Weapon) VALUES (3, ' Doe ', 'Jane', 0), (7, "
                "'Roe', 'Rik', 0)");
         c.exec("INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1, Ref2) VALUES (0, 0, 1, 255, 7), (0, 2, "
                "3, 3, 7), "
                "(0, 4, 5, 255, 255)");
-        QCOMPARE(referees::LoadMatchupTag(c, 0, 0, 1), QString("7,255"));
-        QCOMPARE(referees::LoadMatchupTag(c, 0, 2, 3), QString("3,7"));
-        QCOMPARE(referees::LoadMatchupTag(c, 0, 4, 5), QString("255,255"));
-        QCOMPARE(referees::RefereeNames(c, "3,7"), QString("Doe, Jane\nRoe, Rik\n"));
-        QCOMPARE(referees::RefereeNames(c, "255,255"), QString("<none>"));
-        QCOMPARE(referees::RefereeNames(c, "9,255"), QString("<none>"));
+        QCOMPARE(referees::LoadMatchupReferees(c, 0, 0, 1).value_or(Pair{0, 0}), (Pair{7, 255}));
+        QCOMPARE(referees::LoadMatchupReferees(c, 0, 2, 3).value_or(Pair{0, 0}), (Pair{3, 7}));
+        QCOMPARE(referees::LoadMatchupReferees(c, 0, 4, 5).value_or(Pair{0, 0}), (Pair{255, 255}));
+        QCOMPARE(referees::RefereeNames(c, Pair{3, 7}), QString("Doe, Jane\nRoe, Rik\n"));
+        QCOMPARE(referees::RefereeNames(c, Pair{255, 255}), QString("<none>"));
+        QCOMPARE(referees::RefereeNames(c, Pair{9, 255}), QString("<none>"));
     }
 };
 

@@ -69,10 +69,11 @@ class tst_auto_export : public QObject {
         Ctx().CurRound = 1;
         frmEnterDual w(nullptr);
         const char* scores[] = {"5-3", "2-5", "3-1", "4-5", "5-0", "1-5", "5-4", "0-5", "5-2"};
+        // Each score typed into its box and checked as leaving the box does.
         for (int i = 0; i < 9; ++i) {
+            w.Score_GotFocus(i);
             w.Score[i]->setText(scores[i]);
-            w.lVictoryL[i]->setVisible(i % 2 == 0);
-            w.lVictoryR[i]->setVisible(i % 2 == 1);
+            if (!w.Score_LostFocus(i)) return false;
         }
         return w.bSave_Click();
     }

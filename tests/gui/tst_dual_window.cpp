@@ -127,7 +127,6 @@ private slots:
         QVERIFY(w.bRefs->isEnabled());
         QVERIFY(w.lName[0]->text().startsWith("<b>Ann</b> Last0 ("));
         QCOMPARE(w.lName[0]->textFormat(), Qt::PlainText);
-        QCOMPARE(w.lName[0]->property("Tag").toString(), QString("0"));
         QCOMPARE(w.lName[4]->text(), QString("EXCLUDED"));
         QVERIFY(w.lName[4]->font().italic() && w.lName[4]->font().strikeOut());
         QVERIFY(!w.lName[0]->font().italic());

@@ -22,10 +22,10 @@ Bracket seededBracket() {
     b.clearAll();
     const int fencer[4] = {1, 4, 3, 2};
     for (int i = 0; i < 4; ++i) {
-        b.Caption[i] = QStringLiteral("%1. F%1").arg(fencer[i]);
-        b.Tag[i] = QString::number(fencer[i]);
+        b.caption[i] = QStringLiteral("%1. F%1").arg(fencer[i]);
+        b.fencer[i] = fencer[i];
     }
-    b.ScoreEnabled[10] = b.ScoreEnabled[11] = true;
+    b.scoreEnabled[10] = b.scoreEnabled[11] = true;
     return b;
 }
 // "c1" clicks box 1, "x10" clears beside box 10, "s20=15-3" types a score.
@@ -35,20 +35,20 @@ void play(Bracket& b, const QString& actions) {
         if (a.startsWith('x')) b.clear(a.mid(1).toInt());
         if (a.startsWith('s')) {
             const QStringList kv = a.mid(1).split('=');
-            b.Score[kv[0].toInt()] = kv[1];
+            b.score[kv[0].toInt()] = kv[1];
         }
     }
 }
 QString boxes(const Bracket& b) {
     QStringList s;
     for (int i : {10, 11, 12, 13, 20, 21})
-        s << (b.Tag[i].isEmpty() ? QStringLiteral("-") : b.Tag[i]);
+        s << (b.fencer[i] ? QString::number(*b.fencer[i]) : QStringLiteral("-"));
     return s.join(',');
 }
 QString enabled(const Bracket& b) {
     QString s;
     for (int k : finalfour::WinnerBoxes)
-        s += b.ScoreEnabled[k] ? '1' : '0';
+        s += b.scoreEnabled[k] ? '1' : '0';
     return s;
 }
 QString storedBouts() {
@@ -114,9 +114,9 @@ private slots:
         QCOMPARE(boxes(b), expected);
         QCOMPARE(enabled(b), scoreEnabled);
         if (QString(QTest::currentDataTag()) == "gold medallist loses his semifinal")
-            QVERIFY(b.Score[20].isEmpty());
-        QCOMPARE(b.Caption[10].isEmpty(), b.Tag[10].isEmpty());
-        if (!b.Tag[10].isEmpty()) QCOMPARE(b.Caption[10], QString("F%1").arg(b.Tag[10])); // no seed prefix
+            QVERIFY(b.score[20].isEmpty());
+        QCOMPARE(b.caption[10].isEmpty(), !b.fencer[10]);
+        if (b.fencer[10]) QCOMPARE(b.caption[10], QString("F%1").arg(*b.fencer[10])); // no seed prefix
     }
 
     void savedRows_data() {
@@ -188,8 +188,10 @@ private slots:
         QCOMPARE(w.lName[1]->text().left(3), QString("4. "));
         QCOMPARE(w.lName[2]->text().left(3), QString("3. "));
         QCOMPARE(w.lName[3]->text().left(3), QString("2. "));
-        QCOMPARE(w.lName[10]->property("Tag").toString(), QString("4"));
-        QCOMPARE(w.lName[12]->property("Tag").toString(), QString("1"));
+        QVERIFY(w.lName[10]->text().startsWith("First4 Last4 ("));
+        QCOMPARE(w.bracket().fencer[10].value_or(-1), 4);
+        QVERIFY(w.lName[12]->text().startsWith("First1 Last1 ("));
+        QCOMPARE(w.bracket().fencer[12].value_or(-1), 1);
         QCOMPARE(w.Score[10]->text(), QString("15-7"));
         QVERIFY(w.Score[10]->isEnabled());
         QVERIFY(!w.Score[20]->isEnabled());
@@ -215,7 +217,8 @@ private slots:
 
         // A click on a name box by mouse records the winner and moves the focus to its score.
         QTest::mouseClick(w.lName[3], Qt::LeftButton);
-        QCOMPARE(w.lName[11]->property("Tag").toString(), QString("2"));
+        QVERIFY(w.lName[11]->text().startsWith("First2 Last2 ("));
+        QCOMPARE(w.bracket().fencer[11].value_or(-1), 2);
         QCOMPARE(QApplication::focusWidget(), w.Score[11]);
         QTest::keyClicks(w.Score[11], "15-11");
         MessageBoxes::answerNext(MessageBoxes::Answer::No);

@@ -22,17 +22,26 @@ void bout(int w, int winner, int loser, int tw, int tl) {
 QString order(const std::vector<finalfour::StandingRow>& rows) {
     QStringList s;
     for (const auto& r : rows)
-        s << QString::number(r.FencerNumber);
+        s << QString::number(r.fencerNumber);
     return s.join(' ');
 }
 QString stats(const std::vector<finalfour::StandingRow>& rows) {
     QStringList s;
     for (const auto& r : rows)
-        s << QStringLiteral("%1:%2:%3").arg(r.FencerNumber).arg(r.V).arg(r.TS);
+        s << QStringLiteral("%1:%2:%3").arg(r.fencerNumber).arg(r.victories).arg(r.touchesScored);
     return s.join(' ');
 }
 QString cell(frmEditFinalFencers& f, int row, int col) {
     return f.fpStandings->item(row - 1, col)->text();
+}
+// The name shown in a row: "FirstN LastN (ABBR)" for fencer N.
+QString nameOf(int fencer) {
+    return Ctx()
+        .DbConn
+        .scalar("SELECT FName || ' ' || LName || ' (' || trim(Teams.Abbreviation) || ')' FROM Roster "
+                "INNER JOIN Teams ON Teams.Team = Roster.Team WHERE Weapon = 0 AND FencerNumber = ?",
+                {fencer})
+        .toString();
 }
 QString header(frmEditFinalFencers& f, int row) {
     return f.fpStandings->verticalHeaderItem(row - 1)->text();
@@ -68,8 +77,8 @@ private slots:
         tiedStandings();
         const auto rows = finalfour::LoadStandings(Ctx().DbConn, 0, 0, false);
         QCOMPARE(order(rows), QString("0 1 16 18 6 2 3 21 13 5 4 17 14 15 19 20 10 11 12"));
-        QCOMPARE(rows[1].VPct, 0.75);
-        QCOMPARE(finalfour::IndText(rows[4].TS - rows[4].TR), QString("+5"));
+        QCOMPARE(rows[1].victoryRatio, 0.75);
+        QCOMPARE(finalfour::IndText(rows[4].touchesScored - rows[4].touchesReceived), QString("+5"));
         QCOMPARE(finalfour::IndText(0), QString("+0"));
         QCOMPARE(finalfour::IndText(-9), QString("-9"));
     }
@@ -107,15 +116,15 @@ private slots:
         Ctx().DbConn.exec("UPDATE Roster SET LName = 'Alpha' WHERE Weapon = 0 AND FencerNumber = 23");
         const auto rows = finalfour::LoadStandings(Ctx().DbConn, 0, 2, true);
         QCOMPARE(int(rows.size()), 24);
-        QCOMPARE(rows.front().FencerNumber, 23);
-        QCOMPARE(rows.back().FencerNumber, 0);
-        QCOMPARE(rows.front().V + rows.front().TS + rows.front().TR, 0);
+        QCOMPARE(rows.front().fencerNumber, 23);
+        QCOMPARE(rows.back().fencerNumber, 0);
+        QCOMPARE(rows.front().victories + rows.front().touchesScored + rows.front().touchesReceived, 0);
         // An excluded fencer is no finalist here either.
         Ctx().DbConn.exec("UPDATE Roster SET Excluded = ? WHERE Weapon = 0 AND FencerNumber = 23",
                           {db::yesNo(true)});
         const auto kept = finalfour::LoadStandings(Ctx().DbConn, 0, 2, true);
         QCOMPARE(int(kept.size()), 23);
-        QVERIFY(kept.front().FencerNumber != 23);
+        QVERIFY(kept.front().fencerNumber != 23);
     }
 
     void windowProposesMovesAndSaves() {
@@ -126,7 +135,8 @@ private slots:
         frmEditFinalFencers f(nullptr);
         QCOMPARE(f.lWeaponName->text(), QString("Men's Saber"));
         QVERIFY(f.changed());
-        QCOMPARE(cell(f, 1, 6), QString("0"));
+        QCOMPARE(f.fpStandings->columnCount(), 6);
+        QCOMPARE(cell(f, 1, 0), nameOf(0));
         QCOMPARE(cell(f, 2, 2), QString("0.750"));
         QCOMPARE(
             cell(f, 1, 0),
@@ -139,8 +149,8 @@ private slots:
         f.setActiveRow(5);
         f.bUp_Click();
         QCOMPARE(f.activeRow(), 4);
-        QCOMPARE(cell(f, 4, 6), QString("6"));
-        QCOMPARE(cell(f, 5, 6), QString("18"));
+        QCOMPARE(cell(f, 4, 0), nameOf(6));
+        QCOMPARE(cell(f, 5, 0), nameOf(18));
         QCOMPARE(header(f, 4), QString("4"));
         QCOMPARE(header(f, 5), QString("OUT"));
         QCOMPARE(f.fpStandings->item(3, 0)->background().color(), QColor(0xFF, 0x80, 0x80));
@@ -166,8 +176,8 @@ private slots:
         for (int f = 0; f < 5; ++f)
             bout(0, f, f + 5, 5, f);
         frmEditFinalFencers f(nullptr);
-        QVERIFY(cell(f, 10, 6).size() > 0);
-        QVERIFY(cell(f, 11, 6).isEmpty());
+        QVERIFY(cell(f, 10, 0).size() > 0);
+        QVERIFY(cell(f, 11, 0).isEmpty());
         f.setActiveRow(11);
         for (int i = 0; i < 7; ++i)
             f.bUp_Click();

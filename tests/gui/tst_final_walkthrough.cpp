@@ -75,7 +75,7 @@ private slots:
         QStringList proposal;
         onModal<frmEditFinalFencers>([&](frmEditFinalFencers* seeding) {
             for (int row = 0; row < 4; ++row)
-                proposal << seeding->fpStandings->item(row, 6)->text();
+                proposal << seeding->fpStandings->item(row, 0)->text();
             MessageBoxes::answerNext(MessageBoxes::Answer::Ok);
             seeding->bSave->click();
         });
@@ -103,10 +103,11 @@ private slots:
         RunEntryLoop(nullptr);
         QVERIFY(bracketDone);
         QStringList expected;
-        for (int i = 0; i < 4; ++i)
-            expected << QString::number(standings[size_t(i)].FencerNumber);
+        for (int i = 0; i < 4; ++i) {
+            expected << standings[size_t(i)].name;
+            QCOMPARE(standings[size_t(i)].fencerNumber, i);
+        }
         QCOMPARE(proposal, expected);
-        QCOMPARE(proposal, QStringList({"0", "1", "2", "3"}));
 
         QStringList bouts;
         auto q = c.DbConn.query(
@@ -130,15 +131,16 @@ private slots:
         auto* lblReferees = new QLabel(&host);
         lblReferees->setObjectName("lblReferees");
         quint8 g1 = 255, g2 = 255;
+        std::optional<referees::Pair> stored;
         for (auto [a, b] : {std::pair{1, 0}, std::pair{7, 5}}) {
             c.CurRound = a == 1 ? 0 : 2;
-            RefereeChannel::LoadMatchupReferees(lblReferees, a, b, g1, g2);
+            stored = matchupReferees::load(lblReferees, a, b, g1, g2);
             onModal<frmChooseReferee>([](frmChooseReferee* dlg) {
                 chooseReferee(dlg, 0, "Smith");
                 chooseReferee(dlg, 1, "Jones");
                 dlg->bSave->click();
             });
-            QVERIFY(RefereeChannel::StoreMatchupReferees(&host, lblReferees, g1, g2));
+            QVERIFY(matchupReferees::choose(&host, lblReferees, g1, g2, stored));
             QCOMPARE(lblReferees->text(), QString("Smith, Anna\nJones, Bob"));
         }
         QCOMPARE(

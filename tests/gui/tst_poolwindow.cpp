@@ -328,7 +328,6 @@ private slots:
         QVERIFY(!w.bPrevRound->isEnabled() && !w.mPrevRound->isEnabled());
         QVERIFY(w.bRefs->isEnabled());
         QCOMPARE(w.lFencerName[0]->text(), QString("First0 Last0"));
-        QCOMPARE(w.lFencerName[0]->property("Tag").toString(), QString("0"));
         QVERIFY(!cell(0)->isEnabled() && !cell(33)->isEnabled());
         QCOMPARE(w.lInd[0]->text(), QString("+0"));
         Ctx().DbConn.exec("INSERT INTO Referees (RefNum, LName, FName, Weapon) VALUES (4, 'Roe', 'Rik', 2)");
@@ -342,7 +341,6 @@ private slots:
         QCOMPARE(w.lStrip->text(), QString("Strip 12"));
         QCOMPARE(w.RefGroup1, 6);
         QCOMPARE(w.RefGroup2, 7);
-        QCOMPARE(w.lblReferees->property("Tag").toString(), QString("4,255"));
         QCOMPARE(w.lblReferees->text(), QString("Roe, Rik"));
         QVERIFY(!w.bNext->isEnabled() && !w.mNextStrip->isEnabled());
         QVERIFY(w.bPrev->isEnabled());
@@ -373,7 +371,17 @@ private slots:
         // Loaded again, the referees that are set come first.
         w.mStrip[1]->trigger();
         w.mStrip[0]->trigger();
-        QCOMPARE(w.lblReferees->property("Tag").toString(), QString("4,255"));
+        QCOMPARE(w.lblReferees->text(), QString("Roe, Rik"));
+        QString preselected;
+        QTimer::singleShot(0, [&preselected] {
+            auto* dlg = qobject_cast<frmChooseReferee*>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            preselected = dlg->cReferee[0]->currentText() + "|" + dlg->cReferee[1]->currentText();
+            dlg->bCancel->click();
+        });
+        w.bRefs->click();
+        QVERIFY(preselected.startsWith("Roe, Rik "));
+        QVERIFY(preselected.section('|', 1).startsWith("<none> "));
     }
 
     void swapByProbeIsResetForTheNextPool() {
@@ -382,13 +390,13 @@ private slots:
             "VALUES (0,0,1,2,0,0)");
         frmEnterPool& w = open();
         QVERIFY(w.SpecialOrder);
-        QCOMPARE(w.lFencerName[1]->property("Tag").toString(), QString("3"));
-        QCOMPARE(w.lFencerName[3]->property("Tag").toString(), QString("1"));
+        QCOMPARE(w.lFencerName[1]->text(), QString("First3 Last3"));
+        QCOMPARE(w.lFencerName[3]->text(), QString("First1 Last1"));
         QCOMPARE(w.lTeam[1]->text(), w.lTeam[1]->text().trimmed());
         w.bNext->click();
         QVERIFY(!w.SpecialOrder);
-        QCOMPARE(w.lFencerName[1]->property("Tag").toString(), QString("7"));
-        QCOMPARE(w.lFencerName[3]->property("Tag").toString(), QString("9"));
+        QCOMPARE(w.lFencerName[1]->text(), QString("First7 Last7"));
+        QCOMPARE(w.lFencerName[3]->text(), QString("First9 Last9"));
     }
 
     void swapBySchoolWritesTheRightFencers() {
@@ -431,7 +439,7 @@ private slots:
     void emptyPositionIsNeverWritten() {
         Ctx().DbConn.exec("DELETE FROM Roster WHERE Weapon = 0 AND FencerNumber = 4");
         frmEnterPool& w = open();
-        QCOMPARE(w.lFencerName[4]->property("Tag").toString(), QString("-1"));
+        QCOMPARE(w.lFencerName[4]->text(), QString());
         for (int k = 0; k < 6; ++k) {
             QVERIFY(!cell(40 + k)->isEnabled());
             QVERIFY(!cell(10 * k + 4)->isEnabled());
@@ -587,8 +595,10 @@ private slots:
     void untotalledPoolShowsNoOldTotals() {
         frmEnterPool& w = open();
         w.bNext->click();
-        const int a = w.lFencerName[0]->property("Tag").toInt();
-        const int b = w.lFencerName[1]->property("Tag").toInt();
+        // The fixture names fencer n "Firstn Lastn".
+        const int a = w.lFencerName[0]->text().section(' ', 0, 0).mid(5).toInt();
+        const int b = w.lFencerName[1]->text().section(' ', 0, 0).mid(5).toInt();
+        QCOMPARE(w.lFencerName[1]->text(), QStringLiteral("First%1 Last%1").arg(b));
         w.bPrev->click();
         QCOMPARE(totalsRow(w, 0), (QStringList{"0", "0", "0", "+0"}));
         Ctx().DbConn.exec(

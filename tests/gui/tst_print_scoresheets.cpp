@@ -84,7 +84,7 @@ private slots:
         QFETCH(QString, name);
         Ctx().CurWeapon = qint16(weapon);
         frmPrintScoresheets w(nullptr);
-        QCOMPARE(w.lWeaponName->property("Tag").toString(), QString::number(weapon));
+        QCOMPARE(w.weapon(), weapon);
         QCOMPARE(w.lWeaponName->text(), name);
         for (int i = 0; i < 6; ++i)
             QCOMPARE(w.mWeapon[size_t(i)]->isChecked(), i == weapon);

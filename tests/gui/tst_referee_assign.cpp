@@ -45,11 +45,22 @@ QString row(int weapon, int g1, int g2) {
     if (!q.next()) return "none";
     return QStringLiteral("%1,%2").arg(q.isNull(0) ? "null" : q.text(0), q.isNull(1) ? "null" : q.text(1));
 }
-// A stand-in for a pool or dual window: the channel label and its background.
+// A referee pair as "first,second"; empty for none.
+QString pairText(const std::optional<referees::Pair>& p) {
+    return p ? QStringLiteral("%1,%2").arg(p->first).arg(p->second) : QString();
+}
+// A stand-in for a pool or dual window: the names label, the stored pair and the background.
 struct Host {
     QWidget window;
     QLabel* lblReferees = new QLabel(&window);
+    std::optional<Pair> stored;
     Host() { lblReferees->setObjectName("lblReferees"); }
+    void load(int a, int b, quint8& g1, quint8& g2) {
+        stored = matchupReferees::load(lblReferees, a, b, g1, g2);
+    }
+    bool choose(quint8 g1, quint8 g2) {
+        return matchupReferees::choose(&window, lblReferees, g1, g2, stored);
+    }
 };
 } // namespace
 
@@ -90,7 +101,7 @@ private slots:
                 QStringLiteral(
                     "INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1, Ref2) VALUES (0, 0, 4, %1)")
                     .arg(values));
-        QCOMPARE(LoadMatchupTag(Ctx().DbConn, 0, 0, 4), tag);
+        QCOMPARE(pairText(LoadMatchupReferees(Ctx().DbConn, 0, 0, 4)), tag);
     }
 
     void chooserResult_data() {
@@ -103,7 +114,7 @@ private slots:
         QTest::newRow("same twice kept once") << 7 << 7 << true << "7,255" << true;
         QTest::newRow("none twice") << 255 << 255 << true << "255,255" << false;
         QTest::newRow("none and one") << 255 << 7 << true << "255,7" << false;
-        QTest::newRow("final four") << 7 << 7 << false << "7" << false;
+        QTest::newRow("final four") << 7 << 7 << false << "7,255" << false;
     }
     void chooserResult() {
         QFETCH(int, first);
@@ -111,22 +122,25 @@ private slots:
         QFETCH(bool, twoLists);
         QFETCH(QString, result);
         QFETCH(bool, asks);
-        QCOMPARE(ChooserResult(first, second, twoLists), result);
+        QCOMPARE(pairText(ChooserResult(first, second, twoLists)), result);
         QCOMPARE(NeedsSameRefereeQuestion(first, second, twoLists), asks);
     }
 
     void storedRowsAndNames() {
-        QVERIFY(!StoreMatchupReferees(Ctx().DbConn, 0, 255, 255, "1,2")); // no matchup shown
-        QVERIFY(StoreMatchupReferees(Ctx().DbConn, 0, 0, 4, "255,255"));
+        QVERIFY(!StoreMatchupReferees(Ctx().DbConn, 0, 255, 255, Pair{1, 2})); // no matchup shown
+        QVERIFY(!StoreMatchupReferees(Ctx().DbConn, 0, 0, 4, Pair{1, 256}));   // no referee number
+        QVERIFY(!StoreMatchupReferees(Ctx().DbConn, 0, 0, 4, Pair{-1, 2}));
+        QCOMPARE(row(0, 0, 4), QString("none"));
+        QVERIFY(StoreMatchupReferees(Ctx().DbConn, 0, 0, 4, Pair{255, 255}));
         QCOMPARE(row(0, 0, 4), QString("255,255"));
-        QVERIFY(StoreMatchupReferees(Ctx().DbConn, 0, 0, 4, "255,1"));
+        QVERIFY(StoreMatchupReferees(Ctx().DbConn, 0, 0, 4, Pair{255, 1}));
         QCOMPARE(row(0, 0, 4), QString("255,1"));
         QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM RefAssign").toInt(), 1);
-        QCOMPARE(RefereeNames(Ctx().DbConn, "255,1"), QString("Smith, Anna\n"));
-        QCOMPARE(RefereeNames(Ctx().DbConn, "1,2"), QString("Smith, Anna\njones, Bob\n"));
-        QCOMPARE(RefereeNames(Ctx().DbConn, "255,255"), QString("<none>"));
-        QCOMPARE(RefereeNames(Ctx().DbConn, "50,255"), QString("<none>"));
-        QCOMPARE(RefereeNames(Ctx().DbConn, ""), QString("<none>"));
+        QCOMPARE(RefereeNames(Ctx().DbConn, Pair{255, 1}), QString("Smith, Anna\n"));
+        QCOMPARE(RefereeNames(Ctx().DbConn, Pair{1, 2}), QString("Smith, Anna\njones, Bob\n"));
+        QCOMPARE(RefereeNames(Ctx().DbConn, Pair{255, 255}), QString("<none>"));
+        QCOMPARE(RefereeNames(Ctx().DbConn, Pair{50, 255}), QString("<none>"));
+        QCOMPARE(RefereeNames(Ctx().DbConn, Pair{}), QString("<none>"));
 
         // Final-four rows: only the four bouts' boxes are read.
         QVERIFY(StoreFinalFourReferee(Ctx().DbConn, 0, 20, 2));
@@ -134,7 +148,7 @@ private slots:
         Ctx().DbConn.exec("INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1) VALUES (0, 255, 5, 1)");
         const auto refs = LoadFinalFourReferees(Ctx().DbConn, 0);
         QCOMPARE(int(refs.size()), 1);
-        QCOMPARE(refs.at(20).Caption, QString("Ref: jones, B"));
+        QCOMPARE(refs.at(20).caption, QString("Ref: jones, B"));
         QCOMPARE(row(0, 255, 20), QString("2,null"));
     }
 
@@ -154,7 +168,7 @@ private slots:
     void matchupWithoutRowStoresNone() {
         Host host;
         quint8 g1 = 0, g2 = 0;
-        RefereeChannel::LoadMatchupReferees(host.lblReferees, 4, 0, g1, g2);
+        host.load(4, 0, g1, g2);
         QCOMPARE(int(g1), 0);
         QCOMPARE(int(g2), 4);
         QCOMPARE(host.lblReferees->text(), QString("<none>"));
@@ -164,7 +178,7 @@ private slots:
             QCOMPARE(selected(dlg, 1), QString("<none>"));
             dlg->bSave_Click();
         });
-        QVERIFY(RefereeChannel::StoreMatchupReferees(&host.window, host.lblReferees, g1, g2));
+        QVERIFY(host.choose(g1, g2));
         QCOMPARE(row(0, 0, 4), QString("255,255"));
         QCOMPARE(host.lblReferees->text(), QString("<none>"));
         // Cancel writes nothing.
@@ -172,16 +186,16 @@ private slots:
             choose(dlg, 0, "Smith");
             dlg->bCancel_Click();
         });
-        QVERIFY(!RefereeChannel::StoreMatchupReferees(&host.window, host.lblReferees, g1, g2));
+        QVERIFY(!host.choose(g1, g2));
         QCOMPARE(row(0, 0, 4), QString("255,255"));
         // No matchup shown: nothing opens, nothing is stored.
-        QVERIFY(!RefereeChannel::StoreMatchupReferees(&host.window, host.lblReferees, 255, 255));
+        QVERIFY(!host.choose(255, 255));
     }
 
     void sameRefereeTwice() {
         Host host;
         quint8 g1 = 0, g2 = 0;
-        RefereeChannel::LoadMatchupReferees(host.lblReferees, 0, 1, g1, g2);
+        host.load(0, 1, g1, g2);
         whenChooserOpens([](frmChooseReferee* dlg) {
             choose(dlg, 0, "Smith");
             choose(dlg, 1, "Smith");
@@ -194,7 +208,7 @@ private slots:
             MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
             dlg->bSave_Click();
         });
-        QVERIFY(RefereeChannel::StoreMatchupReferees(&host.window, host.lblReferees, g1, g2));
+        QVERIFY(host.choose(g1, g2));
         QCOMPARE(row(0, 0, 1), QString("1,255"));
         QCOMPARE(host.lblReferees->text(), QString("Smith, Anna"));
         // "<none>" first and a referee second: stored so, shown on one line, loaded to the front.
@@ -204,11 +218,12 @@ private slots:
             choose(dlg, 1, "jones");
             dlg->bSave_Click();
         });
-        QVERIFY(RefereeChannel::StoreMatchupReferees(&host.window, host.lblReferees, g1, g2));
+        QVERIFY(host.choose(g1, g2));
         QCOMPARE(row(0, 0, 1), QString("255,2"));
         QCOMPARE(host.lblReferees->text(), QString("jones, Bob"));
-        RefereeChannel::LoadMatchupReferees(host.lblReferees, 0, 1, g1, g2);
-        QCOMPARE(RefereeChannel::Tag(host.lblReferees), QString("2,255"));
+        host.load(0, 1, g1, g2);
+        QCOMPARE(pairText(host.stored), QString("2,255"));
+        QCOMPARE(host.lblReferees->text(), QString("jones, Bob"));
     }
 
     void refereeOfAnotherBladeShowsAll() {
@@ -216,7 +231,7 @@ private slots:
             "INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1, Ref2) VALUES (0, 2, 3, 1, 3)");
         Host host;
         quint8 g1 = 0, g2 = 0;
-        RefereeChannel::LoadMatchupReferees(host.lblReferees, 2, 3, g1, g2);
+        host.load(2, 3, g1, g2);
         QVERIFY(!Ctx().ShowAllReferees);
         whenChooserOpens([](frmChooseReferee* dlg) {
             QVERIFY(dlg->cbShowAll->isChecked());
@@ -224,17 +239,17 @@ private slots:
             QCOMPARE(selected(dlg, 1), QString("Adams, Carl"));
             dlg->bCancel_Click();
         });
-        RefereeChannel::StoreMatchupReferees(&host.window, host.lblReferees, g1, g2);
+        host.choose(g1, g2);
         QVERIFY(Ctx().ShowAllReferees);
         // Later openings keep all referees until the operator clears the box.
-        RefereeChannel::LoadMatchupReferees(host.lblReferees, 0, 1, g1, g2);
+        host.load(0, 1, g1, g2);
         whenChooserOpens([](frmChooseReferee* dlg) {
             QVERIFY(dlg->cbShowAll->isChecked());
             dlg->cbShowAll->setChecked(false);
             QCOMPARE(dlg->cReferee[0]->count(), 3);
             dlg->bCancel_Click();
         });
-        RefereeChannel::StoreMatchupReferees(&host.window, host.lblReferees, g1, g2);
+        host.choose(g1, g2);
         QVERIFY(!Ctx().ShowAllReferees);
     }
 
@@ -253,7 +268,6 @@ private slots:
         w.bRef_Click(20);
         QCOMPARE(row(0, 255, 20), QString("1,null"));
         QCOMPARE(w.lblRef[20]->text(), QString("Ref: Smith, A"));
-        QCOMPARE(w.bRef[20]->property("Tag").toString(), QString("1"));
         QVERIFY(!w.bSave->isEnabled()); // referees are stored at once, not with the bracket
         whenChooserOpens([](frmChooseReferee* dlg) {
             QCOMPARE(selected(dlg, 0), QString("Smith, Anna"));

@@ -283,8 +283,8 @@ private slots:
         w.bResetHTML->click();
         QCOMPARE(w.fpRoster->item(0, frmEditRosters::colHTMLName)->text(),
                  QString("&Ntilde;&uacute;&ntilde;ez, Zo&euml;"));
-        QCOMPARE(w.fpRoster->item(0, frmEditRosters::colChanged)->checkState(), Qt::Checked);
-        QCOMPARE(w.fpRoster->item(1, frmEditRosters::colChanged)->checkState(), Qt::Unchecked);
+        QVERIFY(w.rosterRows()[0].Changed);
+        QVERIFY(!w.rosterRows()[1].Changed);
         w.bSave->click();
         QCOMPARE(Ctx().DbConn.scalar("SELECT HTMLName FROM Roster WHERE Weapon = 0").toString(),
                  QString("&Ntilde;&uacute;&ntilde;ez, Zo&euml;"));
@@ -370,7 +370,7 @@ private slots:
         w.bMakeGroups->click();
         QCOMPARE(MessageBoxes::lastText(),
                  QString("Groups have not been completed for this event. Create groups now?"));
-        QCOMPARE(w.lName[13]->property("Tag").toString(), QString("-1"));
+        QCOMPARE(w.slotFencer(13), -1);
         QCOMPARE(w.lName[13]->text(), QString());
         // Only the left button clicks a slot.
         QTest::mouseClick(w.lName[4], Qt::RightButton);

@@ -1,6 +1,26 @@
 #include "core/entry/DualSave.h"
 
 #include "core/database/Db.h"
+#include "core/entry/DualScores.h"
+
+DualMatchupSave DualSaveRows(const DualMatchupView& view) {
+    DualMatchupSave rows;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const DualBox& box = view.boxes[i];
+        DualBoutSave& b = rows[i];
+        b.enabled = box.enabled;
+        if (!b.enabled) continue;
+        const std::array<DualSlot, 6>& places = view.places[i / 3];
+        const BoutTouches t = TouchesFromBoxText(box.text);
+        b.fencerA = places[i % 3].fencer;
+        b.fencerB = places[i % 3 + 3].fencer;
+        b.touchesA = t.left;
+        b.touchesB = t.right;
+        b.victoryA = box.markLeft;
+        b.victoryB = box.markRight;
+    }
+    return rows;
+}
 
 void SaveDualResults(db::Connection& conn, int weapon, const DualMatchupSave& bouts) {
     db::Transaction t(conn);

@@ -1,6 +1,8 @@
 // Writing one dual matchup's results: every enterable bout is rewritten, all in one transaction.
 #pragma once
 
+#include "core/entry/DualMatchup.h"
+
 #include <array>
 
 namespace db {
@@ -18,6 +20,10 @@ struct DualBoutSave {
 };
 
 using DualMatchupSave = std::array<DualBoutSave, 9>;
+
+// The rows of a save of the matchup as the window holds it: each enabled box with the fencers of its
+// two places, the touches of its text and its winner marks.
+DualMatchupSave DualSaveRows(const DualMatchupView& view);
 
 // Deletes both rows of every enabled bout and inserts the two rows of every decided one.
 // Throws db::Error after rolling everything back: the file is then as it was before.

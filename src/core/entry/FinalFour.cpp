@@ -52,12 +52,12 @@ std::vector<StandingRow> LoadStandings(db::Connection& conn, int weapon, int wdR
     db::Statement q = conn.query(sql, {weapon});
     while (q.next()) {
         StandingRow r;
-        r.FencerNumber = q.integer("FencerNumber");
-        r.Name = q.text("Name");
-        r.V = q.integer("V");
-        r.VPct = q.real("VPct");
-        r.TS = q.integer("TS");
-        r.TR = q.integer("TR");
+        r.fencerNumber = q.integer("FencerNumber");
+        r.name = q.text("Name");
+        r.victories = q.integer("V");
+        r.victoryRatio = q.real("VPct");
+        r.touchesScored = q.integer("TS");
+        r.touchesReceived = q.integer("TR");
         rows.push_back(r);
     }
     return rows;
@@ -104,13 +104,13 @@ std::vector<BoutRow> LoadBouts(db::Connection& conn, int weapon) {
     db::Statement q = conn.query(sql, {weapon});
     while (q.next()) {
         BoutRow r;
-        r.Bout = q.integer("Bout");
-        r.TopFencer = q.integer("TopFencer");
-        r.TopName = q.text("TopName");
-        r.BottomFencer = q.integer("BottomFencer");
-        r.BottomName = q.text("BottomName");
-        r.Winner = q.integer("Winner", UndecidedWinner);
-        r.Score = q.text("Score");
+        r.bout = q.integer("Bout");
+        r.topFencer = q.integer("TopFencer");
+        r.topName = q.text("TopName");
+        r.bottomFencer = q.integer("BottomFencer");
+        r.bottomName = q.text("BottomName");
+        r.winner = q.integer("Winner", UndecidedWinner);
+        r.score = q.text("Score");
         rows.push_back(r);
     }
     return rows;
@@ -118,36 +118,36 @@ std::vector<BoutRow> LoadBouts(db::Connection& conn, int weapon) {
 
 void Bracket::clearAll() {
     for (int i = 0; i < 22; ++i) {
-        Caption[i].clear();
-        Tag[i].clear();
-        Score[i].clear();
-        ScoreEnabled[i] = false;
+        caption[i].clear();
+        fencer[i].reset();
+        score[i].clear();
+        scoreEnabled[i] = false;
     }
 }
 
 void Bracket::emptyBox(int i) {
-    Caption[i].clear();
-    Tag[i].clear();
+    caption[i].clear();
+    fencer[i].reset();
 }
 
 int Bracket::click(int i) {
     if (i >= 0 && i <= 3) {
         const int s = i / 2;
         const int o = (5 - i) & 3;
-        Caption[10 + s] = Caption[i].mid(3);
-        Tag[10 + s] = Tag[i];
-        ScoreEnabled[10 + s] = true;
-        if (Tag[20] == Tag[o]) { // the new loser had been recorded as gold medallist
+        caption[10 + s] = caption[i].mid(3);
+        fencer[10 + s] = fencer[i];
+        scoreEnabled[10 + s] = true;
+        if (fencer[20] == fencer[o]) { // the new loser had been recorded as gold medallist
             emptyBox(20);
-            Score[20].clear();
-            ScoreEnabled[20] = true;
+            score[20].clear();
+            scoreEnabled[20] = true;
         }
-        Caption[12 + s] = Caption[o].mid(3);
-        Tag[12 + s] = Tag[o];
-        if (Tag[21] == Tag[i]) { // the new winner had been recorded as bronze medallist
+        caption[12 + s] = caption[o].mid(3);
+        fencer[12 + s] = fencer[o];
+        if (fencer[21] == fencer[i]) { // the new winner had been recorded as bronze medallist
             emptyBox(21);
-            Score[21].clear();
-            ScoreEnabled[21] = true;
+            score[21].clear();
+            scoreEnabled[21] = true;
         }
         return 10 + s;
     }
@@ -155,9 +155,9 @@ int Bracket::click(int i) {
         const int s = (i - 10) / 2;
         const int o = ((15 - i) & 3) + 10;
         if (isEmpty(i) || isEmpty(o)) return -1;
-        Caption[20 + s] = Caption[i];
-        Tag[20 + s] = Tag[i];
-        ScoreEnabled[20 + s] = true;
+        caption[20 + s] = caption[i];
+        fencer[20 + s] = fencer[i];
+        scoreEnabled[20 + s] = true;
         return 20 + s;
     }
     return -1;
@@ -165,44 +165,44 @@ int Bracket::click(int i) {
 
 void Bracket::clear(int k) {
     if (k == 10 || k == 11) {
-        if (Tag[20] == Tag[k]) {
+        if (fencer[20] == fencer[k]) {
             emptyBox(20);
-            Score[20].clear();
-            ScoreEnabled[20] = false;
+            score[20].clear();
+            scoreEnabled[20] = false;
         }
-        if (Tag[21] == Tag[k + 2]) {
+        if (fencer[21] == fencer[k + 2]) {
             emptyBox(21);
-            Score[21].clear();
-            ScoreEnabled[21] = false;
+            score[21].clear();
+            scoreEnabled[21] = false;
         }
         emptyBox(k + 2);
     }
     emptyBox(k);
-    Score[k].clear();
-    ScoreEnabled[k] = false;
+    score[k].clear();
+    scoreEnabled[k] = false;
 }
 
 void Bracket::load(const std::vector<BoutRow>& rows) {
     clearAll();
     for (const BoutRow& r : rows) {
-        const int top = TopBox(r.Bout), bottom = BottomBox(r.Bout), win = WinnerBox(r.Bout);
+        const int top = TopBox(r.bout), bottom = BottomBox(r.bout), win = WinnerBox(r.bout);
         if (top < 0 || bottom > 13) continue; // not a bout of the bracket
-        Caption[top] = SeedPrefix(r.Bout, true) + r.TopName;
-        Tag[top] = QString::number(r.TopFencer);
-        Caption[bottom] = SeedPrefix(r.Bout, false) + r.BottomName;
-        Tag[bottom] = QString::number(r.BottomFencer);
-        Score[win] = r.Score;
-        ScoreEnabled[win] = true;
-        if (r.Winner == r.TopFencer)
+        caption[top] = SeedPrefix(r.bout, true) + r.topName;
+        fencer[top] = r.topFencer;
+        caption[bottom] = SeedPrefix(r.bout, false) + r.bottomName;
+        fencer[bottom] = r.bottomFencer;
+        score[win] = r.score;
+        scoreEnabled[win] = true;
+        if (r.winner == r.topFencer)
             click(top);
-        else if (r.Winner == r.BottomFencer)
+        else if (r.winner == r.bottomFencer)
             click(bottom);
     }
 }
 
 std::optional<QString> CheckBracket(const Bracket& b) {
     for (int k : WinnerBoxes)
-        if (!b.isEmpty(k) && b.Score[k].size() > MaxScoreLength)
+        if (!b.isEmpty(k) && b.score[k].size() > MaxScoreLength)
             return QStringLiteral("A score may have at most %1 characters.").arg(MaxScoreLength);
     return std::nullopt;
 }
@@ -213,7 +213,7 @@ void SaveBracket(db::Connection& conn, int weapon, const Bracket& b, bool bronze
     conn.exec("UPDATE VersionInfo SET BronzeBout = ?", {db::yesNo(bronzeBout)});
     for (int bout : Bouts) {
         const int top = TopBox(bout), bottom = BottomBox(bout), k = WinnerBox(bout);
-        if (b.Tag[top].isEmpty() || b.Tag[bottom].isEmpty()) {
+        if (!b.fencer[top] || !b.fencer[bottom]) {
             // A medal bout that lost a fencer is gone; a semifinal without fencers is never written.
             if (bout >= 10) conn.exec("DELETE FROM FinalFour WHERE Weapon = ? AND Bout = ?", {weapon, bout});
             continue;
@@ -221,11 +221,11 @@ void SaveBracket(db::Connection& conn, int weapon, const Bracket& b, bool bronze
         int winner = UndecidedWinner;
         QString score;
         const bool undecidedBronze = bout == 11 && !bronzeBout;
-        if (!b.Tag[k].isEmpty() && !undecidedBronze) {
-            winner = b.Tag[k].toInt();
-            score = b.Score[k];
+        if (b.fencer[k] && !undecidedBronze) {
+            winner = *b.fencer[k];
+            score = b.score[k];
         }
-        const QVariant topFencer = b.Tag[top].toInt(), bottomFencer = b.Tag[bottom].toInt();
+        const int topFencer = *b.fencer[top], bottomFencer = *b.fencer[bottom];
         if (conn.scalar("SELECT 1 FROM FinalFour WHERE Weapon = ? AND Bout = ?", {weapon, bout}).isValid()) {
             conn.exec("UPDATE FinalFour SET TopFencer = ?, BottomFencer = ?, Winner = ?, Score = ? "
                       "WHERE Weapon = ? AND Bout = ?",

@@ -35,12 +35,12 @@ QString SeedPrefix(int bout, bool top);
 
 // One row of the seeding proposal.
 struct StandingRow {
-    int FencerNumber = 0;
-    QString Name; // first name, last name and the school's abbreviation in parentheses
-    int V = 0;
-    double VPct = 0;
-    int TS = 0;
-    int TR = 0;
+    int fencerNumber = 0;
+    QString name; // first name, last name and the school's abbreviation in parentheses
+    int victories = 0;
+    double victoryRatio = 0; // victories per bout
+    int touchesScored = 0;
+    int touchesReceived = 0;
 };
 // TS minus TR with a sign, "+0" for zero: as the standings show it.
 using standings::IndText;
@@ -60,28 +60,28 @@ void DeleteSeeding(db::Connection& conn, int weapon);
 
 // A stored bout with the display names of its two fencers.
 struct BoutRow {
-    int Bout = 0;
-    int TopFencer = 0;
-    QString TopName;
-    int BottomFencer = 0;
-    QString BottomName;
-    int Winner = UndecidedWinner;
-    QString Score;
+    int bout = 0;
+    int topFencer = 0;
+    QString topName;
+    int bottomFencer = 0;
+    QString bottomName;
+    int winner = UndecidedWinner;
+    QString score;
 };
 // The weapon's bouts in bout order; a bout whose fencer has no roster or school row is not read.
 std::vector<BoutRow> LoadBouts(db::Connection& conn, int weapon);
 
-// The bracket as the window shows it: the caption and fencer number (Tag) of every box and the text
-// and enabled state of the four score boxes. Index = BracketBox.
+// The bracket as the window shows it: the caption and the fencer of every box (none for an empty
+// box) and the text and enabled state of the four score boxes. Index = the box's number.
 struct Bracket {
-    std::array<QString, 22> Caption;
-    std::array<QString, 22> Tag;
-    std::array<QString, 22> Score;
-    std::array<bool, 22> ScoreEnabled{};
+    std::array<QString, 22> caption;
+    std::array<std::optional<int>, 22> fencer;
+    std::array<QString, 22> score;
+    std::array<bool, 22> scoreEnabled{};
 
     void clearAll();
     void emptyBox(int i);
-    bool isEmpty(int i) const { return Caption[i].isEmpty(); }
+    bool isEmpty(int i) const { return caption[i].isEmpty(); }
 
     // A click on a fencer's box. Returns the score box to focus, or -1 when the click did nothing.
     int click(int box);

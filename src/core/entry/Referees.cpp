@@ -12,46 +12,32 @@ bool isRefNumber(int n) {
 }
 } // namespace
 
-std::vector<int> TagNumbers(const QString& tag) {
-    const QStringList parts = tag.split(QLatin1Char(','));
-    if (tag.isEmpty() || parts.size() > 2) return {};
-    std::vector<int> numbers;
-    for (const QString& p : parts) {
-        bool ok = false;
-        const int n = p.trimmed().toInt(&ok);
-        if (!ok || !isRefNumber(n)) return {};
-        numbers.push_back(n);
-    }
-    return numbers;
-}
-
-QString LoadMatchupTag(db::Connection& conn, int weapon, int group1, int group2) {
+std::optional<Pair> LoadMatchupReferees(db::Connection& conn, int weapon, int group1, int group2) {
     db::Statement q =
         conn.query("SELECT Ref1, Ref2 FROM RefAssign WHERE Weapon = ? AND Group1 = ? AND Group2 = ?",
                    {weapon, group1, group2});
-    if (!q.next()) return QString();
-    int pair[2] = {NoReferee, NoReferee};
+    if (!q.next()) return std::nullopt;
+    int numbers[2] = {NoReferee, NoReferee};
     int used = 0;
     for (const char* col : {"Ref1", "Ref2"}) {
         const int n = q.integer(col, NoReferee);
-        if (n != NoReferee) pair[used++] = n;
+        if (n != NoReferee) numbers[used++] = n;
     }
-    return QStringLiteral("%1,%2").arg(pair[0]).arg(pair[1]);
+    return Pair{numbers[0], numbers[1]};
 }
 
-bool StoreMatchupReferees(db::Connection& conn, int weapon, int group1, int group2, const QString& tag) {
+bool StoreMatchupReferees(db::Connection& conn, int weapon, int group1, int group2, const Pair& pair) {
     // Group1 255 would read back as a final-four row.
     if (group1 < 0 || group1 > 7 || group2 < 0 || group2 > 7 || group1 > group2) return false;
-    const std::vector<int> n = TagNumbers(tag);
-    if (n.size() != 2) return false;
+    if (!isRefNumber(pair.first) || !isRefNumber(pair.second)) return false;
     const db::Params key{weapon, group1, group2};
     if (conn.scalar("SELECT 1 FROM RefAssign WHERE Weapon = ? AND Group1 = ? AND Group2 = ?", key)
             .isValid()) {
         conn.exec("UPDATE RefAssign SET Ref1 = ?, Ref2 = ? WHERE Weapon = ? AND Group1 = ? AND Group2 = ?",
-                  {n[0], n[1], weapon, group1, group2});
+                  {pair.first, pair.second, weapon, group1, group2});
     } else {
         conn.exec("INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1, Ref2) VALUES (?, ?, ?, ?, ?)",
-                  {weapon, group1, group2, n[0], n[1]});
+                  {weapon, group1, group2, pair.first, pair.second});
     }
     return true;
 }
@@ -81,17 +67,17 @@ std::map<int, BoutReferee> LoadFinalFourReferees(db::Connection& conn, int weapo
         const int box = q.integer("Group2");
         if (!IsFinalFourBox(box)) continue; // only the four bouts' rows belong to the bracket
         BoutReferee r;
-        r.RefNum = q.integer("RefNum");
-        r.Caption = QStringLiteral("Ref: ") + q.text("LName").trimmed() + QStringLiteral(", ") +
+        r.refNum = q.integer("RefNum");
+        r.caption = QStringLiteral("Ref: ") + q.text("LName").trimmed() + QStringLiteral(", ") +
                     q.text("FName").trimmed().left(1);
         refs[box] = r;
     }
     return refs;
 }
 
-QString RefereeNames(db::Connection& conn, const QString& tag) {
+QString RefereeNames(db::Connection& conn, const Pair& pair) {
     QString caption;
-    for (int n : TagNumbers(tag)) {
+    for (int n : {pair.first, pair.second}) {
         if (n == NoReferee) continue;
         db::Statement q = conn.query("SELECT LName, FName FROM Referees WHERE RefNum = ?", {n});
         if (q.next())
@@ -125,9 +111,9 @@ std::vector<QString> RefereeItems(db::Connection& conn, int weapon, bool showAll
     return items;
 }
 
-QString ChooserResult(int first, int second, bool twoLists) {
-    if (!twoLists) return QString::number(first);
-    return QStringLiteral("%1,%2").arg(first).arg(second == first ? NoReferee : second);
+Pair ChooserResult(int first, int second, bool twoLists) {
+    if (!twoLists) return Pair{first, NoReferee};
+    return Pair{first, second == first ? NoReferee : second};
 }
 
 bool NeedsSameRefereeQuestion(int first, int second, bool twoLists) {

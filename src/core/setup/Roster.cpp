@@ -152,3 +152,26 @@ void SaveRosterRows(int weapon, const std::vector<RosterRow>& rows) {
     }
     t.commit();
 }
+
+RosterLookups ReadRosterLookups() {
+    auto& conn = Ctx().DbConn;
+    RosterLookups l;
+    {
+        auto q = conn.query("SELECT Team, Region FROM Teams ORDER BY Team");
+        while (q.next())
+            l.regionOfTeam[q.integer("Team")] = q.integer("Region");
+    }
+    {
+        auto q = conn.query("SELECT [Group], GroupName FROM Groups WHERE [Group] < 10");
+        while (q.next()) {
+            const int g = q.integer("Group");
+            if (g >= 0 && g < 8) l.groupNames[g] = q.text("GroupName");
+        }
+    }
+    {
+        auto q = conn.query("SELECT Team, Abbreviation FROM Teams");
+        while (q.next())
+            l.schools.emplace_back(q.text("Abbreviation"), q.integer("Team"));
+    }
+    return l;
+}

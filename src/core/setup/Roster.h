@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -40,6 +41,15 @@ struct RosterRow {
     int FencerNumber = 0;
     bool Changed = false;
 };
+
+// What the roster window looks up once as it opens: each school's region, the group names and the
+// schools of the School column (abbreviation and code, as the table gives them).
+struct RosterLookups {
+    std::map<int, int> regionOfTeam;
+    std::map<int, QString> groupNames; // groups 0 to 7
+    std::vector<std::pair<QString, int>> schools;
+};
+RosterLookups ReadRosterLookups();
 
 // The 24 rows of a weapon: its fencers by last and first name, then the free fencer numbers.
 std::vector<RosterRow> LoadRoster(int weapon);

@@ -23,6 +23,12 @@ EntryWindow::~EntryWindow() {
     if (m_typingAhead) qApp->removeEventFilter(this);
 }
 
+namespace {
+QString weaponItemCaption(int weapon) {
+    return QStringLiteral("Weapon %1").arg(weapon + 1);
+}
+} // namespace
+
 QMenuBar* EntryWindow::buildMenus(const EntryMenuLayout& l) {
     auto* bar = new QMenuBar(this);
     QMenu* file = bar->addMenu("&File");
@@ -33,8 +39,7 @@ QMenuBar* EntryWindow::buildMenus(const EntryMenuLayout& l) {
     mExit = NamedAction(file, "E&xit", "mExit");
     QMenu* weapon = bar->addMenu("&Weapon");
     for (int i = 0; i < 6; ++i) {
-        mWeapon[i] =
-            NamedAction(weapon, QStringLiteral("Weapon %1").arg(i + 1), QStringLiteral("mWeapon%1").arg(i));
+        mWeapon[i] = NamedAction(weapon, weaponItemCaption(i), QStringLiteral("mWeapon%1").arg(i));
         mWeapon[i]->setCheckable(true);
         connect(mWeapon[i], &QAction::triggered, this, [this, i] { mWeapon_Click(i); });
     }
@@ -55,6 +60,7 @@ QMenuBar* EntryWindow::buildMenus(const EntryMenuLayout& l) {
     round->addSeparator();
     mFinalFour = NamedAction(round, "&Final Four", "mFinalFour");
     if (l.strips) {
+        m_stripCaption = l.stripCaption;
         QMenu* strips = bar->addMenu("&Strips");
         mPrevStrip = NamedAction(strips, "&Previous", "mPrevStrip");
         mNextStrip = NamedAction(strips, "&Next", "mNextStrip");
@@ -83,12 +89,33 @@ void EntryWindow::handOverTo(int round) {
 }
 
 void EntryWindow::loadWeaponNames() {
-    for (const auto& [w, name] : ReadWeaponNames(Ctx().DbConn))
-        if (w >= 0 && w < 6) mWeapon[size_t(w)]->setText(name);
+    for (const auto& [w, name] : ReadWeaponNames(Ctx().DbConn)) {
+        if (w < 0 || w >= 6) continue;
+        m_weaponNames[size_t(w)] = name;
+        mWeapon[size_t(w)]->setText(name);
+    }
 }
 
 QString EntryWindow::weaponName(int weapon) const {
-    return weapon >= 0 && weapon < 6 ? mWeapon[size_t(weapon)]->text() : QString();
+    if (weapon < 0 || weapon >= 6) return QString();
+    // A weapon the file does not name keeps the caption its menu item was built with.
+    const QString& name = m_weaponNames[size_t(weapon)];
+    return name.isNull() ? weaponItemCaption(weapon) : name;
+}
+
+void EntryWindow::showStripNames(const std::map<int, QString>& names) {
+    for (const auto& [s, name] : names) {
+        if (s < 0 || s >= 4 || !mStrip[size_t(s)]) continue;
+        m_stripNames[s] = name;
+        mStrip[size_t(s)]->setText("Strip &" + name);
+    }
+}
+
+QString EntryWindow::stripHeading(int stripset) const {
+    const auto name = m_stripNames.find(stripset);
+    QString caption = name != m_stripNames.end() ? QStringLiteral("Strip &") + name->second
+                                                 : m_stripCaption.arg(stripset + 1);
+    return caption.remove(QLatin1Char('&'));
 }
 
 void EntryWindow::showWeaponColour() {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -23,7 +24,7 @@ class QMenuBar;
 struct EntryMenuLayout {
     bool save = false;       // "&File" holds "&Save" and a separator before "E&xit"
     bool strips = false;     // "&Strips" and "&Go To..."
-    QString stripCaption;    // the design caption of a strip item, "%1" the strip set + 1
+    QString stripCaption;    // a strip item's caption until the strip names are read, "%1" the strip set + 1
     bool roundMoves = true;  // the round menu's "&Previous" and "&Next" act
     bool roundChecks = true; // the round items show the current round by a check
     bool seed = false;       // "S&eed" with "&Seed Finals"
@@ -68,6 +69,10 @@ protected:
     // The weapon items take the names of the open championship; a database error is thrown.
     void loadWeaponNames();
     QString weaponName(int weapon) const;
+    // Puts strip names into the strip items ("Strip &name") and keeps them for the headings.
+    void showStripNames(const std::map<int, QString>& names);
+    // The heading of a strip set: its item's caption without the mnemonic.
+    QString stripHeading(int stripset) const;
     // The current weapon's colour as the window's background.
     void showWeaponColour();
     // Checks the item of `checked` and no other.
@@ -90,6 +95,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::array<QString, 6> m_weaponNames; // as the championship names them; empty until read
+    std::map<int, QString> m_stripNames;  // strip set -> name, as last put into the strip items
+    QString m_stripCaption;               // the strip items' caption until a name is read
     std::optional<int> m_handOver;
     bool m_typingAhead = false;
     std::vector<std::unique_ptr<QKeyEvent>> m_typedAhead;

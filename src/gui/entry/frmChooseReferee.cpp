@@ -19,60 +19,55 @@
 
 using namespace referees;
 
-namespace RefereeChannel {
+namespace matchupReferees {
 
-QString Tag(const QLabel* lblReferees) {
-    return lblReferees->property("Tag").toString();
-}
-void SetTag(QLabel* lblReferees, const QString& tag) {
-    lblReferees->setProperty("Tag", tag);
-}
-
-void ShowRefereeNames(QLabel* lblReferees) {
+void showNames(QLabel* lblReferees, const Pair& pair) {
     lblReferees->setTextFormat(Qt::PlainText);
-    QString names = RefereeNames(Ctx().DbConn, Tag(lblReferees));
+    QString names = RefereeNames(Ctx().DbConn, pair);
     if (names.endsWith(QLatin1Char('\n'))) names.chop(1);
     lblReferees->setText(names);
 }
 
-void LoadMatchupReferees(QLabel* lblReferees, int g1, int g2, quint8& RefGroup1, quint8& RefGroup2) {
+std::optional<Pair> load(QLabel* lblReferees, int g1, int g2, quint8& RefGroup1, quint8& RefGroup2) {
     RefGroup1 = quint8(qMin(g1, g2));
     RefGroup2 = quint8(qMax(g1, g2));
-    SetTag(lblReferees, LoadMatchupTag(Ctx().DbConn, Ctx().CurWeapon, RefGroup1, RefGroup2));
-    ShowRefereeNames(lblReferees);
+    const std::optional<Pair> stored =
+        LoadMatchupReferees(Ctx().DbConn, Ctx().CurWeapon, RefGroup1, RefGroup2);
+    showNames(lblReferees, stored.value_or(Pair{}));
+    return stored;
 }
 
-bool StoreMatchupReferees(QWidget* window, QLabel* lblReferees, quint8 RefGroup1, quint8 RefGroup2) {
+bool choose(QWidget* window, QLabel* lblReferees, quint8 RefGroup1, quint8 RefGroup2,
+            std::optional<Pair>& stored) {
     if (RefGroup1 == FinalFourAssignGroup || RefGroup2 == FinalFourAssignGroup) return false;
-    const QString before = Tag(lblReferees);
-    const auto choice = frmChooseReferee::Choose(window, before);
-    if (!choice) return false;
-    const QString tag = choice->tag(true);
-    if (tag == before) return false;
+    const auto choice = frmChooseReferee::Choose(window, stored.value_or(Pair{}));
+    // A matchup without a row gets one even for an unchanged "<none>": the choice was made.
+    if (!choice || choice == stored) return false;
     try {
-        if (!referees::StoreMatchupReferees(Ctx().DbConn, Ctx().CurWeapon, RefGroup1, RefGroup2, tag))
-            return false;
+        if (!StoreMatchupReferees(Ctx().DbConn, Ctx().CurWeapon, RefGroup1, RefGroup2, *choice)) return false;
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The referees could not be saved.");
         return false; // the label keeps the referees that are stored
     }
-    SetTag(lblReferees, tag);
+    stored = choice;
     try {
-        ShowRefereeNames(lblReferees);
+        showNames(lblReferees, *stored);
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The referees' names could not be read.");
     }
     return true;
 }
 
-} // namespace RefereeChannel
+} // namespace matchupReferees
 
-QString frmChooseReferee::Choice::tag(bool twoLists) const {
-    return ChooserResult(first, second, twoLists);
+frmChooseReferee::frmChooseReferee(QWidget* caller, const Pair& current)
+    : QDialog(caller), m_current(current) {
+    buildLayout();
+    connectCommands();
+    load(caller);
 }
 
-frmChooseReferee::frmChooseReferee(QWidget* caller, const QString& current)
-    : QDialog(caller), m_current(current) {
+void frmChooseReferee::buildLayout() {
     setObjectName("frmChooseReferee");
     setWindowTitle("Choose Referees");
     QMenuBar* menu = SaveExitAboutMenus(this, mSave, mExit, mAbout);
@@ -97,14 +92,18 @@ frmChooseReferee::frmChooseReferee(QWidget* caller, const QString& current)
     buttons->addWidget(bSave);
     buttons->addWidget(bCancel);
     layout->addLayout(buttons);
+}
 
+void frmChooseReferee::connectCommands() {
     connect(bSave, &QPushButton::clicked, this, &frmChooseReferee::bSave_Click);
     connect(mSave, &QAction::triggered, this, &frmChooseReferee::bSave_Click);
     connect(bCancel, &QPushButton::clicked, this, &frmChooseReferee::bCancel_Click);
     connect(mExit, &QAction::triggered, this, &frmChooseReferee::bCancel_Click);
     connect(mAbout, &QAction::triggered, this, &frmChooseReferee::mAbout_Click);
+}
 
-    // Form_Load
+// Form_Load
+void frmChooseReferee::load(QWidget* caller) {
     auto& c = Ctx();
     if (caller) {
         QPalette pal = palette();
@@ -115,11 +114,12 @@ frmChooseReferee::frmChooseReferee(QWidget* caller, const QString& current)
     cbShowAll->setChecked(c.ShowAllReferees);
     m_twoLists = c.CurRound != 8;
     cReferee[1]->setVisible(m_twoLists);
+    // Connected only now, so presetting the box does not refill the lists twice.
     connect(cbShowAll, &QCheckBox::toggled, this, &frmChooseReferee::cbShowAll_Click);
     FillRefereeLists();
 }
 
-std::optional<frmChooseReferee::Choice> frmChooseReferee::Choose(QWidget* caller, const QString& current) {
+std::optional<Pair> frmChooseReferee::Choose(QWidget* caller, const Pair& current) {
     std::unique_ptr<frmChooseReferee> dlg;
     try {
         dlg = std::make_unique<frmChooseReferee>(caller, current);
@@ -154,23 +154,13 @@ void frmChooseReferee::FillRefereeLists() {
                                  ItemNumber(item)); // the number is the item's data, not read from its text
         m_drop[i]->setCombo(cReferee[i]);
     }
-    const std::vector<int> numbers = TagNumbers(m_current);
-    if (numbers.empty()) {
-        cReferee[0]->setCurrentIndex(0);
-        cReferee[1]->setCurrentIndex(0);
-        m_unselected[0] = m_unselected[1] = NoReferee;
-        return;
-    }
     // A stored referee of another blade switches the chooser, and later choosers, to all referees.
-    for (size_t list = 0; list < numbers.size(); ++list) {
-        if (!preselect(int(list), numbers[list]) && !cbShowAll->isChecked()) {
+    const int numbers[2] = {m_current.first, m_current.second};
+    for (int list = 0; list < 2; ++list) {
+        if (!preselect(list, numbers[list]) && !cbShowAll->isChecked()) {
             cbShowAll->setChecked(true); // refills and preselects again
             return;
         }
-    }
-    if (numbers.size() == 1) {
-        cReferee[1]->setCurrentIndex(0);
-        m_unselected[1] = NoReferee;
     }
 }
 
@@ -196,11 +186,8 @@ void frmChooseReferee::bSave_Click() {
                    "Choose Referees") == MessageBoxes::Answer::No)
             return;
     }
-    Choice choice;
-    choice.first = number[0];
     // A referee chosen twice is kept once.
-    if (m_twoLists && number[1] != number[0]) choice.second = number[1];
-    m_chosen = choice;
+    m_chosen = ChooserResult(number[0], number[1], m_twoLists);
     accept();
 }
 

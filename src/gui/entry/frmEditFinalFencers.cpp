@@ -2,6 +2,7 @@
 
 #include "core/app/Colors.h"
 #include "core/app/ZEVAMain.h"
+#include "core/entry/DualMatchup.h"
 #include "core/entry/FinalFour.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
@@ -21,11 +22,16 @@
 namespace {
 constexpr int SeedColor = 0x8080FF;
 constexpr int WindowColor = 0x80FFFF;
-constexpr int Columns = 7;
-constexpr int FencerNumCol = 6;
+constexpr int Columns = 6;
 } // namespace
 
 frmEditFinalFencers::frmEditFinalFencers(QWidget* owner) : QDialog(owner) {
+    buildLayout();
+    connectCommands();
+    load();
+}
+
+void frmEditFinalFencers::buildLayout() {
     setObjectName("frmEditFinalFencers");
     setWindowTitle("Select Final Four Competitors");
     SetBackgroundBgr(this, WindowColor);
@@ -40,8 +46,7 @@ frmEditFinalFencers::frmEditFinalFencers(QWidget* owner) : QDialog(owner) {
 
     fpStandings = new QTableWidget(finalfour::SeedRows, Columns, this);
     fpStandings->setObjectName("fpStandings");
-    fpStandings->setHorizontalHeaderLabels({"Name", "V", "% Vict", "TS", "TR", "Ind", "FencerNum"});
-    fpStandings->setColumnHidden(FencerNumCol, true);
+    fpStandings->setHorizontalHeaderLabels({"Name", "V", "% Vict", "TS", "TR", "Ind"});
     fpStandings->setEditTriggers(QAbstractItemView::NoEditTriggers); // the seeding changes only by moves
     fpStandings->setSelectionMode(QAbstractItemView::SingleSelection);
     fpStandings->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -63,7 +68,9 @@ frmEditFinalFencers::frmEditFinalFencers(QWidget* owner) : QDialog(owner) {
     button(bReload, "bReload", "Re&load", 4);
     button(bDelete, "bDelete", "&Delete Seeds", 5);
     button(bCancel, "bCancel", "Cancel", 6);
+}
 
+void frmEditFinalFencers::connectCommands() {
     connect(fpStandings, &QTableWidget::cellClicked, this,
             [this](int row, int col) { fpStandings_Click(col + 1, row + 1); });
     connect(bUp, &QPushButton::clicked, this, &frmEditFinalFencers::bUp_Click);
@@ -75,16 +82,16 @@ frmEditFinalFencers::frmEditFinalFencers(QWidget* owner) : QDialog(owner) {
     connect(bReload, &QPushButton::clicked, this, &frmEditFinalFencers::bReload_Click);
     connect(bDelete, &QPushButton::clicked, this, &frmEditFinalFencers::bDelete_Click);
     connect(mAbout, &QAction::triggered, this, &frmEditFinalFencers::mAbout_Click);
+}
 
-    // Form_Load
-    const QLabel* ownerName = owner ? owner->findChild<QLabel*>("lWeaponName") : nullptr;
-    if (ownerName) {
-        lWeaponName->setText(ownerName->text());
-    } else {
-        lWeaponName->setText(
-            Ctx()
-                .DbConn.scalar("SELECT WeaponName FROM Weapons WHERE Weapon = ?", {Ctx().CurWeapon})
-                .toString());
+// Form_Load: the current weapon's name, then LoadStandings.
+void frmEditFinalFencers::load() {
+    try {
+        const std::map<int, QString> names = ReadWeaponNames(Ctx().DbConn);
+        const auto name = names.find(Ctx().CurWeapon);
+        if (name != names.end()) lWeaponName->setText(name->second);
+    } catch (const db::Error&) {
+        // The heading stays empty; reading the standings next tells the operator what failed.
     }
     LoadStandings();
 }
@@ -112,6 +119,20 @@ void frmEditFinalFencers::markRow(int row) {
         row - 1, new QTableWidgetItem(seed ? QString::number(row) : QStringLiteral("OUT")));
 }
 
+void frmEditFinalFencers::showRow(int row) {
+    QStringList cells;
+    if (const auto& r = m_rows[size_t(row - 1)]) {
+        cells = QStringList{r->name,
+                            QString::number(r->victories),
+                            QString::number(r->victoryRatio, 'f', 3),
+                            QString::number(r->touchesScored),
+                            QString::number(r->touchesReceived),
+                            finalfour::IndText(r->touchesScored - r->touchesReceived)};
+    }
+    for (int col = 0; col < Columns; ++col)
+        fpStandings->item(row - 1, col)->setText(col < cells.size() ? cells[col] : QString());
+}
+
 void frmEditFinalFencers::setRowCount(int rows) {
     fpStandings->setRowCount(rows);
     for (int r = 1; r <= rows; ++r)
@@ -131,19 +152,11 @@ void frmEditFinalFencers::LoadStandings() {
                MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Critical, "Select Final Four Competitors");
     }
     fpStandings->clearContents();
-    setRowCount(qMax(finalfour::SeedRows, int(rows.size())));
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const auto& r = rows[i];
-        const QStringList cells{r.Name,
-                                QString::number(r.V),
-                                QString::number(r.VPct, 'f', 3),
-                                QString::number(r.TS),
-                                QString::number(r.TR),
-                                finalfour::IndText(r.TS - r.TR),
-                                QString::number(r.FencerNumber)};
-        for (int col = 0; col < Columns; ++col)
-            fpStandings->item(int(i), col)->setText(cells[col]);
-    }
+    m_rows.assign(size_t(qMax(finalfour::SeedRows, int(rows.size()))), std::nullopt);
+    std::copy(rows.begin(), rows.end(), m_rows.begin());
+    setRowCount(int(m_rows.size()));
+    for (int row = 1; row <= int(m_rows.size()); ++row)
+        showRow(row);
     fpStandings->scrollToTop();
     setActiveRow(1);
     m_changed = true; // the proposal counts as an unsaved seeding
@@ -157,14 +170,10 @@ void frmEditFinalFencers::MoveSeedRow(int Delta) {
     const int target = r + Delta;
     if (r < 1 || target < 1 || target > fpStandings->rowCount()) return;
     fpStandings->setUpdatesEnabled(false);
-    for (int col = 0; col < Columns; ++col) {
-        QTableWidgetItem* a = fpStandings->item(r - 1, col);
-        QTableWidgetItem* b = fpStandings->item(target - 1, col);
-        const QString t = a->text();
-        a->setText(b->text());
-        b->setText(t);
-    }
-    // The marking belongs to the positions, so only the texts move.
+    std::swap(m_rows[size_t(r - 1)], m_rows[size_t(target - 1)]);
+    showRow(r);
+    showRow(target);
+    // The marking belongs to the positions, so only the fencers move.
     markRow(r);
     markRow(target);
     setActiveRow(target);
@@ -192,10 +201,9 @@ void frmEditFinalFencers::bDown_Click() {
 bool frmEditFinalFencers::SaveSeeding() {
     std::array<int, 4> seeds{};
     for (int row = 1; row <= 4; ++row) {
-        const QString text = fpStandings->item(row - 1, FencerNumCol)->text();
-        bool ok = false;
-        seeds[size_t(row - 1)] = text.toInt(&ok);
-        if (text.isEmpty() || !ok) {
+        const auto& r = m_rows[size_t(row - 1)];
+        if (r) seeds[size_t(row - 1)] = r->fencerNumber;
+        if (!r) {
             // The flag stays set: the order shown is still not saved.
             MsgBox("Can not save. Invalid data.",
                    MessageBoxes::Buttons::OkCancel | MessageBoxes::Icon::Warning, "Save Seeding");

@@ -2,7 +2,11 @@
 // reorder them by moving rows, and stores them as the two semifinals.
 #pragma once
 
+#include "core/entry/FinalFour.h"
+
 #include <QDialog>
+#include <optional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -12,7 +16,7 @@ class QTableWidget;
 class frmEditFinalFencers : public QDialog {
     Q_OBJECT
 public:
-    // Form_Load: the weapon's name from the owner's lWeaponName, then LoadStandings.
+    // Form_Load: the current weapon's name, then LoadStandings.
     explicit frmEditFinalFencers(QWidget* owner);
 
     void LoadStandings();
@@ -50,7 +54,15 @@ public slots:
     void reject() override;
 
 private:
+    void buildLayout();
+    void connectCommands();
+    void load();
     void markRow(int row);
+    // Shows the fencer of row (1-based) in its cells; a row without a fencer is blank.
+    void showRow(int row);
     void setRowCount(int rows);
+
+    // The fencer of each row, in the order shown; the first four are the seeds.
+    std::vector<std::optional<finalfour::StandingRow>> m_rows;
     bool m_changed = false;
 };

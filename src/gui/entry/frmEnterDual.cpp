@@ -75,17 +75,15 @@ private:
 };
 
 const QColor InactiveBorderGrey(0xB4, 0xB4, 0xB4);
-
-QString withoutAmpersands(QString s) {
-    return s.remove(QLatin1Char('&'));
-}
-
-int tagOf(const QLabel* l) {
-    return l->property("Tag").toString().toInt();
-}
 } // namespace
 
 frmEnterDual::frmEnterDual(QWidget* owner) : EntryWindow(owner, "frmEnterDual") {
+    buildLayout();
+    connectCommands();
+    load();
+}
+
+void frmEnterDual::buildLayout() {
     auto* top = new QVBoxLayout(this);
 
     EntryMenuLayout menus;
@@ -111,7 +109,19 @@ frmEnterDual::frmEnterDual(QWidget* owner) : EntryWindow(owner, "frmEnterDual") 
     header->addWidget(lStrip, 1, 2, Qt::AlignHCenter);
     header->addWidget(lMatchup, 2, 0, 1, 3, Qt::AlignHCenter);
     top->addLayout(header);
+    top->addLayout(buildBouts());
+    buildButtons(top);
 
+    QWidget* prev = Score[0];
+    for (QWidget* w : std::initializer_list<QWidget*>{Score[1], Score[2], Score[3], Score[4], Score[5],
+                                                      Score[6], Score[7], Score[8], bSave, bCancel, bRefs,
+                                                      bPrevRound, bPrev, bNext, bNextRound}) {
+        setTabOrder(prev, w);
+        prev = w;
+    }
+}
+
+QGridLayout* frmEnterDual::buildBouts() {
     auto* bouts = new QGridLayout;
     bouts->setColumnStretch(0, 1);
     bouts->setColumnStretch(4, 1);
@@ -121,7 +131,6 @@ frmEnterDual::frmEnterDual(QWidget* owner) : EntryWindow(owner, "frmEnterDual") 
         for (int s = 0; s < 6; ++s) {
             names[s] = PlainLabel(this, "", QString());
             names[s]->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(base)).arg(s));
-            names[s]->setProperty("Tag", QStringLiteral("-1"));
             names[s]->setAlignment(s < 3 ? (Qt::AlignRight | Qt::AlignVCenter)
                                          : (Qt::AlignLeft | Qt::AlignVCenter));
         }
@@ -147,8 +156,10 @@ frmEnterDual::frmEnterDual(QWidget* owner) : EntryWindow(owner, "frmEnterDual") 
         }
         if (j < 2) bouts->setRowMinimumHeight(4 * j + 3, 12);
     }
-    top->addLayout(bouts);
+    return bouts;
+}
 
+void frmEnterDual::buildButtons(QVBoxLayout* top) {
     auto button = [this](const char* name, const QString& text) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
@@ -160,7 +171,6 @@ frmEnterDual::frmEnterDual(QWidget* owner) : EntryWindow(owner, "frmEnterDual") 
     lblReferees->setMinimumHeight(2 * lblReferees->fontMetrics().lineSpacing());
     bRefs = button("bRefs", "&Referees");
     bRefs->setEnabled(false); // until a matchup is shown
-    connect(bRefs, &QPushButton::clicked, this, &frmEnterDual::bRefs_Click);
     refs->addWidget(Label1);
     refs->addWidget(lblReferees, 1);
     refs->addWidget(bRefs);
@@ -182,15 +192,9 @@ frmEnterDual::frmEnterDual(QWidget* owner) : EntryWindow(owner, "frmEnterDual") 
     nav->addWidget(bSave);
     nav->addWidget(bCancel);
     top->addLayout(nav);
+}
 
-    QWidget* prev = Score[0];
-    for (QWidget* w : std::initializer_list<QWidget*>{Score[1], Score[2], Score[3], Score[4], Score[5],
-                                                      Score[6], Score[7], Score[8], bSave, bCancel, bRefs,
-                                                      bPrevRound, bPrev, bNext, bNextRound}) {
-        setTabOrder(prev, w);
-        prev = w;
-    }
-
+void frmEnterDual::connectCommands() {
     m_watch = new ScoreFocusWatcher(
         this, [this](int i) { Score_GotFocus(i); }, [this](int i) { return Score_LostFocus(i); });
     for (int i = 0; i < 9; ++i)
@@ -200,6 +204,7 @@ frmEnterDual::frmEnterDual(QWidget* owner) : EntryWindow(owner, "frmEnterDual") 
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
 
+    connect(bRefs, &QPushButton::clicked, this, &frmEnterDual::bRefs_Click);
     connect(bSave, &QPushButton::clicked, this, [this] { bSave_Click(); });
     connect(mSave, &QAction::triggered, this, [this] { bSave_Click(); });
     connect(bCancel, &QPushButton::clicked, this, &frmEnterDual::bCancel_Click);
@@ -214,8 +219,6 @@ frmEnterDual::frmEnterDual(QWidget* owner) : EntryWindow(owner, "frmEnterDual") 
     connect(mPrevRound, &QAction::triggered, this, &frmEnterDual::bPrevRound_Click);
     connect(mFinalFour, &QAction::triggered, this, &frmEnterDual::mFinalFour_Click);
     connect(mGoto, &QAction::triggered, this, &frmEnterDual::mGoto_Click);
-
-    Form_Load();
 }
 
 frmEnterDual::~frmEnterDual() = default;
@@ -232,11 +235,8 @@ std::array<QLabel*, 6>& frmEnterDual::namesOf(int subround) {
     return subround == 0 ? lName : subround == 1 ? lNameB : lNameC;
 }
 
-bool frmEnterDual::unsaved() const {
-    return bSave->isEnabled();
-}
-
 void frmEnterDual::setUnsaved(bool on) {
+    m_unsaved = on;
     bSave->setEnabled(on);
     mSave->setEnabled(on);
 }
@@ -251,7 +251,8 @@ void frmEnterDual::setBoxEnabled(int i, bool on) {
     Score[i]->setPalette(pal);
 }
 
-void frmEnterDual::Form_Load() {
+// Form_Load
+void frmEnterDual::load() {
     auto& c = Ctx();
     // Any database error here keeps the window from opening.
     loadWeaponNames();
@@ -274,14 +275,12 @@ void frmEnterDual::ShowMatchupHeader() {
     if (c.CurWeapon != m_stripsWeapon || c.CurRound != m_stripsRound) {
         m_stripsWeapon = c.CurWeapon;
         m_stripsRound = c.CurRound;
-        for (const auto& [s, name] : ReadStripNames(c.DbConn, c.CurWeapon, c.CurRound))
-            if (s >= 0 && s < 4) mStrip[s]->setText("Strip &" + name);
+        showStripNames(ReadStripNames(c.DbConn, c.CurWeapon, c.CurRound));
     }
     lWeaponName->setText(weaponName(c.CurWeapon));
-    if (c.CurRound >= 0 && c.CurRound < 7) lRound->setText(withoutAmpersands(mRound[c.CurRound]->text()));
+    if (c.CurRound >= 0 && c.CurRound < 7) lRound->setText(QStringLiteral("Round %1").arg(c.CurRound + 1));
     lPool->setText(QStringLiteral("Pool %1").arg(c.CurStripset + 1));
-    if (c.CurStripset >= 0 && c.CurStripset < 4)
-        lStrip->setText(withoutAmpersands(mStrip[c.CurStripset]->text()));
+    if (c.CurStripset >= 0 && c.CurStripset < 4) lStrip->setText(stripHeading(c.CurStripset));
     const std::optional<MatchupGroups> groups = ReadMatchupGroups(c.DbConn, c.CurRound, c.CurStripset);
     if (!groups) {
         lMatchup->clear();
@@ -290,12 +289,12 @@ void frmEnterDual::ShowMatchupHeader() {
         return;
     }
     lMatchup->setText(groups->name1 + " vs. " + groups->name2);
-    RefereeChannel::LoadMatchupReferees(lblReferees, groups->group1, groups->group2, RefGroup1, RefGroup2);
+    m_referees = matchupReferees::load(lblReferees, groups->group1, groups->group2, RefGroup1, RefGroup2);
     bRefs->setEnabled(true);
 }
 
 void frmEnterDual::bRefs_Click() {
-    RefereeChannel::StoreMatchupReferees(this, lblReferees, RefGroup1, RefGroup2);
+    matchupReferees::choose(this, lblReferees, RefGroup1, RefGroup2, m_referees);
 }
 
 void frmEnterDual::LoadNewMatchup() {
@@ -316,14 +315,18 @@ void frmEnterDual::readMatchup() {
     m_watch->setSuspended(true);
     m_watch->forget();
     setUnsaved(false);
-    bNext->setEnabled(c.CurStripset < c.MaxStripset);
-    bPrev->setEnabled(c.CurStripset >= 1);
-    bNextRound->setEnabled(c.CurRound < c.MaxRound);
-    bPrevRound->setEnabled(c.CurRound >= 1);
-    mNextStrip->setEnabled(bNext->isEnabled());
-    mPrevStrip->setEnabled(bPrev->isEnabled());
-    mNextRound->setEnabled(bNextRound->isEnabled());
-    mPrevRound->setEnabled(bPrevRound->isEnabled());
+    const bool nextStrip = c.CurStripset < c.MaxStripset;
+    const bool prevStrip = c.CurStripset >= 1;
+    const bool nextRound = c.CurRound < c.MaxRound;
+    const bool prevRound = c.CurRound >= 1;
+    bNext->setEnabled(nextStrip);
+    bPrev->setEnabled(prevStrip);
+    bNextRound->setEnabled(nextRound);
+    bPrevRound->setEnabled(prevRound);
+    mNextStrip->setEnabled(nextStrip);
+    mPrevStrip->setEnabled(prevStrip);
+    mNextRound->setEnabled(nextRound);
+    mPrevRound->setEnabled(prevRound);
     ShowMatchupHeader();
     showWeaponColour();
 
@@ -332,12 +335,12 @@ void frmEnterDual::readMatchup() {
 
 void frmEnterDual::showMatchup(const DualMatchupView& view) {
     auto& c = Ctx();
+    m_view = view;
     for (int j = 0; j < 3; ++j) {
         std::array<QLabel*, 6>& names = namesOf(j);
         for (int s = 0; s < 6; ++s) {
             const DualSlot& slot = view.places[j][s];
             names[s]->setText(slot.caption);
-            names[s]->setProperty("Tag", QString::number(slot.fencer));
             QFont f = names[s]->font();
             f.setItalic(slot.excluded);
             f.setStrikeOut(slot.excluded);
@@ -348,20 +351,24 @@ void frmEnterDual::showMatchup(const DualMatchupView& view) {
         }
     }
     for (int i = 0; i < 9; ++i) {
-        const DualBox& box = view.boxes[i];
-        setBoxEnabled(i, box.enabled);
-        Score[i]->setText(box.text);
-        lVictoryL[i]->setVisible(box.markLeft);
-        lVictoryR[i]->setVisible(box.markRight);
+        setBoxEnabled(i, view.boxes[i].enabled);
+        showBox(i);
     }
     lRefNum->setText(QStringLiteral("Ref #%1").arg(ScoresheetRef(c.CurRound, c.CurWeapon, c.CurStripset)));
     m_watch->setSuspended(false);
 }
 
+void frmEnterDual::showBox(int i) {
+    const DualBox& box = m_view.boxes[size_t(i)];
+    Score[i]->setText(box.text);
+    lVictoryL[i]->setVisible(box.markLeft);
+    lVictoryR[i]->setVisible(box.markRight);
+}
+
 void frmEnterDual::focusFirstEnabledBox() {
     int first = -1;
     for (int i = 0; i < 9 && first < 0; ++i)
-        if (Score[i]->isEnabled()) first = i;
+        if (m_view.boxes[i].enabled) first = i;
     m_watch->setSuspended(true);
     if (first < 0) {
         bCancel->setFocus(Qt::OtherFocusReason);
@@ -397,17 +404,19 @@ bool frmEnterDual::Score_LostFocus(int index) {
     QLineEdit* box = Score[index];
     if (box->text() == m_textOnFocus) return true;
     const DualScore s = CheckDualScore(box->text());
+    DualBox& shown = m_view.boxes[size_t(index)];
     switch (s.kind) {
     case ScoreCheck::Valid:
         if (ScoreSetsUnsaved(m_textOnFocus, s)) setUnsaved(true);
-        lVictoryL[index]->setVisible(s.leftWins);
-        lVictoryR[index]->setVisible(!s.leftWins);
-        box->setText(s.text);
+        shown.text = s.text;
+        shown.markLeft = s.leftWins;
+        shown.markRight = !s.leftWins;
+        showBox(index);
         return true;
     case ScoreCheck::Cleared:
-        box->clear();
-        lVictoryL[index]->hide();
-        lVictoryR[index]->hide();
+        shown.text.clear();
+        shown.markLeft = shown.markRight = false;
+        showBox(index);
         setUnsaved(true);
         return true;
     case ScoreCheck::Invalid:
@@ -451,7 +460,7 @@ void frmEnterDual::Score_KeyUp(int index, int key, Qt::KeyboardModifiers mods) {
     }
     int target = -1;
     for (int i = index + step; i >= 0 && i <= 8 && target < 0; i += step)
-        if (Score[i]->isEnabled()) target = i;
+        if (m_view.boxes[i].enabled) target = i;
     // At the edge the focus stays, and so does the text typed so far: nothing is left, nothing checked.
     if (target < 0 || !m_watch->checkCurrent()) return;
     Score[target]->setFocus(Qt::OtherFocusReason);
@@ -463,22 +472,8 @@ bool frmEnterDual::bSave_Click() {
     if (m_refocusPending || !m_watch->checkCurrent()) return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setUnsaved(false);
-    DualMatchupSave rows;
-    for (int i = 0; i < 9; ++i) {
-        DualBoutSave& b = rows[i];
-        b.enabled = Score[i]->isEnabled();
-        if (!b.enabled) continue;
-        const BoutTouches t = TouchesFromBoxText(Score[i]->text());
-        const std::array<QLabel*, 6>& names = namesOf(i / 3);
-        b.fencerA = tagOf(names[i % 3]);
-        b.fencerB = tagOf(names[i % 3 + 3]);
-        b.touchesA = t.left;
-        b.touchesB = t.right;
-        b.victoryA = !lVictoryL[i]->isHidden();
-        b.victoryB = !lVictoryR[i]->isHidden();
-    }
     try {
-        SaveDualResults(c.DbConn, c.CurWeapon, rows);
+        SaveDualResults(c.DbConn, c.CurWeapon, DualSaveRows(m_view));
     } catch (const db::Error& e) {
         QApplication::restoreOverrideCursor();
         setUnsaved(true);

@@ -2,16 +2,21 @@
 #pragma once
 
 #include "core/entry/DualMatchup.h"
+#include "core/entry/Referees.h"
 #include "gui/entry/EntryWindowGui.h"
 
 #include <array>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class QGridLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class ScoreFocusWatcher;
 
 class frmEnterDual : public EntryWindow {
@@ -23,7 +28,6 @@ public:
     // Opens the window modally for CurWeapon, CurRound and CurStripset; the round it hands over to.
     static std::optional<int> Show(QWidget* owner);
 
-    void Form_Load();
     void LoadNewMatchup();
     void ShowMatchupHeader();
     void FocusFirstScore();
@@ -80,14 +84,22 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildLayout();
+    QGridLayout* buildBouts();
+    void buildButtons(QVBoxLayout* top);
+    void connectCommands();
+    // Form_Load: any database error here keeps the window from opening.
+    void load();
     void focusFirstEnabledBox();
     // The matchup of CurWeapon, CurRound and CurStripset; a database error is thrown.
     void readMatchup();
     void showMatchup(const DualMatchupView& view);
     std::array<QLabel*, 6>& namesOf(int subround);
     void setBoxEnabled(int i, bool on);
+    // The text and winner marks of box i as the view holds them.
+    void showBox(int i);
     void setUnsaved(bool on);
-    bool unsaved() const;
+    bool unsaved() const { return m_unsaved; }
     // The unsaved-changes question and its answer; false when the move is to stop.
     bool settleChanges();
     // Settles the changes and hands over to the entry window of another kind of round.
@@ -98,6 +110,10 @@ private:
 
     ScoreFocusWatcher* m_watch = nullptr;
     BoutPositionTable m_positions;
+    // The matchup shown: its fencers, and each box's text and winner as last checked. A save writes it.
+    DualMatchupView m_view;
+    bool m_unsaved = false;
+    std::optional<referees::Pair> m_referees; // the stored referees; none while the matchup has no row
     int m_stripsWeapon = -1;
     int m_stripsRound = -1;
     bool m_closing = false;

@@ -40,8 +40,12 @@ QLabel* bracketSign(QWidget* parent, const char* name, int height) {
 
 frmEnterFinal4::frmEnterFinal4(QWidget* owner) : EntryWindow(owner, "frmEnterFinal4") {
     setWindowFlags(windowFlags() & ~Qt::WindowMinMaxButtonsHint);
+    buildLayout();
+    connectCommands();
+    load();
+}
 
-    // ---- bracket ----
+void frmEnterFinal4::buildLayout() {
     auto* layout = new QVBoxLayout(this);
     EntryMenuLayout menus;
     menus.save = true;
@@ -81,20 +85,21 @@ frmEnterFinal4::frmEnterFinal4(QWidget* owner) : EntryWindow(owner, "frmEnterFin
         Score[k]->setObjectName(QStringLiteral("Score%1").arg(k));
         Score[k]->setMaxLength(finalfour::MaxScoreLength);
         Score[k]->setEnabled(false);
-        connect(Score[k], &QLineEdit::textEdited, this, [this, k] { Score_Change(k); });
         bClear[k] = new QPushButton("Clear", this);
         bClear[k]->setObjectName(QStringLiteral("bClear%1").arg(k));
         bClear[k]->setAutoDefault(false);
-        connect(bClear[k], &QPushButton::clicked, this, [this, k] { bClear_Click(k); });
         bRef[k] = new QPushButton("R", this);
         bRef[k]->setObjectName(QStringLiteral("bRef%1").arg(k));
         bRef[k]->setAutoDefault(false);
         bRef[k]->setFixedWidth(28);
-        connect(bRef[k], &QPushButton::clicked, this, [this, k] { bRef_Click(k); });
         lblRef[k] = new QLabel("Ref: <none>", this);
         lblRef[k]->setObjectName(QStringLiteral("lblRef%1").arg(k));
         lblRef[k]->setTextFormat(Qt::PlainText);
     }
+    layOutBracket(layout);
+}
+
+void frmEnterFinal4::layOutBracket(QVBoxLayout* layout) {
     // A winner box with its clear button, score box and referee button below, the referee label under them.
     auto winnerBlock = [&](int k) {
         auto* v = new QVBoxLayout;
@@ -155,7 +160,14 @@ frmEnterFinal4::frmEnterFinal4(QWidget* owner) : EntryWindow(owner, "frmEnterFin
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
+}
 
+void frmEnterFinal4::connectCommands() {
+    for (int k : WinnerBoxes) {
+        connect(Score[k], &QLineEdit::textEdited, this, [this, k] { Score_Change(k); });
+        connect(bClear[k], &QPushButton::clicked, this, [this, k] { bClear_Click(k); });
+        connect(bRef[k], &QPushButton::clicked, this, [this, k] { bRef_Click(k); });
+    }
     connect(mSave, &QAction::triggered, this, [this] { bSave_Click(); });
     connect(bSave, &QPushButton::clicked, this, [this] { bSave_Click(); });
     connect(mExit, &QAction::triggered, this, &frmEnterFinal4::bCancel_Click);
@@ -165,8 +177,10 @@ frmEnterFinal4::frmEnterFinal4(QWidget* owner) : EntryWindow(owner, "frmEnterFin
     connect(cbBronzeBout, &QCheckBox::toggled, this, &frmEnterFinal4::cbBronzeBout_Click);
     // The window sees every key release first, whichever control has the focus.
     qApp->installEventFilter(this);
+}
 
-    // ---- Form_Load ----
+// Form_Load: the weapon menu, the bracket, the bronze switch and the export check.
+void frmEnterFinal4::load() {
     auto& c = Ctx();
     loadWeaponNames();
     CheckWeaponMenu();
@@ -180,27 +194,27 @@ frmEnterFinal4::~frmEnterFinal4() {
     qApp->removeEventFilter(this);
 }
 
-bool frmEnterFinal4::unsaved() const {
-    return bSave->isEnabled();
-}
-
 void frmEnterFinal4::setUnsaved(bool on) {
+    m_unsaved = on;
     bSave->setEnabled(on);
     mSave->setEnabled(on);
 }
 
-void frmEnterFinal4::focusBox(QWidget* w) {
-    if (isVisible() && w->isEnabled()) w->setFocus();
+void frmEnterFinal4::focusScore(int k) {
+    if (isVisible() && m_bracket.scoreEnabled[size_t(k)]) Score[size_t(k)]->setFocus();
+}
+
+bool frmEnterFinal4::takesClicks(int box) const {
+    // The bronze boxes are greyed and take no clicks while there is no bout for third place.
+    return Ctx().BronzeBout || (box != 12 && box != 13 && box != 21);
 }
 
 void frmEnterFinal4::showBracket() {
-    for (int i : BoxIndexes) {
-        lName[size_t(i)]->setText(m_bracket.Caption[size_t(i)]);
-        lName[size_t(i)]->setProperty("Tag", m_bracket.Tag[size_t(i)]);
-    }
+    for (int i : BoxIndexes)
+        lName[size_t(i)]->setText(m_bracket.caption[size_t(i)]);
     for (int k : WinnerBoxes) {
-        if (Score[k]->text() != m_bracket.Score[k]) Score[k]->setText(m_bracket.Score[k]);
-        Score[k]->setEnabled(m_bracket.ScoreEnabled[k]);
+        if (Score[k]->text() != m_bracket.score[k]) Score[k]->setText(m_bracket.score[k]);
+        Score[k]->setEnabled(m_bracket.scoreEnabled[k]);
     }
 }
 
@@ -235,7 +249,7 @@ void frmEnterFinal4::LoadNewMatchup() {
         return;
     }
     if (rows.empty() && MsgBox(QStringLiteral("The final four in %1 have not been seeded.\r\n\r\nSeed now?")
-                                   .arg(lWeaponName->text()),
+                                   .arg(weaponName(c.CurWeapon)),
                                MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Question,
                                "Seed Final Four") == MessageBoxes::Answer::Yes) {
         mSeed_Click(); // reloads, and asks again while the weapon is still unseeded
@@ -250,7 +264,7 @@ void frmEnterFinal4::lName_Click(int Index) {
     const int focus = m_bracket.click(Index);
     if (focus < 0) return;
     showBracket();
-    focusBox(Score[size_t(focus)]);
+    focusScore(focus);
     setUnsaved(true);
 }
 
@@ -263,7 +277,7 @@ void frmEnterFinal4::bClear_Click(int Index) {
 
 void frmEnterFinal4::cbBronzeBout_Click() {
     Ctx().BronzeBout = cbBronzeBout->isChecked();
-    if (cbBronzeBout->isVisible()) setUnsaved(true); // the operator's click, not the loading
+    setUnsaved(true); // presetting the box while loading is unmarked again by load()
     ShowBronzeBout();
 }
 
@@ -279,14 +293,14 @@ void frmEnterFinal4::ShowBronzeBout() {
 }
 
 void frmEnterFinal4::Score_Change(int Index) {
-    m_bracket.Score[size_t(Index)] = Score[size_t(Index)]->text();
+    m_bracket.score[size_t(Index)] = Score[size_t(Index)]->text();
     setUnsaved(true);
 }
 
 bool frmEnterFinal4::bSave_Click() {
     auto& c = Ctx();
     for (int k : WinnerBoxes)
-        m_bracket.Score[k] = Score[k]->text();
+        m_bracket.score[k] = Score[k]->text();
     try {
         finalfour::SaveBracket(c.DbConn, c.CurWeapon, m_bracket, c.BronzeBout);
     } catch (const InputRefused& e) {
@@ -334,9 +348,9 @@ void frmEnterFinal4::bPrintScoresheets_Click() {
 }
 
 void frmEnterFinal4::bRef_Click(int Index) {
-    const QString before = bRef[size_t(Index)]->property("Tag").toString();
-    const auto choice = frmChooseReferee::Choose(this, before);
-    if (!choice || choice->tag(false) == before) return;
+    const int before = m_boutReferee[size_t(Index)];
+    const auto choice = frmChooseReferee::Choose(this, referees::Pair{before, referees::NoReferee});
+    if (!choice || choice->first == before) return;
     try {
         referees::StoreFinalFourReferee(Ctx().DbConn, Ctx().CurWeapon, Index, choice->first);
     } catch (const db::Error& e) {
@@ -355,9 +369,9 @@ void frmEnterFinal4::LoadFinalFourReferees() {
         referees::LoadFinalFourReferees(Ctx().DbConn, Ctx().CurWeapon);
     for (int k : WinnerBoxes) {
         const auto it = refs.find(k);
-        const bool found = it != refs.end() && it->second.RefNum != referees::NoReferee;
-        bRef[k]->setProperty("Tag", found ? QString::number(it->second.RefNum) : QStringLiteral("255"));
-        lblRef[k]->setText(found ? it->second.Caption : QStringLiteral("Ref: <none>"));
+        const bool found = it != refs.end() && it->second.refNum != referees::NoReferee;
+        m_boutReferee[k] = found ? it->second.refNum : referees::NoReferee;
+        lblRef[k]->setText(found ? it->second.caption : QStringLiteral("Ref: <none>"));
     }
 }
 
@@ -371,9 +385,9 @@ bool frmEnterFinal4::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyRelease && w && w->window() == this) {
         return weaponKey(static_cast<QKeyEvent*>(event));
     }
-    if (event->type() == QEvent::MouseButtonPress && w && w->isEnabled()) {
+    if (event->type() == QEvent::MouseButtonPress && w) {
         for (int i : BoxIndexes)
-            if (w == lName[size_t(i)]) {
+            if (w == lName[size_t(i)] && takesClicks(i)) {
                 lName_Click(i);
                 return true;
             }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/entry/FinalFour.h"
+#include "core/entry/Referees.h"
 #include "gui/entry/EntryWindowGui.h"
 
 #include <array>
@@ -10,6 +11,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 class frmEnterFinal4 : public EntryWindow {
     Q_OBJECT
@@ -36,7 +38,7 @@ public:
     void LoadFinalFourReferees();
 
     const finalfour::Bracket& bracket() const { return m_bracket; }
-    bool unsaved() const;
+    bool unsaved() const { return m_unsaved; }
 
     std::array<QLabel*, 22> lName{};
     std::array<QLineEdit*, 22> Score{};
@@ -60,11 +62,23 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildLayout();
+    void layOutBracket(QVBoxLayout* layout);
+    void connectCommands();
+    void load();
     // The question before a change of weapon or round and before closing: false when the move stops.
     bool settleChanges();
     void setUnsaved(bool on);
     void showBracket();
-    void focusBox(QWidget* w);
+    void focusScore(int k);
+    bool takesClicks(int box) const;
 
     finalfour::Bracket m_bracket;
+    bool m_unsaved = false;
+    // The stored referee of each winner box's bout, NoReferee when none is stored.
+    std::array<int, 22> m_boutReferee = [] {
+        std::array<int, 22> none;
+        none.fill(referees::NoReferee);
+        return none;
+    }();
 };

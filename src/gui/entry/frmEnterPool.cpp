@@ -2,6 +2,7 @@
 
 #include "core/app/InputRefused.h"
 #include "core/app/ZEVAMain.h"
+#include "core/entry/DualMatchup.h"
 #include "core/entry/RefNum.h"
 #include "gui/app/ChildWindows.h"
 #include "gui/app/DatabaseErrorGui.h"
@@ -88,7 +89,12 @@ void PoolScoreBox::focusInEvent(QFocusEvent* e) {
 // ---- the window ----
 
 frmEnterPool::frmEnterPool(QWidget* owner) : EntryWindow(owner, "frmEnterPool") {
+    buildLayout();
+    connectCommands();
+    load();
+}
 
+void frmEnterPool::buildLayout() {
     auto* outer = new QVBoxLayout(this);
     EntryMenuLayout menus;
     menus.strips = true;
@@ -96,7 +102,6 @@ frmEnterPool::frmEnterPool(QWidget* owner) : EntryWindow(owner, "frmEnterPool") 
     buildMenus(menus);
     mPrevRound->setEnabled(false); // the pool round has no round before it
 
-    // Header.
     auto* header = new QHBoxLayout;
     lWeaponName = PlainLabel(this, "lWeaponName", QString());
     lRound = PlainLabel(this, "lRound", "Round 1");
@@ -114,8 +119,14 @@ frmEnterPool::frmEnterPool(QWidget* owner) : EntryWindow(owner, "frmEnterPool") 
     }
     header->addStretch();
     outer->addLayout(header);
+    outer->addLayout(buildGrid());
+    lRefresh = PlainLabel(this, "lRefresh", "Press <F5> to refresh the pool totals.");
+    outer->addWidget(lRefresh);
+    outer->addLayout(buildButtons());
+}
 
-    // The grid: names and schools, the row numbers, six by six cells, the four totals.
+// Names and schools, the row numbers, six by six cells, the four totals.
+QGridLayout* frmEnterPool::buildGrid() {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(4);
     constexpr int firstCell = 3;
@@ -135,7 +146,6 @@ frmEnterPool::frmEnterPool(QWidget* owner) : EntryWindow(owner, "frmEnterPool") 
     const QColor diagonal(0x80, 0x80, 0x80); // grey: the diagonal holds no bout
     for (int r = 0; r < PoolSize; ++r) {
         lFencerName[r] = PlainLabel(this, QStringLiteral("lFencerName(%1)").arg(r), QString());
-        lFencerName[r]->setProperty("Tag", "-1");
         lFencerName[r]->setMinimumWidth(180);
         lTeam[r] = PlainLabel(this, QStringLiteral("lTeam(%1)").arg(r), QString());
         lTeam[r]->setMinimumWidth(50);
@@ -152,7 +162,6 @@ frmEnterPool::frmEnterPool(QWidget* owner) : EntryWindow(owner, "frmEnterPool") 
                 box->setEnabled(false);
                 setCellColour(box, diagonal);
             }
-            connect(box, &QLineEdit::textEdited, this, [this] { ClearPoolTotals(); });
         }
         std::array<QLabel*, PoolSize>* totals[4] = {&lVict, &lTS, &lTR, &lInd};
         const char* names[4] = {"lVict", "lTS", "lTR", "lInd"};
@@ -171,20 +180,17 @@ frmEnterPool::frmEnterPool(QWidget* owner) : EntryWindow(owner, "frmEnterPool") 
             if (prev) setTabOrder(prev, box);
             prev = box;
         }
-    outer->addLayout(grid);
+    return grid;
+}
 
-    lRefresh = PlainLabel(this, "lRefresh", "Press <F5> to refresh the pool totals.");
-    outer->addWidget(lRefresh);
-
+QHBoxLayout* frmEnterPool::buildButtons() {
     auto* bottom = new QHBoxLayout;
     auto* refs = new QVBoxLayout;
     Label1 = PlainLabel(this, "Label1", "Referees:");
     lblReferees = PlainLabel(this, "lblReferees", "<none>");
     lblReferees->setMinimumHeight(2 * lblReferees->fontMetrics().height());
-    lblReferees->setProperty("Tag", QString());
     bRefs = NamedButton(this, "bRefs", "&Referees");
     bRefs->setEnabled(false); // until a pool is shown
-    connect(bRefs, &QPushButton::clicked, this, &frmEnterPool::bRefs_Click);
     refs->addWidget(Label1);
     refs->addWidget(lblReferees);
     refs->addWidget(bRefs);
@@ -204,8 +210,13 @@ frmEnterPool::frmEnterPool(QWidget* owner) : EntryWindow(owner, "frmEnterPool") 
     button(bNextRound, ">>", "bNextRound");
     bPrevRound->setEnabled(false);
     bRefs->setAutoDefault(false);
-    outer->addLayout(bottom);
+    return bottom;
+}
 
+void frmEnterPool::connectCommands() {
+    for (PoolScoreBox* box : lScore)
+        if (box) connect(box, &QLineEdit::textEdited, this, [this] { ClearPoolTotals(); });
+    connect(bRefs, &QPushButton::clicked, this, &frmEnterPool::bRefs_Click);
     connect(mExit, &QAction::triggered, this, &frmEnterPool::reject);
     connect(mNextRound, &QAction::triggered, this, &frmEnterPool::bNextRound_Click);
     connect(mFinalFour, &QAction::triggered, this, &frmEnterPool::mFinalFour_Click);
@@ -215,39 +226,38 @@ frmEnterPool::frmEnterPool(QWidget* owner) : EntryWindow(owner, "frmEnterPool") 
     connect(bPrev, &QPushButton::clicked, this, &frmEnterPool::bPrev_Click);
     connect(bNext, &QPushButton::clicked, this, &frmEnterPool::bNext_Click);
     connect(bNextRound, &QPushButton::clicked, this, &frmEnterPool::bNextRound_Click);
-
-    Form_Load();
 }
 
 std::optional<int> frmEnterPool::Show(QWidget* owner) {
     return OpenEntryWindow<frmEnterPool>(owner, "The pool window could not be opened.");
 }
 
-void frmEnterPool::Form_Load() {
+// Form_Load
+void frmEnterPool::load() {
     auto& c = Ctx();
     loadWeaponNames();
     c.CurRound = 0;
     RefGroup1 = RefGroup2 = 255;
-    ReadPool(); // a pool that cannot be read keeps the window from opening
-    if (CanFocus(1)) FocusCell(1);
+    readPool(); // a pool that cannot be read keeps the window from opening
+    if (canFocus(1)) focusCell(1);
 }
 
 void frmEnterPool::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (CanFocus(1)) FocusCell(1);
+    if (canFocus(1)) focusCell(1);
 }
 
 int frmEnterPool::DataToSave() const {
     return m_dataToSave;
 }
 
-void frmEnterPool::SetDataToSave(int flag) {
+void frmEnterPool::setDataToSave(int flag) {
     if (flag == m_dataToSave) return;
     m_dataToSave = flag;
     emit dataToSaveChanged(flag);
 }
 
-void frmEnterPool::SyncMenuChecks() {
+void frmEnterPool::syncMenuChecks() {
     checkOnly(mWeapon, m_checkedWeapon);
     checkOnly(mStrip, m_checkedStrip);
     checkOnly(mRound, 0);
@@ -257,12 +267,7 @@ void frmEnterPool::ShowPoolHeader() {
     auto& c = Ctx();
     if (m_checkedWeapon != c.CurWeapon) {
         m_checkedWeapon = c.CurWeapon;
-        db::Statement q = c.DbConn.query("SELECT StripSet, StripName FROM StripNumbers WHERE Weapon = ?",
-                                         {int(c.CurWeapon)});
-        while (q.next()) {
-            const int s = q.integer("StripSet");
-            if (s >= 0 && s < 4) mStrip[s]->setText("Strip &" + q.text("StripName"));
-        }
+        showStripNames(ReadStripNames(c.DbConn, c.CurWeapon, 0));
     }
     if (m_checkedStrip != c.CurStripset) {
         m_checkedStrip = c.CurStripset;
@@ -271,10 +276,10 @@ void frmEnterPool::ShowPoolHeader() {
         bNext->setEnabled(c.CurStripset != LastStripset);
         mNextStrip->setEnabled(c.CurStripset != LastStripset);
     }
-    SyncMenuChecks();
+    syncMenuChecks();
     lWeaponName->setText(weaponName(c.CurWeapon));
     lPool->setText(QStringLiteral("Pool %1").arg(c.CurStripset + 1));
-    lStrip->setText(mStrip[c.CurStripset]->text().remove('&'));
+    lStrip->setText(stripHeading(c.CurStripset));
 
     const PoolPairing pairing = ReadPoolPairing(c.DbConn, c.CurStripset);
     if (!pairing.found) {
@@ -284,39 +289,39 @@ void frmEnterPool::ShowPoolHeader() {
         return;                   // the referee display stays as it was
     }
     lMatchup->setText(pairing.groupName1 + " vs. " + pairing.groupName2);
-    RefereeChannel::LoadMatchupReferees(lblReferees, pairing.refGroup1(), pairing.refGroup2(), RefGroup1,
-                                        RefGroup2);
+    m_referees =
+        matchupReferees::load(lblReferees, pairing.refGroup1(), pairing.refGroup2(), RefGroup1, RefGroup2);
     bRefs->setEnabled(true);
 }
 
 void frmEnterPool::bRefs_Click() {
-    RefereeChannel::StoreMatchupReferees(this, lblReferees, RefGroup1, RefGroup2);
+    matchupReferees::choose(this, lblReferees, RefGroup1, RefGroup2, m_referees);
 }
 
 void frmEnterPool::LoadPool() {
     try {
-        ReadPool();
+        readPool();
     } catch (const db::Error& e) {
         // Nothing of the pool before may stay in the grid under the new pool's name: it could be saved there.
-        ShowLoadedPool(LoadedPool{});
+        showLoadedPool(LoadedPool{});
         for (PoolScoreBox* box : lScore)
             if (box) box->setEnabled(false);
-        SetDataToSave(0);
+        setDataToSave(0);
         reportDatabaseError(e, "The pool could not be read.");
         return;
     }
-    if (CanFocus(1)) FocusCell(1);
+    if (canFocus(1)) focusCell(1);
 }
 
-void frmEnterPool::ReadPool() {
+void frmEnterPool::readPool() {
     auto& c = Ctx();
     WaitCursor wait;
     showWeaponColour();
     ShowPoolHeader();
-    ShowLoadedPool(LoadPoolData(c.DbConn, c.CurWeapon, c.CurStripset));
+    showLoadedPool(LoadPoolData(c.DbConn, c.CurWeapon, c.CurStripset));
 }
 
-void frmEnterPool::ShowLoadedPool(const LoadedPool& pool) {
+void frmEnterPool::showLoadedPool(const LoadedPool& pool) {
     auto& c = Ctx();
     SpecialOrder = false; // each pool probes its own bout order
     SpecialOrder = pool.specialOrder;
@@ -325,7 +330,6 @@ void frmEnterPool::ShowLoadedPool(const LoadedPool& pool) {
     for (int p = 0; p < PoolSize; ++p) {
         const PoolFencer& pos = m_positions[p];
         lFencerName[p]->setText(pos.excluded ? QStringLiteral("EXCLUDED") : pos.name);
-        lFencerName[p]->setProperty("Tag", QString::number(pos.fencerNumber));
         lTeam[p]->setText(pos.school);
     }
     const QColor inactive(0xC0, 0xC0, 0xC0); // light grey: a bout of an excluded fencer takes no result
@@ -347,7 +351,7 @@ void frmEnterPool::ShowLoadedPool(const LoadedPool& pool) {
     ComputePoolTotals(true); // the flag is 0 here: totals only
 }
 
-PoolCells frmEnterPool::GridCells() const {
+PoolCells frmEnterPool::gridCells() const {
     PoolCells cells;
     for (int r = 0; r < PoolSize; ++r)
         for (int c = 0; c < PoolSize; ++c)
@@ -357,7 +361,7 @@ PoolCells frmEnterPool::GridCells() const {
 }
 
 bool frmEnterPool::ComputePoolTotals(bool SaveAfter) {
-    const PoolCells cells = GridCells();
+    const PoolCells cells = gridCells();
     if (const auto bad = FindInvalidBout(cells)) {
         MsgBox(InvalidBoutMessage(*bad), MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Warning,
                "Invalid result");
@@ -380,7 +384,7 @@ void frmEnterPool::ClearPoolTotals() {
     for (int r = 0; r < PoolSize; ++r)
         for (QLabel* l : {lVict[r], lTS[r], lTR[r], lInd[r]})
             l->clear();
-    SetDataToSave(2);
+    setDataToSave(2);
 }
 
 bool frmEnterPool::SavePoolIfNeeded(const QString& Reason, bool* declined) {
@@ -393,38 +397,38 @@ bool frmEnterPool::SavePoolIfNeeded(const QString& Reason, bool* declined) {
                         MessageBoxes::Buttons::YesNoCancel | MessageBoxes::Icon::Question, "Save Data?");
         if (answer == MessageBoxes::Answer::Yes && !ComputePoolTotals(false)) return false;
     }
-    if (answer == MessageBoxes::Answer::Yes) return SavePool();
+    if (answer == MessageBoxes::Answer::Yes) return savePool();
     if (answer == MessageBoxes::Answer::No) {
         if (declined && flag == 2) *declined = true;
-        SetDataToSave(0);
+        setDataToSave(0);
         return true;
     }
     return false; // Cancel
 }
 
-bool frmEnterPool::SavePool() {
+bool frmEnterPool::savePool() {
     auto& c = Ctx();
     try {
         WaitCursor wait;
-        SavePoolResults(c.DbConn, c.CurWeapon, BuildPoolSaveRows(m_positions, GridCells()));
+        SavePoolResults(c.DbConn, c.CurWeapon, BuildPoolSaveRows(m_positions, gridCells()));
     } catch (const InputRefused& e) {
-        SetDataToSave(2);
+        setDataToSave(2);
         reportRefusedInput(e, "The pool results could not be saved; nothing was changed.");
         return false;
     } catch (const db::Error& e) {
-        SetDataToSave(2); // the edits stay in the grid, still to be saved
+        setDataToSave(2); // the edits stay in the grid, still to be saved
         reportDatabaseError(e, "The pool results could not be saved; nothing was changed.");
         return false;
     }
     ExportAfterSave();
-    SetDataToSave(0);
+    setDataToSave(0);
     return true;
 }
 
-void frmEnterPool::F5_Press() {
+void frmEnterPool::pressF5() {
     const bool raised = DataToSave() == 2;
-    if (raised) SetDataToSave(1);
-    if (!ComputePoolTotals(true) && raised) SetDataToSave(2);
+    if (raised) setDataToSave(1);
+    if (!ComputePoolTotals(true) && raised) setDataToSave(2);
 }
 
 // ---- keys ----
@@ -447,35 +451,35 @@ void frmEnterPool::lScore_KeyUp(int Index, int key, Qt::KeyboardModifiers modifi
         case Qt::Key_4:
         case Qt::Key_5:
             ClearPoolTotals();
-            MoveFocus(Index, PoolMove::Right);
+            moveFocus(Index, PoolMove::Right);
             return;
         case Qt::Key_V:
             box->setText("V");
             ClearPoolTotals();
-            MoveFocus(Index, PoolMove::Right);
+            moveFocus(Index, PoolMove::Right);
             return;
         case Qt::Key_Space:
             box->clear();
             ClearPoolTotals();
-            MoveFocus(Index, PoolMove::Right);
+            moveFocus(Index, PoolMove::Right);
             return;
         case Qt::Key_Right:
-            MoveFocus(Index, PoolMove::Right);
+            moveFocus(Index, PoolMove::Right);
             return;
         case Qt::Key_Left:
-            MoveFocus(Index, PoolMove::Left);
+            moveFocus(Index, PoolMove::Left);
             return;
         case Qt::Key_Up:
-            MoveFocus(Index, PoolMove::Up);
+            moveFocus(Index, PoolMove::Up);
             return;
         case Qt::Key_Down:
-            MoveFocus(Index, PoolMove::Down);
+            moveFocus(Index, PoolMove::Down);
             return;
         case Qt::Key_F5:
-            F5_Press();
+            pressF5();
             return;
         case Qt::Key_Plus:
-            if (keypad) F5_Press();
+            if (keypad) pressF5();
             return;
         case Qt::Key_Delete:
             ClearPoolTotals();
@@ -498,29 +502,29 @@ void frmEnterPool::lScore_KeyUp(int Index, int key, Qt::KeyboardModifiers modifi
     }
 }
 
-bool frmEnterPool::CanFocus(int x) const {
-    if (x < 0 || x >= int(lScore.size()) || !lScore[x]) return false;
-    return lScore[x]->isEnabled() && lScore[x]->isVisible();
+bool frmEnterPool::canFocus(int x) const {
+    if (x < 0 || x >= int(lScore.size()) || !lScore[x] || !isVisible()) return false;
+    return PoolCellEnabled(m_positions, x / 10, x % 10);
 }
 
-void frmEnterPool::FocusCell(int x) {
+void frmEnterPool::focusCell(int x) {
     lScore[x]->setFocus(Qt::OtherFocusReason);
     lScore[x]->selectAll();
 }
 
-void frmEnterPool::MoveFocus(int from, PoolMove move) {
-    const int to = PoolMoveTarget(from, move, [this](int x) { return CanFocus(x); });
-    if (to != from) FocusCell(to);
+void frmEnterPool::moveFocus(int from, PoolMove move) {
+    const int to = PoolMoveTarget(from, move, [this](int x) { return canFocus(x); });
+    if (to != from) focusCell(to);
 }
 
 // ---- moving ----
 
 void frmEnterPool::mStrip_Click(int Index) {
     if (Index == m_checkedStrip) {
-        SyncMenuChecks();
+        syncMenuChecks();
         return;
     }
-    SyncMenuChecks();
+    syncMenuChecks();
     if (!SavePoolIfNeeded("moving")) return;
     Ctx().CurStripset = qint16(Index);
     LoadPool();
@@ -528,10 +532,10 @@ void frmEnterPool::mStrip_Click(int Index) {
 
 void frmEnterPool::mWeapon_Click(int Index) {
     if (Index == m_checkedWeapon) {
-        SyncMenuChecks();
+        syncMenuChecks();
         return;
     }
-    SyncMenuChecks();
+    syncMenuChecks();
     if (!SavePoolIfNeeded("moving")) return;
     Ctx().CurWeapon = qint16(Index);
     LoadPool();
@@ -552,11 +556,11 @@ void frmEnterPool::bPrev_Click() {
 }
 
 void frmEnterPool::mRound_Click(int Index) {
-    SyncMenuChecks();
+    syncMenuChecks();
     if (Index == 0) return; // the pool round itself
     bool declined = false;
     if (!SavePoolIfNeeded("moving", &declined)) return;
-    HandOver(Index, declined);
+    handOver(Index, declined);
 }
 
 void frmEnterPool::bNextRound_Click() {
@@ -566,10 +570,10 @@ void frmEnterPool::bNextRound_Click() {
 void frmEnterPool::mFinalFour_Click() {
     bool declined = false;
     if (!SavePoolIfNeeded("moving", &declined)) return;
-    HandOver(8, declined);
+    handOver(8, declined);
 }
 
-void frmEnterPool::HandOver(int round, bool editsDeclined) {
+void frmEnterPool::handOver(int round, bool editsDeclined) {
     // The grid is checked before anything changes, so a refused check leaves the round as it was;
     // edits the operator has just declined are not checked at all.
     if (!editsDeclined && !ComputePoolTotals(false)) return;
@@ -600,7 +604,7 @@ void frmEnterPool::mGoto_Click() {
     if (!ComputePoolTotals(false)) return;
     c.CurWeapon = qint16(ref.weapon);
     c.CurStripset = qint16(ref.stripset);
-    HandOver(ref.round, true);
+    handOver(ref.round, true);
 }
 
 // ---- closing ----

@@ -3,12 +3,15 @@
 #pragma once
 
 #include "core/entry/PoolGrid.h"
+#include "core/entry/Referees.h"
 #include "gui/entry/EntryWindowGui.h"
 
 #include <QLineEdit>
 #include <QSet>
 #include <array>
 
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class frmEnterPool;
@@ -59,7 +62,7 @@ public:
     void mFinalFour_Click();
     void mGoto_Click();
     void bRefs_Click();
-    void F5_Press();
+    void pressF5();
 
     // Controls, named as the window names them.
     QLabel* lWeaponName;
@@ -94,26 +97,31 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void Form_Load();
+    void buildLayout();
+    QGridLayout* buildGrid();
+    QHBoxLayout* buildButtons();
+    void connectCommands();
+    void load();
     bool Form_Unload();
     void ShowPoolHeader();
     // The shown pool after a move; a database error is reported and leaves the grid empty and locked.
     void LoadPool();
-    void ReadPool(); // throws a database error
-    void ShowLoadedPool(const LoadedPool& pool);
+    void readPool(); // throws a database error
+    void showLoadedPool(const LoadedPool& pool);
     bool ComputePoolTotals(bool SaveAfter);
     void ClearPoolTotals();
     bool SavePoolIfNeeded(const QString& Reason, bool* declined = nullptr);
-    bool SavePool();
-    void HandOver(int round, bool editsDeclined);
-    void SetDataToSave(int flag);
-    void MoveFocus(int from, PoolMove move);
-    bool CanFocus(int x) const;
-    void FocusCell(int x);
-    PoolCells GridCells() const;
-    void SyncMenuChecks();
+    bool savePool();
+    void handOver(int round, bool editsDeclined);
+    void setDataToSave(int flag);
+    void moveFocus(int from, PoolMove move);
+    bool canFocus(int x) const;
+    void focusCell(int x);
+    PoolCells gridCells() const;
+    void syncMenuChecks();
 
-    PoolPositions m_positions;
+    PoolPositions m_positions;                // the fencers shown at the six positions
+    std::optional<referees::Pair> m_referees; // the stored referees; none while the pool has no row
     std::array<std::array<bool, PoolSize>, PoolSize> m_win{}; // the cells' winner tags
     int m_checkedWeapon = -1;
     int m_checkedStrip = -1;

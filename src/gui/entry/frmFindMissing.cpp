@@ -1,6 +1,7 @@
 #include "gui/entry/frmFindMissing.h"
 
 #include "core/app/ZEVAMain.h"
+#include "core/entry/DualMatchup.h"
 #include "core/entry/Unreported.h"
 #include "gui/app/ChildWindows.h"
 #include "gui/app/DatabaseErrorGui.h"
@@ -29,6 +30,12 @@ constexpr int Stripsets = 4;
 } // namespace
 
 frmFindMissing::frmFindMissing(QWidget* owner) : QDialog(owner) {
+    buildLayout();
+    connectCommands();
+    load();
+}
+
+void frmFindMissing::buildLayout() {
     setObjectName("frmFindMissing");
     setWindowTitle("Missing Results");
     auto* menu = new QMenuBar(this);
@@ -89,23 +96,24 @@ frmFindMissing::frmFindMissing(QWidget* owner) : QDialog(owner) {
     buttons->addStretch();
     buttons->addWidget(bReturn);
     layout->addLayout(buttons);
+}
+
+void frmFindMissing::connectCommands() {
     connect(bReturn, &QPushButton::clicked, this, &frmFindMissing::bReturn_Click);
     connect(mExit, &QAction::triggered, this, &frmFindMissing::bReturn_Click);
     connect(mAbout, &QAction::triggered, this, &frmFindMissing::mAbout_Click);
+}
 
-    // Form_Load: a database error here keeps the window from opening.
-    {
-        db::Statement q =
-            Ctx().DbConn.query("SELECT Weapons.Weapon AS Weapon, StripNumbers.StripSet AS StripSet, "
-                               "Weapons.WeaponName AS WeaponName, "
-                               "StripNumbers.StripName AS StripName FROM Weapons INNER JOIN StripNumbers "
-                               "ON Weapons.Weapon = StripNumbers.Weapon WHERE Weapons.Weapon < 10");
-        while (q.next()) {
-            const int w = q.integer("Weapon"), s = q.integer("StripSet");
-            if (w < 0 || w >= Weapons || s < 0 || s >= Stripsets) continue;
-            lWeaponName[w]->setText(q.text("WeaponName"));
-            lStripSet[10 * w + s]->setText(q.text("StripName"));
-        }
+// Form_Load: the headings, then every box; a database error here keeps the window from opening.
+void frmFindMissing::load() {
+    auto& conn = Ctx().DbConn;
+    for (const auto& [w, name] : ReadWeaponNames(conn)) {
+        if (w < 0 || w >= Weapons) continue;
+        const std::map<int, QString> strips = ReadStripNames(conn, w, 0);
+        // A weapon is headed only over its strips.
+        if (!strips.empty()) lWeaponName[w]->setText(name);
+        for (const auto& [s, strip] : strips)
+            if (s >= 0 && s < Stripsets) lStripSet[10 * w + s]->setText(strip);
     }
     RefreshReportedGrid();
 }

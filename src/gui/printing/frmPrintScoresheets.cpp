@@ -41,8 +41,12 @@ frmPrintScoresheets::frmPrintScoresheets(QWidget* owner) : QDialog(owner) {
     setObjectName("frmPrintScoresheets");
     setWindowTitle("Print Scoresheets");
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    buildLayout();
+    connectCommands();
+    load();
+}
 
-    // ---- menus ----
+QMenuBar* frmPrintScoresheets::buildMenus() {
     auto* menu = new QMenuBar(this);
     QMenu* file = menu->addMenu("&File");
     file->setObjectName("mFile");
@@ -55,23 +59,21 @@ frmPrintScoresheets::frmPrintScoresheets(QWidget* owner) : QDialog(owner) {
         mWeapon[size_t(i)] =
             NamedAction(mWeaponHdr, QString::number(i + 1), QStringLiteral("mWeapon%1").arg(i));
         mWeapon[size_t(i)]->setCheckable(true);
-        connect(mWeapon[size_t(i)], &QAction::triggered, this, [this, i] { mWeapon_Click(i); });
     }
     mStripHdr = menu->addMenu("&Strip");
     mStripHdr->setObjectName("mStripHdr");
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
         mStrip[size_t(i)] =
             NamedAction(mStripHdr, QStringLiteral("Pool &%1").arg(i + 1), QStringLiteral("mStrip%1").arg(i));
-        mStrip[size_t(i)]->setProperty("Tag", QString::number(i));
-        connect(mStrip[size_t(i)], &QAction::triggered, this, [this, i] { mStrip_Click(i); });
-    }
     QMenu* help = menu->addMenu("&Help");
     help->setObjectName("mHelpHdr");
     mAbout = NamedAction(help, "&About...", "mAbout");
+    return menu;
+}
 
-    // ---- controls ----
+void frmPrintScoresheets::buildLayout() {
     auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menu);
+    layout->setMenuBar(buildMenus());
     lWeaponName = PlainLabel(this, "lWeaponName");
     MakeHeading(lWeaponName);
     layout->addWidget(lWeaponName, 0, Qt::AlignHCenter);
@@ -98,7 +100,6 @@ frmPrintScoresheets::frmPrintScoresheets(QWidget* owner) : QDialog(owner) {
         cbRound[size_t(i)] =
             box(parent, QStringLiteral("cbRound%1").arg(i), QStringLiteral("Round %1").arg(i + 1));
         (i < 4 ? day1 : day2)->addWidget(cbRound[size_t(i)]);
-        connect(cbRound[size_t(i)], &QCheckBox::toggled, this, &frmPrintScoresheets::UpdatePrintControls);
     }
     bDayOne = NamedButton(Frame1, "bDayOne", "   All of Day &One");
     day1->addWidget(bDayOne);
@@ -108,10 +109,8 @@ frmPrintScoresheets::frmPrintScoresheets(QWidget* owner) : QDialog(owner) {
     auto* ff = new QVBoxLayout(Frame3);
     cbFinalFour[0] = box(Frame3, "cbFinalFour0", "Semis");
     cbFinalFour[1] = box(Frame3, "cbFinalFour1", Ctx().BronzeBout ? "1st/3rd" : "1st");
-    for (QCheckBox* c : cbFinalFour) {
+    for (QCheckBox* c : cbFinalFour)
         ff->addWidget(c);
-        connect(c, &QCheckBox::toggled, this, &frmPrintScoresheets::UpdatePrintControls);
-    }
     ff->addStretch();
     bFinalFour = NamedButton(Frame3, "bFinalFour", "  All of    &Final Four");
     ff->addWidget(bFinalFour);
@@ -126,7 +125,6 @@ frmPrintScoresheets::frmPrintScoresheets(QWidget* owner) : QDialog(owner) {
         bStrip[size_t(i)] =
             NamedButton(this, QStringLiteral("bStrip%1").arg(i), QStringLiteral("Pool &%1").arg(i + 1));
         strips->addWidget(bStrip[size_t(i)]);
-        connect(bStrip[size_t(i)], &QPushButton::clicked, this, [this, i] { bStrip_Click(i); });
     }
     layout->addLayout(strips);
     cbTomorrow = box(this, "cbTomorrow", "Use tomorrow's &date");
@@ -140,10 +138,22 @@ frmPrintScoresheets::frmPrintScoresheets(QWidget* owner) : QDialog(owner) {
     layout->addLayout(buttons);
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
+}
 
+void frmPrintScoresheets::connectCommands() {
+    for (int i = 0; i < 6; ++i)
+        connect(mWeapon[size_t(i)], &QAction::triggered, this, [this, i] { mWeapon_Click(i); });
+    for (int i = 0; i < 4; ++i) {
+        connect(mStrip[size_t(i)], &QAction::triggered, this, [this, i] { mStrip_Click(i); });
+        connect(bStrip[size_t(i)], &QPushButton::clicked, this, [this, i] { bStrip_Click(i); });
+    }
+    for (QCheckBox* c : cbRound)
+        connect(c, &QCheckBox::toggled, this, &frmPrintScoresheets::UpdatePrintControls);
+    for (QCheckBox* c : cbFinalFour)
+        connect(c, &QCheckBox::toggled, this, &frmPrintScoresheets::UpdatePrintControls);
     connect(mPrint, &QAction::triggered, this, &frmPrintScoresheets::bPrint_Click);
     connect(bPrint, &QPushButton::clicked, this, &frmPrintScoresheets::bPrint_Click);
-    // The design gives "E&xit" no action of its own; closing is what the operator expects of it.
+    // "E&xit" closes the window, as the operator expects of it.
     connect(mExit, &QAction::triggered, this, &frmPrintScoresheets::bExit_Click);
     connect(bExit, &QPushButton::clicked, this, &frmPrintScoresheets::bExit_Click);
     connect(bDayOne, &QPushButton::clicked, this, &frmPrintScoresheets::bDayOne_Click);
@@ -151,11 +161,16 @@ frmPrintScoresheets::frmPrintScoresheets(QWidget* owner) : QDialog(owner) {
     connect(bFinalFour, &QPushButton::clicked, this, &frmPrintScoresheets::bFinalFour_Click);
     connect(mAbout, &QAction::triggered, this, &frmPrintScoresheets::mAbout_Click);
     qApp->installEventFilter(this);
+}
 
-    // ---- Form_Load ----
+// Form_Load: the weapon names, the print controls and the current weapon.
+void frmPrintScoresheets::load() {
     try {
-        for (const auto& [w, name] : ReadWeaponNames(Ctx().DbConn))
-            if (w >= 0 && w <= 5) mWeapon[size_t(w)]->setText(name);
+        for (const auto& [w, name] : ReadWeaponNames(Ctx().DbConn)) {
+            if (w < 0 || w > 5) continue;
+            mWeapon[size_t(w)]->setText(name);
+            m_weaponNames[size_t(w)] = name;
+        }
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The weapons could not be read.");
     }
@@ -169,7 +184,7 @@ frmPrintScoresheets::~frmPrintScoresheets() {
 }
 
 int frmPrintScoresheets::weapon() const {
-    return lWeaponName->property("Tag").toString().toInt();
+    return m_weapon;
 }
 
 void frmPrintScoresheets::mWeapon_Click(int Index) {
@@ -188,8 +203,14 @@ void frmPrintScoresheets::mWeapon_Click(int Index) {
         SetWeaponBackground(c, Index);
     for (QCheckBox* c : cbFinalFour)
         SetWeaponBackground(c, Index);
-    lWeaponName->setText(mWeapon[size_t(Index)]->text());
-    lWeaponName->setProperty("Tag", QString::number(Index));
+    lWeaponName->setText(weaponName());
+}
+
+QString frmPrintScoresheets::weaponName() const {
+    if (m_weapon < 0 || m_weapon > 5) return QString();
+    // A weapon the file does not name keeps its menu item's number as its name.
+    const QString& name = m_weaponNames[size_t(m_weapon)];
+    return name.isNull() ? QString::number(m_weapon + 1) : name;
 }
 
 void frmPrintScoresheets::toggleAll(int first, int last) {
@@ -214,43 +235,50 @@ void frmPrintScoresheets::bFinalFour_Click() {
         c->setChecked(tick);
 }
 
+bool frmPrintScoresheets::canPrint() const {
+    if (cbFinalFour[0]->isChecked() || cbFinalFour[1]->isChecked()) return true;
+    for (QCheckBox* c : cbRound)
+        if (c->isChecked()) return true;
+    return false;
+}
+
+bool frmPrintScoresheets::stripsChoosable() const {
+    // One strip set is printed alone only for a single round without final-four sheets.
+    if (cbFinalFour[0]->isChecked() || cbFinalFour[1]->isChecked()) return false;
+    int ticked = 0;
+    for (QCheckBox* c : cbRound)
+        ticked += c->isChecked() ? 1 : 0;
+    return ticked == 1;
+}
+
 void frmPrintScoresheets::UpdatePrintControls() {
-    bool canPrint = false;
-    bool strips = false;
-    if (cbFinalFour[0]->isChecked() || cbFinalFour[1]->isChecked()) {
-        canPrint = true;
-    } else {
-        int ticked = 0;
-        for (QCheckBox* c : cbRound)
-            ticked += c->isChecked() ? 1 : 0;
-        canPrint = ticked > 0;
-        strips = ticked == 1;
-    }
+    const bool print = canPrint();
+    const bool strips = stripsChoosable();
     mStripHdr->menuAction()->setEnabled(strips);
     for (QAction* a : mStrip)
         a->setEnabled(strips);
     for (QPushButton* b : bStrip)
         b->setEnabled(strips);
-    bPrint->setEnabled(canPrint);
-    mPrint->setEnabled(canPrint);
+    bPrint->setEnabled(print);
+    mPrint->setEnabled(print);
 }
 
 void frmPrintScoresheets::bPrint_Click() {
-    if (!bPrint->isEnabled()) return;
+    if (!canPrint()) return;
     QCoreApplication::processEvents();
     PrintAll();
 }
 
 void frmPrintScoresheets::mStrip_Click(int Index) {
-    if (!bStrip[size_t(Index)]->isEnabled()) return;
+    if (Index < 0 || Index > 3 || !stripsChoosable()) return;
     QCoreApplication::processEvents();
-    PrintAll(mStrip[size_t(Index)]->property("Tag").toString().toInt());
+    PrintAll(Index);
 }
 
 ScoresheetChoice frmPrintScoresheets::choice(std::optional<int> stripset) const {
     ScoresheetChoice c;
     c.weapon = weapon();
-    c.weaponName = lWeaponName->text();
+    c.weaponName = weaponName();
     for (size_t i = 0; i < cbRound.size(); ++i)
         c.rounds[i] = cbRound[i]->isChecked();
     for (size_t i = 0; i < cbFinalFour.size(); ++i)

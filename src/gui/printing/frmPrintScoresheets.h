@@ -14,6 +14,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 
 class frmPrintScoresheets : public QDialog {
@@ -37,7 +38,7 @@ public:
     void bExit_Click() { reject(); }
     void mAbout_Click();
 
-    // The weapon shown (the Tag of lWeaponName).
+    // The weapon shown.
     int weapon() const;
     // What the ticks ask for now, for the strip-set limit given.
     ScoresheetChoice choice(std::optional<int> stripset) const;
@@ -74,9 +75,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QMenuBar* buildMenus();
+    void buildLayout();
+    void connectCommands();
+    void load();
     void toggleAll(int first, int last);
+    // Whether the ticks ask for anything, and whether they allow printing one strip set alone.
+    bool canPrint() const;
+    bool stripsChoosable() const;
+    QString weaponName() const;
 
     int m_weapon = -1; // -1 until the first weapon is applied
+    std::array<QString, 6> m_weaponNames;
 };
 
 void ShowPrintScoresheets(QWidget* owner);

@@ -46,13 +46,13 @@ bool anyTicked(QCheckBox* const* boxes, int n) {
 } // namespace
 
 frmChooseResults::frmChooseResults(QWidget* owner, int presetWeapon) : QDialog(owner) {
-    setObjectName("frmChooseResults");
-    setWindowTitle("Print Results");
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xC0, 0xFF, 0xFF)); // light cyan
-    setPalette(pal);
+    buildLayout();
+    connectCommands();
+    load(presetWeapon);
+    cbIndSlot[0]->setFocus();
+}
 
+QMenuBar* frmChooseResults::buildMenus() {
     auto* bar = new QMenuBar(this);
     QMenu* mFile = bar->addMenu("&File");
     mPrint = mFile->addAction("&Print");
@@ -63,12 +63,22 @@ frmChooseResults::frmChooseResults(QWidget* owner, int presetWeapon) : QDialog(o
     mPrint->setObjectName("mPrint");
     mExit->setObjectName("mExit");
     mAbout->setObjectName("mAbout");
+    return bar;
+}
+
+void frmChooseResults::buildLayout() {
+    setObjectName("frmChooseResults");
+    setWindowTitle("Print Results");
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xC0, 0xFF, 0xFF)); // light cyan
+    setPalette(pal);
+    QMenuBar* bar = buildMenus();
 
     auto* left = new QVBoxLayout;
     for (int i = 0; i < 6; ++i) {
         cbIndSlot[i] = new QCheckBox(this);
         cbIndSlot[i]->setObjectName(QStringLiteral("cbIndSlot%1").arg(i));
-        cbIndSlot[i]->setProperty("Tag", QString::number(i));
         left->addWidget(cbIndSlot[i]);
     }
     bSelectAllInd = boldButton(this, "bSelectAllInd", "    &Select/Deselect    All Individual Events", 8.25);
@@ -118,7 +128,9 @@ frmChooseResults::frmChooseResults(QWidget* owner, int presetWeapon) : QDialog(o
                         cbFinal,      cbGrid,        bPrint[0],    bPrint[1],    bCancel};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
 
+void frmChooseResults::connectCommands() {
     for (int i = 0; i < 6; ++i)
         connect(cbIndSlot[i], &QCheckBox::toggled, this, [this, i] { cbIndSlot_Click(i); });
     for (int i = 0; i < 3; ++i)
@@ -130,17 +142,16 @@ frmChooseResults::frmChooseResults(QWidget* owner, int presetWeapon) : QDialog(o
     connect(bCancel, &QPushButton::clicked, this, &frmChooseResults::bCancel_Click);
     connect(mExit, &QAction::triggered, this, &frmChooseResults::bCancel_Click);
     connect(mAbout, &QAction::triggered, this, &frmChooseResults::mAbout_Click);
-
-    Form_Load(presetWeapon);
-    cbIndSlot[0]->setFocus();
 }
 
-void frmChooseResults::Form_Load(int presetWeapon) {
+// Form_Load
+void frmChooseResults::load(int presetWeapon) {
     cbTeam[0]->setChecked(true);
     cbGrid->setChecked(true);
     try {
         for (const auto& [w, name] : ReadWeaponNames(Ctx().DbConn)) {
             if (w < 0 || w > 5) continue;
+            m_weaponNames[size_t(w)] = name;
             cbIndSlot[w]->setText(name);
             cbIndSlot[w]->setChecked(w == presetWeapon);
             if (w == 0 || w == 3) {
@@ -198,12 +209,13 @@ void frmChooseResults::bPrint_Click(int Index) {
     PrintChoice c;
     for (int i = 0; i < 6; ++i) {
         c.weapons[size_t(i)] = cbIndSlot[i]->isChecked();
-        c.weaponCaptions[size_t(i)] = cbIndSlot[i]->text();
+        c.weaponCaptions[size_t(i)] = m_weaponNames[size_t(i)];
     }
     for (int i = 0; i < 3; ++i)
         c.teams[size_t(i)] = cbTeam[i]->isChecked();
     c.grid = cbGrid->isChecked();
-    c.final = cbFinal->isEnabled() && cbFinal->isChecked();
+    // "&Final Team Results" counts only while a team box is ticked (the box is greyed otherwise).
+    c.final = anyTicked(cbTeam, 3) && cbFinal->isChecked();
     c.announce = Index == 1;
     m_answer = c;
     accept();

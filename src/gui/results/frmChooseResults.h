@@ -10,6 +10,7 @@
 
 class QAction;
 class QCheckBox;
+class QMenuBar;
 class QPushButton;
 
 // The operator's answer. Cancelling gives none, so the caller keeps its previous choice.
@@ -61,10 +62,14 @@ public:
     void reject() override; // Esc and the close box: as "Cancel"
 
 private:
-    void Form_Load(int presetWeapon);
+    QMenuBar* buildMenus();
+    void buildLayout();
+    void connectCommands();
+    void load(int presetWeapon); // Form_Load
     void applyWeaponRule();
     void applyTeamRule();
     void applyCommandRule();
 
     std::optional<PrintChoice> m_answer;
+    std::array<QString, 6> m_weaponNames; // as the file names them; empty where it does not
 };

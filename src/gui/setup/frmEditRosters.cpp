@@ -114,6 +114,14 @@ const char* const SiblingNotes[4] = {"If both siblings are singletons and there 
 } // namespace
 
 frmEditRosters::frmEditRosters(QWidget* owner) : QDialog(owner), Random(SystemRandom()) {
+    buildLayout();
+    connectCommands();
+    load();
+    // Only once the window stands: a constructor that throws runs no destructor to remove it.
+    qApp->installEventFilter(this);
+}
+
+void frmEditRosters::buildLayout() {
     setObjectName("frmEditRosters");
     setWindowTitle("Edit Competitors");
     auto* layout = new QVBoxLayout(this);
@@ -131,7 +139,6 @@ frmEditRosters::frmEditRosters(QWidget* owner) : QDialog(owner), Random(SystemRa
         mWeapon[i] = mWeaponMenu->addAction(QStringLiteral("Weapon %1").arg(i + 1));
         mWeapon[i]->setObjectName(QStringLiteral("mWeapon%1").arg(i));
         mWeapon[i]->setCheckable(true);
-        connect(mWeapon[i], &QAction::triggered, this, [this, i] { mWeapon_Click(i); });
     }
     mTools = bar->addMenu("&Tools");
     mTools->setObjectName("mTools");
@@ -153,21 +160,38 @@ frmEditRosters::frmEditRosters(QWidget* owner) : QDialog(owner), Random(SystemRa
     f.setPointSize(f.pointSize() + 4);
     lWeaponName->setFont(f);
     layout->addWidget(lWeaponName);
+    layout->addWidget(buildRosterGrid(), 1);
+    layout->addWidget(buildGroupView(), 1);
 
+    auto* buttons = new QHBoxLayout;
+    auto button = [this, buttons](QPushButton*& b, const char* name, const char* caption) {
+        b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    };
+    button(bResetHTML, "bResetHTML", "Reset &HTML");
+    button(bMakeGroups, "bMakeGroups", "Make &Groups");
+    button(bRerandomize, "bRerandomize", "&Re-randomize");
+    buttons->addStretch();
+    button(bPrint, "bPrint", "&Print All");
+    button(bSave, "bSave", "&Save");
+    button(bCancel, "bCancel", "Close");
+    bRerandomize->setVisible(false);
+    layout->addLayout(buttons);
+    resize(900, 620);
+}
+
+QTableWidget* frmEditRosters::buildRosterGrid() {
     fpRoster = new QTableWidget(24, ColumnCount, this);
     fpRoster->setObjectName("fpRoster");
-    fpRoster->setHorizontalHeaderLabels({"First Name", "Last Name", "School", "Excluded", "HTML Name",
-                                         "Add'l Text", "Warnings", "FencerNumber", "TeamCode", "Changes?"});
+    fpRoster->setHorizontalHeaderLabels(
+        {"First Name", "Last Name", "School", "Excluded", "HTML Name", "Add'l Text", "Warnings"});
     fpRoster->setItemDelegate(new RosterDelegate(fpRoster));
-    for (int c : {colFencerNumber, colTeamCode, colChanged})
-        fpRoster->setColumnHidden(c, true);
     fpRoster->horizontalHeader()->setSectionResizeMode(colHTMLName, QHeaderView::Stretch);
     for (int r = 0; r < 24; ++r) {
-        for (int c : {colFName, colLName, colHTMLName, colAddlText, colFencerNumber, colTeamCode})
+        for (int c : {colFName, colLName, colHTMLName, colAddlText})
             fpRoster->setItem(r, c, new QTableWidgetItem);
-        auto* changed = new QTableWidgetItem;
-        changed->setCheckState(Qt::Unchecked);
-        fpRoster->setItem(r, colChanged, changed);
         for (int c : {colSchool, colExcluded, colWarnings}) {
             auto* cb = new QComboBox(fpRoster);
             cb->setObjectName(QStringLiteral("cell_%1_%2").arg(r).arg(c));
@@ -175,15 +199,13 @@ frmEditRosters::frmEditRosters(QWidget* owner) : QDialog(owner), Random(SystemRa
             if (c == colWarnings) cb->addItems(WarningTexts());
             cb->setCurrentIndex(-1);
             fpRoster->setCellWidget(r, c, cb);
-            connect(cb, &QComboBox::currentIndexChanged, this, [this, r, c] { fpRoster_Change(c, r); });
         }
     }
-    connect(fpRoster, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
-        if (it->column() <= colWarnings) fpRoster_Change(it->column(), it->row());
-    });
-    layout->addWidget(fpRoster, 1);
+    return fpRoster;
+}
 
-    // The group view: groups A to D on the left, E to H on the right.
+// Groups A to D on the left, E to H on the right, the sibling notes below.
+QWidget* frmEditRosters::buildGroupView() {
     groupView = new QWidget(this);
     groupView->setObjectName("groupView");
     auto* gv = new QVBoxLayout(groupView);
@@ -238,25 +260,19 @@ frmEditRosters::frmEditRosters(QWidget* owner) : QDialog(owner), Random(SystemRa
     }
     gv->addStretch();
     groupView->setVisible(false);
-    layout->addWidget(groupView, 1);
+    return groupView;
+}
 
-    auto* buttons = new QHBoxLayout;
-    auto button = [this, buttons](QPushButton*& b, const char* name, const char* caption) {
-        b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    };
-    button(bResetHTML, "bResetHTML", "Reset &HTML");
-    button(bMakeGroups, "bMakeGroups", "Make &Groups");
-    button(bRerandomize, "bRerandomize", "&Re-randomize");
-    buttons->addStretch();
-    button(bPrint, "bPrint", "&Print All");
-    button(bSave, "bSave", "&Save");
-    button(bCancel, "bCancel", "Close");
-    bRerandomize->setVisible(false);
-    layout->addLayout(buttons);
-
+void frmEditRosters::connectCommands() {
+    for (int i = 0; i < 6; ++i)
+        connect(mWeapon[i], &QAction::triggered, this, [this, i] { mWeapon_Click(i); });
+    for (int r = 0; r < 24; ++r)
+        for (int c : {colSchool, colExcluded, colWarnings})
+            connect(cellCombo(r, c), &QComboBox::currentIndexChanged, this,
+                    [this, r, c] { fpRoster_Change(c, r); });
+    connect(fpRoster, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
+        if (it->column() <= colWarnings) fpRoster_Change(it->column(), it->row());
+    });
     connect(bResetHTML, &QPushButton::clicked, this, &frmEditRosters::bResetHTML_Click);
     connect(bMakeGroups, &QPushButton::clicked, this, &frmEditRosters::bMakeGroups_Click);
     connect(bRerandomize, &QPushButton::clicked, this, &frmEditRosters::bRerandomize_Click);
@@ -269,38 +285,21 @@ frmEditRosters::frmEditRosters(QWidget* owner) : QDialog(owner), Random(SystemRa
     connect(mAbout, &QAction::triggered, this, &frmEditRosters::mAbout_Click);
     connect(bPrint, &QPushButton::clicked, this, &frmEditRosters::bPrint_Click);
     connect(mPrint, &QAction::triggered, this, &frmEditRosters::bPrint_Click);
-
-    resize(900, 620);
-    Form_Load();
-    // Only once the window stands: a constructor that throws runs no destructor to remove it.
-    qApp->installEventFilter(this);
 }
 
 frmEditRosters::~frmEditRosters() {
     qApp->removeEventFilter(this);
 }
 
-void frmEditRosters::Form_Load() {
-    auto& conn = Ctx().DbConn;
-    for (const auto& [w, name] : ReadWeaponNames(conn))
+// Form_Load: the weapon names, the lookups, then the first weapon.
+void frmEditRosters::load() {
+    for (const auto& [w, name] : ReadWeaponNames(Ctx().DbConn))
         if (w >= 0 && w < 6) mWeapon[w]->setText(name);
-    {
-        auto q = conn.query("SELECT Team, Region FROM Teams ORDER BY Team");
-        while (q.next())
-            m_regionOfTeam[q.integer("Team")] = q.integer("Region");
-    }
-    {
-        auto q = conn.query("SELECT [Group], GroupName FROM Groups WHERE [Group] < 10");
-        while (q.next()) {
-            const int g = q.integer("Group");
-            if (g >= 0 && g < 8) lGroupName[g]->setText(q.text("GroupName"));
-        }
-    }
-    {
-        auto q = conn.query("SELECT Team, Abbreviation FROM Teams");
-        while (q.next())
-            m_schools.emplace_back(q.text("Abbreviation"), q.integer("Team"));
-    }
+    RosterLookups lookups = ReadRosterLookups();
+    m_regionOfTeam = std::move(lookups.regionOfTeam);
+    m_schools = std::move(lookups.schools);
+    for (const auto& [g, name] : lookups.groupNames)
+        lGroupName[g]->setText(name);
     m_loading = true;
     for (int r = 0; r < 24; ++r) {
         QComboBox* cb = cellCombo(r, colSchool);
@@ -315,7 +314,7 @@ void frmEditRosters::Form_Load() {
 }
 
 int frmEditRosters::weapon() const {
-    return lWeaponName->property("Tag").toString().toInt();
+    return m_weapon.value_or(0);
 }
 
 QComboBox* frmEditRosters::cellCombo(int row, int col) const {
@@ -323,7 +322,7 @@ QComboBox* frmEditRosters::cellCombo(int row, int col) const {
 }
 
 int frmEditRosters::slotFencer(int k) const {
-    return lName[k]->property("Tag").toString().toInt();
+    return m_slots[size_t(k)].fencer;
 }
 
 void frmEditRosters::commitOpenCell() {
@@ -334,14 +333,18 @@ void frmEditRosters::commitOpenCell() {
     }
 }
 
+bool frmEditRosters::shownViewChanged() const {
+    return m_groupView ? m_groupsChanged : m_rosterChanged;
+}
+
 void frmEditRosters::updateSaveEnabled() {
-    const bool on = m_groupView ? m_groupsChanged : m_rosterChanged;
+    const bool on = shownViewChanged();
     bSave->setEnabled(on);
     mSave->setEnabled(on);
 }
 
 bool frmEditRosters::resolveUnsaved(bool bothViews, bool keepRosterOnNo) {
-    const bool pending = bothViews ? (m_rosterChanged || m_groupsChanged) : bSave->isEnabled();
+    const bool pending = bothViews ? (m_rosterChanged || m_groupsChanged) : shownViewChanged();
     if (!pending) return true;
     const MessageBoxes::Answer a = MsgBox(
         SaveChangesText, MessageBoxes::Buttons::YesNoCancel | MessageBoxes::Icon::Warning, SaveChangesTitle);
@@ -362,7 +365,7 @@ bool frmEditRosters::resolveUnsaved(bool bothViews, bool keepRosterOnNo) {
 
 void frmEditRosters::mWeapon_Click(int Index) {
     if (Index < 0 || Index > 5) return;
-    if (lWeaponName->property("Tag").isValid() && weapon() == Index) {
+    if (m_weapon == Index) {
         mWeapon[Index]->setChecked(true); // a click on the ticked item unticks it
         return;
     }
@@ -370,7 +373,7 @@ void frmEditRosters::mWeapon_Click(int Index) {
     if (!resolveUnsaved(true)) {
         // The menu ticks the item by itself; put the tick back where it was.
         for (int i = 0; i < 6; ++i)
-            mWeapon[i]->setChecked(lWeaponName->property("Tag").isValid() && i == weapon());
+            mWeapon[i]->setChecked(m_weapon == i);
         return;
     }
     // The roster is read before the window changes, so a failed read leaves the shown weapon whole.
@@ -380,14 +383,14 @@ void frmEditRosters::mWeapon_Click(int Index) {
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The roster of the weapon could not be read.");
         for (int i = 0; i < 6; ++i)
-            mWeapon[i]->setChecked(lWeaponName->property("Tag").isValid() && i == weapon());
+            mWeapon[i]->setChecked(m_weapon == i);
         return;
     }
     SetWeaponBackground(this, Index);
     for (int i = 0; i < 6; ++i)
         mWeapon[i]->setChecked(i == Index);
     lWeaponName->setText(mWeapon[Index]->text().remove(QLatin1Char('&')));
-    lWeaponName->setProperty("Tag", QString::number(Index));
+    m_weapon = Index;
     loadWeapon(rows);
     if (m_groupView) LoadGroups();
 }
@@ -401,9 +404,7 @@ void frmEditRosters::setRow(int row, const RosterRow& r) {
     school->setCurrentIndex(r.Team < 0 ? -1 : school->findData(r.Team));
     cellCombo(row, colExcluded)->setCurrentIndex(r.Team < 0 ? -1 : r.Exclusion);
     cellCombo(row, colWarnings)->setCurrentIndex(r.Team < 0 ? -1 : r.Warning);
-    fpRoster->item(row, colFencerNumber)->setText(QString::number(r.FencerNumber));
-    fpRoster->item(row, colTeamCode)->setText(QString::number(r.Team));
-    fpRoster->item(row, colChanged)->setCheckState(r.Changed ? Qt::Checked : Qt::Unchecked);
+    m_rows[size_t(row)] = r;
 }
 
 void frmEditRosters::loadWeapon(const std::vector<RosterRow>& rows) {
@@ -415,19 +416,16 @@ void frmEditRosters::loadWeapon(const std::vector<RosterRow>& rows) {
     updateSaveEnabled();
 }
 
-std::vector<RosterRow> frmEditRosters::gridRows() const {
+std::vector<RosterRow> frmEditRosters::rosterRows() const {
     std::vector<RosterRow> rows;
     for (int r = 0; r < 24; ++r) {
-        RosterRow x;
+        RosterRow x = m_rows[size_t(r)]; // the fencer number, the school's code and the change mark
         x.FName = fpRoster->item(r, colFName)->text();
         x.LName = fpRoster->item(r, colLName)->text();
         x.HTMLName = fpRoster->item(r, colHTMLName)->text();
         x.AddlText = fpRoster->item(r, colAddlText)->text();
-        x.Team = fpRoster->item(r, colTeamCode)->text().toInt();
         x.Exclusion = cellCombo(r, colExcluded)->currentIndex();
         x.Warning = cellCombo(r, colWarnings)->currentIndex();
-        x.FencerNumber = fpRoster->item(r, colFencerNumber)->text().toInt();
-        x.Changed = fpRoster->item(r, colChanged)->checkState() == Qt::Checked;
         rows.push_back(x);
     }
     return rows;
@@ -438,9 +436,9 @@ void frmEditRosters::fpRoster_Change(int Col, int Row) {
     m_loading = true;
     if (Col == colSchool) {
         const QVariant code = cellCombo(Row, colSchool)->currentData();
-        fpRoster->item(Row, colTeamCode)->setText(QString::number(code.isValid() ? code.toInt() : -1));
+        m_rows[size_t(Row)].Team = code.isValid() ? code.toInt() : -1;
     }
-    fpRoster->item(Row, colChanged)->setCheckState(Qt::Checked);
+    m_rows[size_t(Row)].Changed = true;
     m_loading = false;
     m_rosterChanged = true;
     updateSaveEnabled();
@@ -462,7 +460,7 @@ bool frmEditRosters::saveRoster() {
     QString failure;
     try {
         WaitCursor wait;
-        SaveRosterRows(weapon(), gridRows());
+        SaveRosterRows(weapon(), rosterRows());
     } catch (const RosterError& e) {
         failure = e.message();
     } catch (const db::Error& e) {
@@ -587,10 +585,14 @@ void frmEditRosters::clearSlot(int k) {
 }
 
 void frmEditRosters::setSlot(int k, const QString& caption, int fencer, quint32 regionColor) {
-    lName[k]->setText(caption);
-    lName[k]->setProperty("Tag", QString::number(fencer));
+    m_slots[size_t(k)] = Slot{fencer, caption, regionColor};
+    showSlot(k);
     setSlotBack(k, White);
-    setCircle(k, regionColor);
+}
+
+void frmEditRosters::showSlot(int k) {
+    lName[k]->setText(m_slots[size_t(k)].caption);
+    setCircle(k, m_slots[size_t(k)].regionColor);
 }
 
 void frmEditRosters::setSlotBack(int k, quint32 bgr) {
@@ -599,14 +601,13 @@ void frmEditRosters::setSlotBack(int k, quint32 bgr) {
 }
 
 void frmEditRosters::setCircle(int k, quint32 bgr) {
-    shRegion[k]->setProperty("FillColor", bgr);
     shRegion[k]->setStyleSheet(
         QStringLiteral("background-color: %1; border: 1px solid black; border-radius: 4px;")
             .arg(colorFromBgr(bgr).name()));
 }
 
 QString frmEditRosters::TeamAbbrevOfSlot(int k) const {
-    return TeamAbbrevOfCaption(lName[k]->text());
+    return TeamAbbrevOfCaption(m_slots[size_t(k)].caption);
 }
 
 void frmEditRosters::setExpanded(bool expanded) {
@@ -679,7 +680,7 @@ void frmEditRosters::bRerandomize_Click() {
     if (!ensureRosterSaved()) return;
     std::vector<int> teams;
     for (int r = 0; r < 24; ++r) {
-        const int team = fpRoster->item(r, colTeamCode)->text().toInt();
+        const int team = m_rows[size_t(r)].Team;
         if (team < 0) {
             MsgBox("You must complete the roster before making groups.",
                    MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Warning, "Incomplete Roster");
@@ -698,7 +699,7 @@ void frmEditRosters::bRerandomize_Click() {
             SlotCaption(fpRoster->item(r, colFName)->text(), fpRoster->item(r, colLName)->text(), abbr);
         const int team = teams[size_t(r)];
         const auto region = m_regionOfTeam.find(team);
-        setSlot(k, caption, fpRoster->item(r, colFencerNumber)->text().toInt(),
+        setSlot(k, caption, m_rows[size_t(r)].FencerNumber,
                 RegionColor(region == m_regionOfTeam.end() ? 0 : region->second));
     }
     if (!TeamAbbrevOfSlot(23).isEmpty() && TeamAbbrevOfSlot(23) == TeamAbbrevOfSlot(20))
@@ -724,19 +725,13 @@ void frmEditRosters::lName_Click(int Index) {
     const int S = m_selectedSlot;
     setSlotBack(Index, Orange);
     const MessageBoxes::Answer a =
-        MsgBox(QStringLiteral("Swap ") + lName[Index]->text() + QStringLiteral(" and ") + lName[S]->text() +
-                   QStringLiteral("?"),
+        MsgBox(QStringLiteral("Swap ") + m_slots[size_t(Index)].caption + QStringLiteral(" and ") +
+                   m_slots[size_t(S)].caption + QStringLiteral("?"),
                MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Question, "Swap Fencers");
     if (a == MessageBoxes::Answer::Yes) {
-        const QString caption = lName[Index]->text();
-        const QVariant tag = lName[Index]->property("Tag");
-        const QVariant fill = shRegion[Index]->property("FillColor");
-        lName[Index]->setText(lName[S]->text());
-        lName[Index]->setProperty("Tag", lName[S]->property("Tag"));
-        setCircle(Index, shRegion[S]->property("FillColor").toUInt());
-        lName[S]->setText(caption);
-        lName[S]->setProperty("Tag", tag);
-        setCircle(S, fill.toUInt());
+        std::swap(m_slots[size_t(Index)], m_slots[size_t(S)]);
+        showSlot(Index);
+        showSlot(S);
         setSlotBack(S, White);
         m_selectedSlot = -1;
         m_groupsChanged = true;
@@ -759,7 +754,7 @@ bool frmEditRosters::BuildBoutOrder() {
 
 void frmEditRosters::mGenerate_Click() {
     if (!m_groupView) return;
-    if (bSave->isEnabled()) {
+    if (m_groupsChanged) {
         const MessageBoxes::Answer a =
             MsgBox(SaveChangesText, MessageBoxes::Buttons::YesNoCancel | MessageBoxes::Icon::Warning,
                    SaveChangesTitle);

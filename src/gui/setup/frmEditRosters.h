@@ -3,9 +3,12 @@
 
 #include "core/setup/BoutOrder.h"
 #include "core/setup/Draw.h"
+#include "core/setup/Roster.h"
 
 #include <QDialog>
+#include <array>
 #include <map>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -15,7 +18,6 @@ class QMenu;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
-struct RosterRow;
 
 class frmEditRosters : public QDialog {
     Q_OBJECT
@@ -29,16 +31,12 @@ public:
         colHTMLName,
         colAddlText,
         colWarnings,
-        colFencerNumber,
-        colTeamCode,
-        colChanged,
         ColumnCount
     };
 
     explicit frmEditRosters(QWidget* owner);
     ~frmEditRosters() override;
 
-    void Form_Load();
     void mWeapon_Click(int Index);
     void fpRoster_Change(int Col, int Row);
     void bSave_Click();
@@ -64,6 +62,9 @@ public:
     // The fencer number in slot k, -1 when empty.
     int slotFencer(int k) const;
     QComboBox* cellCombo(int row, int col) const;
+    // The rows as a save takes them: the grid's texts and choices with each row's fencer number,
+    // school code and change mark.
+    std::vector<RosterRow> rosterRows() const;
 
     // The random source of the draw; a test may seed it.
     RandomSource Random;
@@ -95,25 +96,42 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // The fencer, caption and region circle of a group slot; fencer -1 for an empty slot.
+    struct Slot {
+        int fencer = -1;
+        QString caption;
+        quint32 regionColor = 0xFFFFFF;
+    };
+
+    void buildLayout();
+    QTableWidget* buildRosterGrid();
+    QWidget* buildGroupView();
+    void connectCommands();
+    void load();
     void loadWeapon(const std::vector<RosterRow>& rows);
     void setRow(int row, const RosterRow& r);
-    std::vector<RosterRow> gridRows() const;
     bool saveRoster();
     bool saveGroups();
     bool ensureRosterSaved();
     // Asks the "Save Changes" question; false when the operator cancels or a save fails. No drops
     // the changes asked about, but keepRosterOnNo leaves the roster rows pending.
     bool resolveUnsaved(bool bothViews, bool keepRosterOnNo = false);
+    // The view shown holds changes that are not saved.
+    bool shownViewChanged() const;
     void updateSaveEnabled();
     // Ends an edit still open in the roster grid, so its text counts as a change.
     void commitOpenCell();
     void clearSlot(int k);
     void setSlot(int k, const QString& caption, int fencer, quint32 regionColor);
+    void showSlot(int k);
     void setSlotBack(int k, quint32 bgr);
     void setCircle(int k, quint32 bgr);
     void setExpanded(bool expanded);
     PoolTypes chooseBoutOrders();
 
+    std::optional<int> m_weapon; // none until the first weapon is shown
+    std::array<Slot, 24> m_slots;
+    std::array<RosterRow, 24> m_rows; // the rows as loaded, with the school and mark of each edit
     bool m_loading = false;
     bool m_rosterChanged = false;
     bool m_groupsChanged = false;
