@@ -1,7 +1,7 @@
 #include "core/database/ChampionshipFile.h"
 
 #include "core/app/MessageBoxes.h"
-#include "core/app/Registry.h"
+#include "core/app/Settings.h"
 #include "core/app/ZEVAMain.h"
 #include "core/database/Schema.h"
 #include "core/database/Upgrade.h"
@@ -130,7 +130,7 @@ bool OpenChampionshipFile(const QString& path) {
         // A file with the right version but damaged inside is not opened.
         return failed(e);
     }
-    WriteRegistryValue("Database", registry::REG_SZ, path);
+    settings::setDatabase(path);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "gui/app/frmMain.h"
 
 #include "core/app/MessageBoxes.h"
-#include "core/app/Registry.h"
+#include "core/app/Settings.h"
 #include "core/app/ZEVAMain.h"
 #include "core/database/ChampionshipFile.h"
 #include "gui/app/ChildWindows.h"
@@ -93,8 +93,8 @@ void frmMain::setDatabaseButtons(bool enabled) {
 }
 
 void frmMain::Form_Load() {
-    ReadWorkstationSettings();
     auto& c = Ctx();
+    settings::readInto(c);
     if (!c.DatabasePath.isEmpty()) OpenChampionshipDatabase(c.DatabasePath);
     if (c.DatabasePath.isEmpty() || !databaseIsOpen()) {
         c.DatabasePath.clear();

@@ -1,7 +1,7 @@
 #include "gui/entry/EntryWindowGui.h"
 
 #include "core/app/MessageBoxes.h"
-#include "core/app/Registry.h"
+#include "core/app/Settings.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/DualMatchup.h"
 #include "core/entry/UnsavedChanges.h"
@@ -102,7 +102,9 @@ void EntryWindow::mAbout_Click() {
 }
 
 void EntryWindow::mAutoDownload_Click() {
-    SetAutoDownload(!Ctx().AutoDownload);
+    // A settings file that cannot be written leaves the switch for this run only.
+    Ctx().AutoDownload = !Ctx().AutoDownload;
+    settings::setAutoDownload(Ctx().AutoDownload);
     mAutoDownload->setChecked(Ctx().AutoDownload);
 }
 

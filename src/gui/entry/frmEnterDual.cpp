@@ -1,7 +1,6 @@
 #include "gui/entry/frmEnterDual.h"
 
 #include "core/app/MessageBoxes.h"
-#include "core/app/Registry.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/DualSave.h"
 #include "core/entry/DualScores.h"
