@@ -47,9 +47,7 @@ QStringList indexesOf(const QString& table) {
     return out;
 }
 
-int count(const QString& sql, const db::Params& p = {}) {
-    return conn().scalar(sql, p).toInt();
-}
+using testing_support::count;
 
 bool refused(const QString& sql, const db::Params& p = {}) {
     try {
