@@ -230,6 +230,50 @@ private slots:
         ChildWindows::ConfirmInd = nullptr;
     }
 
+    // Every button opens its window through the default slots, owned by the main window.
+    void everyButtonOpensItsWindow_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("round");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("results") << "bCalculateResults" << 0 << "frmShowResults";
+        QTest::newRow("confirm") << "bConfirm" << 0 << "frmConfirmInd";
+        QTest::newRow("rosters") << "bEditRosters" << 0 << "frmEditRosters";
+        QTest::newRow("missing") << "bUnreported" << 0 << "frmFindMissing";
+        QTest::newRow("schedules") << "bPrintSchedule" << 0 << "frmPrintSchedule";
+        QTest::newRow("scoresheets") << "bPrintScoresheets" << 0 << "frmPrintScoresheets";
+        QTest::newRow("utilities") << "bUtilities" << 0 << "frmUtilities";
+        QTest::newRow("pool entry") << "bEnterResults" << 0 << "frmEnterPool";
+        QTest::newRow("dual entry") << "bEnterResults" << 1 << "frmEnterDual";
+    }
+    void everyButtonOpensItsWindow() {
+        QFETCH(QString, button);
+        QFETCH(int, round);
+        QFETCH(QString, window);
+        const auto dir = testing_support::drawnChampionship(0);
+        ChildWindows::installDefaults();
+        frmMain w;
+        w.Form_Activate();
+        Ctx().CurRound = qint16(round);
+        QString shown;
+        QWidget* owner = nullptr;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || !m->isVisible()) return;
+            shown = m->metaObject()->className();
+            owner = m->parentWidget();
+            poll.stop();
+            m->close();
+        });
+        poll.start(10);
+        auto* b = w.findChild<QPushButton*>(button);
+        QVERIFY(b && b->isEnabled());
+        b->click();
+        QCOMPARE(shown, window);
+        QCOMPARE(owner, static_cast<QWidget*>(&w));
+        QCOMPARE(MessageBoxes::count(), 0);
+    }
+
     void aboutBoxOwnedByTheMainWindow() {
         frmMain w;
         QWidget* shownParent = nullptr;

@@ -261,7 +261,8 @@ private slots:
 
     void withoutDatabase() {
         testing_support::resetState();
-        frmPrintSchedule::Show(nullptr); // returns at once: nothing is shown
+        ChildWindows::installDefaults();
+        ChildWindows::PrintSchedule(nullptr); // returns at once: nothing is shown
         QCOMPARE(MessageBoxes::count(), 1);
         QVERIFY(MessageBoxes::lastText().startsWith("The schedule window could not be opened."));
     }

@@ -8,6 +8,7 @@
 #include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/FileDialogsGui.h"
 #include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/OpenWindow.h"
 #include "gui/app/PrintSetupGui.h"
 #include "gui/app/frmAbout.h"
 
@@ -167,8 +168,7 @@ void frmMain::mPrintSetup_Click() {
 }
 
 void frmMain::mAbout_Click() {
-    frmAbout about(this);
-    about.exec();
+    openWindow<frmAbout>(this, WindowNotOpened);
 }
 
 // The window boundary: a database error while a window opens or acts ends that window's step

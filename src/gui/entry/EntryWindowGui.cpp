@@ -6,6 +6,7 @@
 #include "core/entry/DualMatchup.h"
 #include "core/entry/UnsavedChanges.h"
 #include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/OpenWindow.h"
 #include "gui/app/WeaponKeysGui.h"
 #include "gui/app/frmAbout.h"
 
@@ -97,8 +98,7 @@ void EntryWindow::showWeaponColour() {
 }
 
 void EntryWindow::mAbout_Click() {
-    frmAbout about(nullptr);
-    about.exec();
+    openWindow<frmAbout>(nullptr, WindowNotOpened);
 }
 
 void EntryWindow::mAutoDownload_Click() {

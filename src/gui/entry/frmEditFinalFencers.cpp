@@ -5,6 +5,7 @@
 #include "core/app/ZEVAMain.h"
 #include "core/entry/FinalFour.h"
 #include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/OpenWindow.h"
 #include "gui/app/WeaponKeysGui.h"
 #include "gui/app/frmAbout.h"
 
@@ -253,6 +254,5 @@ void frmEditFinalFencers::reject() {
 }
 
 void frmEditFinalFencers::mAbout_Click() {
-    frmAbout about(nullptr);
-    about.exec();
+    openWindow<frmAbout>(nullptr, WindowNotOpened);
 }

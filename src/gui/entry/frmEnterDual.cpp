@@ -8,7 +8,6 @@
 #include "gui/app/ChildWindows.h"
 #include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/NamedWidgetsGui.h"
-#include "gui/entry/EnterDual.h"
 #include "gui/entry/EntryWindowGui.h"
 #include "gui/entry/ScoreFocusGui.h"
 #include "gui/entry/frmChooseRefNum.h"
@@ -218,14 +217,6 @@ frmEnterDual::frmEnterDual(QWidget* owner) : EntryWindow(owner, "frmEnterDual") 
 }
 
 frmEnterDual::~frmEnterDual() = default;
-
-std::optional<int> frmEnterDual::Show(QWidget* owner) {
-    return OpenEntryWindow<frmEnterDual>(owner, "The dual entry window could not be opened.");
-}
-
-std::optional<int> ShowEnterDual(QWidget* owner) {
-    return frmEnterDual::Show(owner);
-}
 
 std::array<QLabel*, 6>& frmEnterDual::namesOf(int subround) {
     return subround == 0 ? lName : subround == 1 ? lNameB : lNameC;

@@ -21,7 +21,6 @@ public:
     ~frmEnterDual() override;
 
     // Opens the window modally for CurWeapon, CurRound and CurStripset; the round it hands over to.
-    static std::optional<int> Show(QWidget* owner);
 
     void Form_Load();
     void LoadNewMatchup();

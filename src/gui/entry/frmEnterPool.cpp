@@ -217,10 +217,6 @@ frmEnterPool::frmEnterPool(QWidget* owner) : EntryWindow(owner, "frmEnterPool") 
     Form_Load();
 }
 
-std::optional<int> frmEnterPool::Show(QWidget* owner) {
-    return OpenEntryWindow<frmEnterPool>(owner, "The pool window could not be opened.");
-}
-
 void frmEnterPool::Form_Load() {
     auto& c = Ctx();
     loadWeaponNames();

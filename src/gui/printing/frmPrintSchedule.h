@@ -21,7 +21,6 @@ public:
     explicit frmPrintSchedule(QWidget* owner);
 
     // Opens the window modally, owned by `owner`; a window whose weapons cannot be read is not shown.
-    static void Show(QWidget* owner);
 
     // Where the sheets of a print command go: laid out and printed on the print target, each sheet one
     // job. Tests put a stand-in here.

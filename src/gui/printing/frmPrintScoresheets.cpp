@@ -6,6 +6,7 @@
 #include "core/printing/ScoresheetReports.h"
 #include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/OpenWindow.h"
 #include "gui/app/WeaponKeysGui.h"
 #include "gui/app/frmAbout.h"
 #include "gui/printing/PrintTargetGui.h"
@@ -286,8 +287,7 @@ void frmPrintScoresheets::PrintAll(std::optional<int> stripset) {
 }
 
 void frmPrintScoresheets::mAbout_Click() {
-    frmAbout about(nullptr);
-    about.exec();
+    openWindow<frmAbout>(nullptr, WindowNotOpened);
 }
 
 bool frmPrintScoresheets::eventFilter(QObject* watched, QEvent* event) {
@@ -300,9 +300,4 @@ bool frmPrintScoresheets::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void ShowPrintScoresheets(QWidget* owner) {
-    frmPrintScoresheets window(owner);
-    window.exec();
 }

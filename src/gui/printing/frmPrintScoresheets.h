@@ -78,5 +78,3 @@ private:
 
     int m_weapon = -1; // -1 until the first weapon is applied
 };
-
-void ShowPrintScoresheets(QWidget* owner);

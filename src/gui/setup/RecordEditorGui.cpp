@@ -4,6 +4,7 @@
 #include "core/database/Db.h"
 #include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/OpenWindow.h"
 #include "gui/app/frmAbout.h"
 
 #include <QAction>
@@ -167,8 +168,7 @@ void RecordEditor::bExit_Click() {
 }
 
 void RecordEditor::mAbout_Click() {
-    frmAbout about(this);
-    about.exec();
+    openWindow<frmAbout>(this, WindowNotOpened);
 }
 
 void RecordEditor::keyPressEvent(QKeyEvent* e) {
