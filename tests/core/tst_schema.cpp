@@ -10,9 +10,7 @@ using testing_support::createAndOpen;
 
 namespace {
 
-db::Connection& conn() {
-    return Ctx().DbConn;
-}
+using testing_support::conn;
 
 QStringList columnsOf(const QString& table) {
     QStringList cols;

@@ -103,8 +103,12 @@ QString storedFinalFour(int weapon) {
     return rows.join(' ');
 }
 
+db::Connection& conn() {
+    return Ctx().DbConn;
+}
+
 int count(const QString& sql, const db::Params& p) {
-    return Ctx().DbConn.scalar(sql, p).toInt();
+    return conn().scalar(sql, p).toInt();
 }
 
 QString storedText(const QString& sql, const db::Params& p) {

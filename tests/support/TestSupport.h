@@ -43,6 +43,9 @@ void seedDrawnWeapon(int weapon, int schools = 24);
 // The weapon's stored final-four bouts, "Bout:Top:Bottom:Winner:Score" joined by blanks, in bout order.
 QString storedFinalFour(int weapon);
 
+// The open championship's connection.
+db::Connection& conn();
+
 // The number a query of the open championship gives (its first column of its first row), 0 for none.
 int count(const QString& sql, const db::Params& p = {});
 

@@ -3,9 +3,12 @@
 
 #include "core/app/MessageBoxes.h"
 
+#include <QApplication>
 #include <QString>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace testing_support {
@@ -16,6 +19,15 @@ template <class W> std::unique_ptr<W> showActive(QWidget* owner = nullptr) {
     w->show();
     if (!QTest::qWaitForWindowActive(w.get())) qWarning("window not active");
     return w;
+}
+
+// Acts on the modal window of class W once its own loop runs; fails the test when another is shown.
+template <class W> void whenShown(std::function<void(W*)> act) {
+    QTimer::singleShot(0, [act] {
+        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+        QVERIFY(w);
+        act(w);
+    });
 }
 
 // How many message boxes said exactly this text.
