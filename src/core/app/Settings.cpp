@@ -4,6 +4,7 @@
 
 #include <QSettings>
 #include <cmath>
+#include <string_view>
 
 namespace settings {
 
@@ -12,6 +13,10 @@ namespace {
 constexpr const Setting& DatabaseSetting = table[0];
 constexpr const Setting& GenderSetting = table[7];
 constexpr const Setting& AutoSetting = table[8];
+static_assert(std::string_view(DatabaseSetting.name) == "Database" &&
+              std::string_view(table[1].name) == "Color1" && std::string_view(table[6].name) == "Color6" &&
+              std::string_view(GenderSetting.name) == "GenderDownload" &&
+              std::string_view(AutoSetting.name) == "AutoDownload");
 
 const Setting& colorSetting(int w) {
     return table[size_t(1 + w)];
