@@ -4,12 +4,14 @@
 #include "core/app/ZEVAMain.h"
 #include "gui/app/ChildWindows.h"
 #include "gui/app/FileDialogsGui.h"
+#include "gui/app/OpenWindow.h"
 #include "gui/app/frmAbout.h"
 #include "gui/app/frmMain.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -22,6 +24,26 @@ QList<QPushButton*> databaseButtons(frmMain& w) {
     return {w.bCalculateResults, w.bEnterResults, w.bConfirm, w.bEditRosters, w.bExit,
             w.bUnreported,       w.bUtilities};
 }
+// Stand-ins for the three ways a window's opening ends.
+struct OpensWindow : QDialog {
+    explicit OpensWindow(QWidget* owner, int answer) : QDialog(owner), answer(answer) {
+        QTimer::singleShot(0, this, [this] { done(this->answer); });
+    }
+    int answer;
+};
+struct RefusedByTheEngine : QDialog {
+    explicit RefusedByTheEngine(QWidget* owner) : QDialog(owner) { throw db::Error("disk I/O error"); }
+};
+struct ToldTheOperatorItself : QDialog {
+    explicit ToldTheOperatorItself(QWidget* owner) : QDialog(owner) { MsgBox("No schedule yet."); }
+    bool loaded() const { return false; }
+    int exec() override {
+        ++runs;
+        return QDialog::exec();
+    }
+    static inline int runs = 0;
+};
+
 bool allEnabled(frmMain& w, bool enabled) {
     for (auto* b : databaseButtons(w))
         if (b->isEnabled() != enabled) return false;
@@ -228,6 +250,24 @@ private slots:
         QCOMPARE(confirm, 1);
         ChildWindows::ShowResults = nullptr;
         ChildWindows::ConfirmInd = nullptr;
+    }
+
+    void openWindowRunsOrTellsWhy() {
+        const auto opened = openWindow<OpensWindow>(nullptr, "The window could not be opened.", 7);
+        QVERIFY(opened);
+        QCOMPARE(opened->result(), 7); // run modally, and handed back for what it answered
+        QCOMPARE(MessageBoxes::count(), 0);
+
+        QVERIFY(!openWindow<RefusedByTheEngine>(nullptr, "The roster window could not be opened."));
+        QCOMPARE(MessageBoxes::count(), 1);
+        QVERIFY(MessageBoxes::lastText().startsWith("The roster window could not be opened."));
+        QVERIFY(MessageBoxes::lastText().contains("disk I/O error"));
+
+        // A window that told the operator itself is not told about twice, nor shown.
+        QVERIFY(!openWindow<ToldTheOperatorItself>(nullptr, "The schedule window could not be opened."));
+        QCOMPARE(MessageBoxes::count(), 2);
+        QCOMPARE(MessageBoxes::lastText(), QString("No schedule yet."));
+        QCOMPARE(ToldTheOperatorItself::runs, 0);
     }
 
     // Every button opens its window through the default slots, owned by the main window.
