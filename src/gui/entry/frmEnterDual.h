@@ -20,8 +20,6 @@ public:
     explicit frmEnterDual(QWidget* owner);
     ~frmEnterDual() override;
 
-    // Opens the window modally for CurWeapon, CurRound and CurStripset; the round it hands over to.
-
     void Form_Load();
     void LoadNewMatchup();
     void ShowMatchupHeader();

@@ -11,7 +11,6 @@ class frmEditTeamNames : public RecordEditor {
     Q_OBJECT
 public:
     explicit frmEditTeamNames(QWidget* owner = nullptr);
-    // Opens the editor modally; nothing comes back.
 
     void Form_Load();
     void ShowTeamRecord() { refresh(); }
