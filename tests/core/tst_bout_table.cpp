@@ -9,12 +9,7 @@
 using namespace bouttable;
 
 namespace {
-void storeBout(int weapon, int a, int b, bool aWins, int ta, int tb) {
-    Ctx().DbConn.exec("INSERT INTO Results (Weapon,FencerNumber,Opponent,Victory,Touches) VALUES (?,?,?,?,?)",
-                      {weapon, a, b, db::yesNo(aWins), ta});
-    Ctx().DbConn.exec("INSERT INTO Results (Weapon,FencerNumber,Opponent,Victory,Touches) VALUES (?,?,?,?,?)",
-                      {weapon, b, a, db::yesNo(!aWins), tb});
-}
+using testing_support::storeBoutBetween;
 
 void setFlag(const QString& flag, int weapon, int fencer) {
     Ctx().DbConn.exec("UPDATE Roster SET " + flag + " = -1 WHERE Weapon = ? AND FencerNumber = ?",
@@ -53,7 +48,7 @@ private slots:
 
     // A bout won 5 to 3 by row 2 over row 7, seen from both rows, and the tallies of both.
     void boutCellsAndTallies() {
-        storeBout(0, 1, 6, true, 5, 3);
+        storeBoutBetween(0, 1, 6, true, 5, 3);
         const BoutTable t = FillGrid(Ctx().DbConn, 0, false, {}, false);
         QCOMPARE(t.at(2, 11), "V5");
         QCOMPARE(t.at(7, 6), "3");
@@ -83,9 +78,9 @@ private slots:
     // An excluded fencer's row holds only his mark; bouts against him count for nobody. One who is
     // excluded but counts, or injured, keeps his name and bouts.
     void excludedFencers() {
-        storeBout(0, 4, 5, true, 5, 1);
-        storeBout(0, 6, 5, false, 2, 5);
-        storeBout(0, 7, 8, true, 5, 4);
+        storeBoutBetween(0, 4, 5, true, 5, 1);
+        storeBoutBetween(0, 6, 5, false, 2, 5);
+        storeBoutBetween(0, 7, 8, true, 5, 4);
         setFlag("Excluded", 0, 5);
         setFlag("ExcludedButCount", 0, 7);
         setFlag("Injury", 0, 8);
@@ -110,7 +105,7 @@ private slots:
 
     // Fencers not drawn into a group have no row, and their bouts are shown nowhere.
     void undrawnFencersHaveNoRow() {
-        storeBout(0, 2, 3, true, 5, 0);
+        storeBoutBetween(0, 2, 3, true, 5, 0);
         Ctx().DbConn.exec(
             "UPDATE Roster SET \"Group\" = 99, Subgroup = 99 WHERE Weapon = 0 AND FencerNumber = 3");
         const BoutTable t = FillGrid(Ctx().DbConn, 0, false, {}, false);

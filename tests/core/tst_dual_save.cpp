@@ -21,11 +21,7 @@ QList<Row> resultRows(int weapon) {
         rows.append({q.integer(0), q.integer(1), q.integer(2), q.integer(3)});
     return rows;
 }
-void insertResult(int weapon, int f, int o, bool v, int t) {
-    Ctx().DbConn.exec(
-        "INSERT INTO Results (Weapon, FencerNumber, Opponent, Victory, Touches) VALUES (?,?,?,?,?)",
-        {weapon, f, o, db::yesNo(v), t});
-}
+using testing_support::storeResult;
 } // namespace
 
 class tst_dual_save : public QObject {
@@ -50,8 +46,8 @@ private slots:
 
     // A stored result that cannot be read is an error, never an empty box that a save would delete.
     void unreadableResultsAreAnError() {
-        insertResult(0, 0, 12, true, 5);
-        insertResult(0, 12, 0, false, 3);
+        storeResult(0, 0, 12, true, 5);
+        storeResult(0, 12, 0, false, 3);
         Ctx().DbConn.execScript("CREATE TEMP TABLE Results (x)"); // hides the stored results
         QVERIFY_THROWS_EXCEPTION(db::Error, ReadDualMatchup(Ctx().DbConn, 0, 1, 0, m_pos));
         Ctx().DbConn.execScript("DROP TABLE temp.Results");
@@ -60,12 +56,12 @@ private slots:
 
     // Round 1, strip set 0 is group A (fencers 0-2) against group E (fencers 12-14).
     void matchupShowsFencersAndStoredResults() {
-        insertResult(0, 0, 12, true, 5);
-        insertResult(0, 12, 0, false, 3);
-        insertResult(0, 2, 13, true, 4); // equal victories: no result
-        insertResult(0, 13, 2, true, 2);
-        insertResult(0, 1, 14, false, 3); // won at equal touches by the right fencer
-        insertResult(0, 14, 1, true, 3);
+        storeResult(0, 0, 12, true, 5);
+        storeResult(0, 12, 0, false, 3);
+        storeResult(0, 2, 13, true, 4); // equal victories: no result
+        storeResult(0, 13, 2, true, 2);
+        storeResult(0, 1, 14, false, 3); // won at equal touches by the right fencer
+        storeResult(0, 14, 1, true, 3);
         const DualMatchupView v = ReadDualMatchup(Ctx().DbConn, 0, 1, 0, m_pos);
         QCOMPARE(v.places[0][0].caption,
                  QString("First0 Last0 (") +
@@ -105,14 +101,14 @@ private slots:
 
     void saveWritesExactlyTheDecidedBouts() {
         // Earlier rows of bout 0 in the other orientation, and of bout 1 which is now cleared.
-        insertResult(0, 12, 0, true, 5);
-        insertResult(0, 0, 12, false, 1);
-        insertResult(0, 2, 13, true, 5);
-        insertResult(0, 13, 2, false, 0);
+        storeResult(0, 12, 0, true, 5);
+        storeResult(0, 0, 12, false, 1);
+        storeResult(0, 2, 13, true, 5);
+        storeResult(0, 13, 2, false, 0);
         // Rows of another weapon are not touched.
         testing_support::seedDrawnWeapon(1);
-        insertResult(1, 0, 12, true, 5);
-        insertResult(1, 12, 0, false, 2);
+        storeResult(1, 0, 12, true, 5);
+        storeResult(1, 12, 0, false, 2);
         DualMatchupSave s;
         for (auto& b : s)
             b.enabled = false;
@@ -158,8 +154,8 @@ private slots:
     }
 
     void disabledBoutKeepsItsRows() {
-        insertResult(0, 2, 13, true, 5);
-        insertResult(0, 13, 2, false, 4);
+        storeResult(0, 2, 13, true, 5);
+        storeResult(0, 13, 2, false, 4);
         DualMatchupSave s;
         s[1] = {false, -1, -1, 0, 0, false, false};
         SaveDualResults(Ctx().DbConn, 0, s);
@@ -167,10 +163,10 @@ private slots:
     }
 
     void failedStatementLeavesTheFileAsItWas() {
-        insertResult(0, 12, 0, true, 5);
-        insertResult(0, 0, 12, false, 1);
-        insertResult(0, 2, 13, true, 5);
-        insertResult(0, 13, 2, false, 0);
+        storeResult(0, 12, 0, true, 5);
+        storeResult(0, 0, 12, false, 1);
+        storeResult(0, 2, 13, true, 5);
+        storeResult(0, 13, 2, false, 0);
         const QList<Row> before = resultRows(0);
         // The fifth statement of the save (the first insert of bout 1) is refused.
         Ctx().DbConn.execScript(

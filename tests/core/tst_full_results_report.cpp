@@ -16,9 +16,8 @@ using testing_support::pdfText;
 namespace {
 
 void addResult(int weapon, int a, int b, int touchesA, int touchesB, bool aWon, bool bWon) {
-    Ctx().DbConn.exec("INSERT INTO Results (Weapon, FencerNumber, Opponent, Victory, Touches) VALUES "
-                      "(?, ?, ?, ?, ?), (?, ?, ?, ?, ?)",
-                      {weapon, a, b, db::yesNo(aWon), touchesA, weapon, b, a, db::yesNo(bWon), touchesB});
+    testing_support::storeResult(weapon, a, b, aWon, touchesA);
+    testing_support::storeResult(weapon, b, a, bWon, touchesB);
 }
 
 QString abbreviation(int team) {

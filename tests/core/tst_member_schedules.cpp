@@ -10,9 +10,7 @@ using namespace schedules;
 
 namespace {
 
-db::Connection& conn() {
-    return Ctx().DbConn;
-}
+using testing_support::conn;
 
 QString abbreviation(int team) {
     return conn().scalar("SELECT Abbreviation FROM Teams WHERE Team = ?", {team}).toString();

@@ -210,14 +210,9 @@ private slots:
         const QString second = m_dir->filePath("ZEVA2026.mdb");
         CreateChampionshipFile(first);
         CreateChampionshipFile(second);
-        // The settings file is rewritten by replacing it: a new inode tells a write.
-        const auto settingsFile = [] {
-            QSettings s("Marovane", "ZEVA");
-            struct stat st {};
-            return ::stat(QFile::encodeName(s.fileName()).constData(), &st) == 0 ? st.st_ino : ino_t(0);
-        };
+        const auto settingsFile = testing_support::settingsFileIdentity;
         QVERIFY(OpenChampionshipFile(first));
-        const ino_t written = settingsFile();
+        const auto written = settingsFile();
         QVERIFY(written != 0);
         QVERIFY(OpenChampionshipFile(first));
         QCOMPARE(settingsFile(), written);

@@ -17,16 +17,9 @@ PoolCells twoCells(const QString& a, const QString& b) {
     return cells;
 }
 
-int rowCount(const QString& where = "1=1") {
-    return Ctx().DbConn.scalar("SELECT COUNT(*) FROM Results WHERE " + where).toInt();
-}
+using testing_support::resultRowCount;
 
-void storeBout(int weapon, int a, int b, bool aWins, int ta, int tb) {
-    Ctx().DbConn.exec("INSERT INTO Results (Weapon,FencerNumber,Opponent,Victory,Touches) VALUES (?,?,?,?,?)",
-                      {weapon, a, b, db::yesNo(aWins), ta});
-    Ctx().DbConn.exec("INSERT INTO Results (Weapon,FencerNumber,Opponent,Victory,Touches) VALUES (?,?,?,?,?)",
-                      {weapon, b, a, db::yesNo(!aWins), tb});
-}
+using testing_support::storeBoutBetween;
 
 void excludeFencer(int weapon, int fencer) {
     Ctx().DbConn.exec("UPDATE Roster SET Excluded=-1 WHERE Weapon=? AND FencerNumber=?", {weapon, fencer});
@@ -273,8 +266,8 @@ private slots:
     void loadTieMark() {
         QFETCH(bool, higherRowWins);
         testing_support::seedDrawnWeapon(0);
-        storeBout(0, 4, 1, higherRowWins, 4, 4); // position 4 is the higher row
-        storeBout(0, 0, 2, true, 5, 3);
+        storeBoutBetween(0, 4, 1, higherRowWins, 4, 4); // position 4 is the higher row
+        storeBoutBetween(0, 0, 2, true, 5, 3);
         const LoadedPool pool = LoadPoolData(Ctx().DbConn, 0, 0);
         QCOMPARE(pool.cells.text[4][1], QString(higherRowWins ? "V" : "4"));
         QCOMPARE(pool.cells.text[1][4], QString(higherRowWins ? "4" : "V"));
@@ -294,7 +287,7 @@ private slots:
     void loadExcludedAndEmptyPositions() {
         testing_support::seedDrawnWeapon(0);
         excludeFencer(0, 1);
-        storeBout(0, 1, 2, true, 5, 2); // a result of the excluded fencer stays out of the grid
+        storeBoutBetween(0, 1, 2, true, 5, 2); // a result of the excluded fencer stays out of the grid
         Ctx().DbConn.exec("DELETE FROM Roster WHERE Weapon=0 AND FencerNumber=5");
         const LoadedPool pool = LoadPoolData(Ctx().DbConn, 0, 0);
         QVERIFY(pool.positions[1].excluded);
@@ -323,7 +316,7 @@ private slots:
         cells.text[2][3] = "V";
         cells.text[3][2] = "4";
         cells.win = ComputePoolTotalsOf(cells).win;
-        storeBout(2, 12, 14, true, 5, 0); // cleared in the grid: both rows go
+        storeBoutBetween(2, 12, 14, true, 5, 0); // cleared in the grid: both rows go
         SavePoolResults(Ctx().DbConn, 2, BuildPoolSaveRows(pos, cells));
         db::Statement q = Ctx().DbConn.query("SELECT Weapon, FencerNumber, Opponent, Victory, Touches FROM "
                                              "Results ORDER BY FencerNumber, Opponent");
@@ -341,7 +334,7 @@ private slots:
     void saveLeavesExcludedAndEmptyPositionsAlone() {
         testing_support::seedDrawnWeapon(0);
         excludeFencer(0, 3);
-        storeBout(0, 3, 4, true, 5, 1);
+        storeBoutBetween(0, 3, 4, true, 5, 1);
         LoadedPool pool = LoadPoolData(Ctx().DbConn, 0, 0);
         pool.positions[5] = PoolFencer{}; // no fencer at the last position
         for (int r = 0; r < PoolSize; ++r)
@@ -358,13 +351,13 @@ private slots:
         }
         QCOMPARE(rows.inserts.size(), size_t(12)); // the 6 bouts among positions 0, 1, 2, 4
         SavePoolResults(Ctx().DbConn, 0, rows);
-        QCOMPARE(rowCount("FencerNumber=3 OR Opponent=3"), 2); // kept as stored
-        QCOMPARE(rowCount(), 14);
+        QCOMPARE(resultRowCount("FencerNumber=3 OR Opponent=3"), 2); // kept as stored
+        QCOMPARE(resultRowCount(), 14);
     }
 
     void failedSaveChangesNothing() {
         testing_support::seedDrawnWeapon(0);
-        storeBout(0, 0, 1, true, 5, 2);
+        storeBoutBetween(0, 0, 1, true, 5, 2);
         Ctx().DbConn.execScript("CREATE TRIGGER Fail BEFORE INSERT ON Results WHEN NEW.FencerNumber = 4 "
                                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
         LoadedPool pool = LoadPoolData(Ctx().DbConn, 0, 0);
@@ -376,8 +369,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(
             db::Error, SavePoolResults(Ctx().DbConn, 0, BuildPoolSaveRows(pool.positions, pool.cells)));
         QVERIFY(!Ctx().DbConn.inTransaction());
-        QCOMPARE(rowCount(), 2);
-        QCOMPARE(rowCount("FencerNumber=0 AND Opponent=1 AND Touches=5"), 1);
+        QCOMPARE(resultRowCount(), 2);
+        QCOMPARE(resultRowCount("FencerNumber=0 AND Opponent=1 AND Touches=5"), 1);
     }
 
     void refusedGrids_data() {
@@ -410,7 +403,7 @@ private slots:
         QFETCH(bool, aWins);
         QFETCH(bool, bWins);
         testing_support::seedDrawnWeapon(0);
-        storeBout(0, 0, 1, true, 5, 2);
+        storeBoutBetween(0, 0, 1, true, 5, 2);
         LoadedPool pool = LoadPoolData(Ctx().DbConn, 0, 0);
         pool.cells.text[0][1] = a;
         pool.cells.text[1][0] = b;
@@ -418,8 +411,8 @@ private slots:
         pool.cells.win[1][0] = bWins;
         QVERIFY_THROWS_EXCEPTION(
             InputRefused, SavePoolResults(Ctx().DbConn, 0, BuildPoolSaveRows(pool.positions, pool.cells)));
-        QCOMPARE(rowCount(), 2);
-        QCOMPARE(rowCount("FencerNumber=0 AND Opponent=1 AND Touches=5 AND Victory=-1"), 1);
+        QCOMPARE(resultRowCount(), 2);
+        QCOMPARE(resultRowCount("FencerNumber=0 AND Opponent=1 AND Touches=5 AND Victory=-1"), 1);
     }
 
     void refusedRows_data() {
@@ -442,14 +435,14 @@ private slots:
         QFETCH(bool, bWins);
         QFETCH(bool, oneSideOnly);
         testing_support::seedDrawnWeapon(0);
-        storeBout(0, 0, 1, true, 5, 2);
+        storeBoutBetween(0, 0, 1, true, 5, 2);
         PoolSaveRows rows;
         rows.deletes = {{0, 1}, {1, 0}};
         rows.inserts.push_back({0, 1, aWins, touchesA});
         if (!oneSideOnly) rows.inserts.push_back({1, 0, bWins, touchesB});
         QVERIFY_THROWS_EXCEPTION(InputRefused, SavePoolResults(Ctx().DbConn, 0, rows));
-        QCOMPARE(rowCount(), 2);
-        QCOMPARE(rowCount("FencerNumber=0 AND Opponent=1 AND Touches=5 AND Victory=-1"), 1);
+        QCOMPARE(resultRowCount(), 2);
+        QCOMPARE(resultRowCount("FencerNumber=0 AND Opponent=1 AND Touches=5 AND Victory=-1"), 1);
     }
 
     void refereePair() {

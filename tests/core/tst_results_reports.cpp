@@ -12,10 +12,6 @@ using namespace testing_support;
 
 namespace {
 
-db::Connection& conn() {
-    return Ctx().DbConn;
-}
-
 QStringList shown(const Page& page) {
     QStringList out;
     for (const QString& t : page.texts())

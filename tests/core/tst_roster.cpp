@@ -7,9 +7,7 @@
 #include <set>
 
 namespace {
-int count(const QString& sql) {
-    return Ctx().DbConn.scalar(sql).toInt();
-}
+using testing_support::count;
 RosterRow newRow(int fencer, int team, const QString& last, const QString& first) {
     RosterRow r;
     r.FencerNumber = fencer;

@@ -22,9 +22,7 @@ const WeaponRef WomenSaber{3, QStringLiteral("Women's Saber")};
 const QString StripNote =
     QStringLiteral("Strip numbers may be changed by the bout committee. Please listen for announcements.");
 
-db::Connection& conn() {
-    return Ctx().DbConn;
-}
+using testing_support::conn;
 
 void nameStrips(int weapon, const QStringList& names, const QStringList& names2) {
     for (int s = 0; s < 4; ++s)

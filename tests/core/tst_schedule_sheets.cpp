@@ -13,9 +13,7 @@ namespace {
 
 const SheetContext Context{QStringLiteral("2025"), QStringLiteral("Notice a/b")};
 
-db::Connection& conn() {
-    return Ctx().DbConn;
-}
+using testing_support::conn;
 
 void nameStrips(int weapon, const QStringList& names, const QStringList& names2 = {}) {
     for (int s = 0; s < 4; ++s)

@@ -10,9 +10,7 @@ using testing_support::createAndOpen;
 
 namespace {
 
-db::Connection& conn() {
-    return Ctx().DbConn;
-}
+using testing_support::conn;
 
 QStringList columnsOf(const QString& table) {
     QStringList cols;
@@ -47,9 +45,7 @@ QStringList indexesOf(const QString& table) {
     return out;
 }
 
-int count(const QString& sql, const db::Params& p = {}) {
-    return conn().scalar(sql, p).toInt();
-}
+using testing_support::count;
 
 bool refused(const QString& sql, const db::Params& p = {}) {
     try {

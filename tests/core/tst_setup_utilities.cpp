@@ -31,14 +31,10 @@ QString letters(const Buttons& b) {
     s += b.del ? 'D' : '-';
     return s;
 }
-int count(const QString& sql, const db::Params& p = {}) {
-    return Ctx().DbConn.scalar(sql, p).toInt();
-}
+using testing_support::count;
 void addResult(int weapon, int a, int b, int touchesA, int touchesB) {
-    Ctx().DbConn.exec("INSERT INTO Results (Weapon, FencerNumber, Opponent, Victory, Touches) VALUES "
-                      "(?, ?, ?, ?, ?), (?, ?, ?, ?, ?)",
-                      {weapon, a, b, db::yesNo(touchesA > touchesB), touchesA, weapon, b, a,
-                       db::yesNo(touchesB > touchesA), touchesB});
+    testing_support::storeResult(weapon, a, b, touchesA > touchesB, touchesA);
+    testing_support::storeResult(weapon, b, a, touchesB > touchesA, touchesB);
 }
 } // namespace
 

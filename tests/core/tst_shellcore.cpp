@@ -3,7 +3,7 @@
 #include "core/app/Colors.h"
 #include "core/app/GetSelectedOption.h"
 #include "core/app/HtmlNames.h"
-#include "core/app/Registry.h"
+#include "core/app/Settings.h"
 #include "core/app/ZEVAMain.h"
 
 #include <QSettings>
@@ -33,7 +33,7 @@ private slots:
     void firstStartDefaults() {
         Ctx().GenderDownload = 2;
         Ctx().AutoDownload = true;
-        ReadWorkstationSettings();
+        settings::readInto(Ctx());
         auto& c = Ctx();
         QVERIFY(c.DatabasePath.isEmpty());
         QCOMPARE(c.GenderDownload, qint16(0));
@@ -65,7 +65,7 @@ private slots:
         QMap<QString, QVariant> v{{"GenderDownload", gender}, {"Database", "/x/ZEVA2020.mdb"}};
         if (autoDownload.isValid()) v["AutoDownload"] = autoDownload;
         store(v);
-        ReadWorkstationSettings();
+        settings::readInto(Ctx());
         QCOMPARE(int(Ctx().GenderDownload), expectedGender);
         QCOMPARE(Ctx().AutoDownload, expectedAuto);
         QCOMPARE(Ctx().DatabasePath, QString("/x/ZEVA2020.mdb"));
@@ -74,7 +74,7 @@ private slots:
     void weaponColours() {
         // 0 and unreadable values give the built-in colour; a stored colour is taken as it is.
         store({{"Color1", 0x123456}, {"Color3", 0}, {"Color4", "not a colour"}, {"Color5", 0x7FFFFFFF}});
-        ReadWorkstationSettings();
+        settings::readInto(Ctx());
         auto& c = Ctx();
         QCOMPARE(c.WeaponColor[0], 0x123456);
         QCOMPARE(c.WeaponColor[1], 0xFFFFC0);
@@ -92,26 +92,121 @@ private slots:
         QCOMPARE(bgrFromColor(QColor(0x11, 0x22, 0x33)), 0x332211u);
     }
 
-    void registryValues() {
-        std::unique_ptr<QSettings> key(OpenZevaKey());
-        QCOMPARE(SetRegistryValue(*key, "Color2", registry::REG_DWORD, 0xABCDEF), 0);
-        QCOMPARE(SetRegistryValue(*key, "Name", registry::REG_SZ, "text"), 0);
-        QCOMPARE(SetRegistryValue(*key, "Other", 3, "ignored"), 0);
-        QVERIFY(!key->contains("Other"));
-        qint32 n = 5;
-        QCOMPARE(QueryRegistryValue(*key, "Color2", n), 0);
-        QCOMPARE(n, 0xABCDEF);
-        n = 5;
-        QVERIFY(QueryRegistryValue(*key, "Missing", n) != 0);
-        QCOMPARE(n, 5);
-        QVERIFY(QueryRegistryValue(*key, "Name", n) != 0); // a text that is no number leaves the value
-        QCOMPARE(n, 5);
-        QString s = "before";
-        QCOMPARE(QueryRegistryValue(*key, "Name", s), 0);
-        QCOMPARE(s, QString("text"));
-        SetAutoDownload(true);
-        QSettings check("Marovane", "ZEVA");
-        QCOMPARE(check.value("AutoDownload").toString(), QString("1"));
+    // Each setting's value as its typed reader gives it, in text: the path, the colour in hex, the number.
+    static QString readTyped(const QString& name) {
+        if (name == "Database") return settings::database();
+        if (name.startsWith("Color")) return QString::number(settings::color(name.mid(5).toInt() - 1), 16);
+        if (name == "GenderDownload") return QString::number(settings::genderDownload());
+        if (name == "AutoDownload") return settings::autoDownload() ? "on" : "off";
+        qFatal("no such setting");
+    }
+
+    static void writeTyped(const QString& name, const QVariant& value) {
+        if (name == "Database")
+            settings::setDatabase(value.toString());
+        else if (name.startsWith("Color"))
+            settings::setColor(name.mid(5).toInt() - 1, value.toInt());
+        else if (name == "GenderDownload")
+            settings::setGenderDownload(value.toInt());
+        else if (name == "AutoDownload")
+            settings::setAutoDownload(value.toBool());
+        else
+            qFatal("no such setting");
+    }
+
+    void settingsTable_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("stored"); // invalid: no value stored
+        QTest::addColumn<QString>("expected");
+        const QMap<QString, QString> defaults{
+            {"Database", ""},     {"Color1", "c8c8ff"},    {"Color2", "ffffc0"},
+            {"Color3", "c0ffc0"}, {"Color4", "dda0dd"},    {"Color5", "a0ffff"},
+            {"Color6", "7aa0ff"}, {"GenderDownload", "0"}, {"AutoDownload", "off"}};
+        for (const settings::Setting& s : settings::table) {
+            QVERIFY2(defaults.contains(s.name), s.name);
+            QTest::addRow("%s missing", s.name) << QString(s.name) << QVariant() << defaults[s.name];
+        }
+        QCOMPARE(defaults.size(), int(settings::table.size()));
+
+        QTest::newRow("path") << "Database" << QVariant("/x/ZEVA2020.mdb") << "/x/ZEVA2020.mdb";
+        QTest::newRow("colour as a number") << "Color3" << QVariant(0x123456) << "123456";
+        QTest::newRow("colour as text") << "Color6" << QVariant(" 1193046 ") << "123456";
+        QTest::newRow("the lowest colour") << "Color2" << QVariant(1) << "1";
+        QTest::newRow("white") << "Color2" << QVariant(0xFFFFFF) << "ffffff";
+        QTest::newRow("0 is the built-in colour") << "Color3" << QVariant(0) << "c0ffc0";
+        QTest::newRow("colour not a number") << "Color4" << QVariant("not a colour") << "dda0dd";
+        QTest::newRow("colour in hex text") << "Color4" << QVariant("0x123456") << "dda0dd";
+        QTest::newRow("colour above 0xFFFFFF") << "Color5" << QVariant(0x1000000) << "a0ffff";
+        QTest::newRow("colour 0x7FFFFFFF") << "Color5" << QVariant(0x7FFFFFFF) << "a0ffff";
+        QTest::newRow("negative colour") << "Color1" << QVariant(-1) << "c8c8ff";
+        QTest::newRow("colour beyond 32 bits") << "Color1" << QVariant("99999999999") << "c8c8ff";
+        QTest::newRow("men's") << "GenderDownload" << QVariant("1") << "1";
+        QTest::newRow("women's") << "GenderDownload" << QVariant("2") << "2";
+        QTest::newRow("scope 7") << "GenderDownload" << QVariant("7") << "0";
+        QTest::newRow("scope -1") << "GenderDownload" << QVariant("-1") << "0";
+        QTest::newRow("scope rubbish") << "GenderDownload" << QVariant("abc") << "0";
+        QTest::newRow("scope empty") << "GenderDownload" << QVariant("") << "0";
+        QTest::newRow("auto on") << "AutoDownload" << QVariant("1") << "on";
+        QTest::newRow("auto 1.0") << "AutoDownload" << QVariant("1.0") << "on";
+        QTest::newRow("auto off") << "AutoDownload" << QVariant("0") << "off";
+        QTest::newRow("auto yes") << "AutoDownload" << QVariant("yes") << "off";
+        QTest::newRow("auto 2") << "AutoDownload" << QVariant("2") << "off";
+    }
+    void settingsTable() {
+        QFETCH(QString, name);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, expected);
+        if (stored.isValid()) store({{name, stored}});
+        QCOMPARE(readTyped(name), expected);
+    }
+
+    void settingsWrittenOnlyOnChange_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("before"); // invalid: no value stored
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QString>("after"); // the stored text afterwards; empty: none stored
+        QTest::newRow("same path") << "Database" << QVariant("/x/a.mdb") << QVariant("/x/a.mdb") << false
+                                   << "/x/a.mdb";
+        QTest::newRow("new path") << "Database" << QVariant("/x/a.mdb") << QVariant("/x/b.mdb") << true
+                                  << "/x/b.mdb";
+        QTest::newRow("first path") << "Database" << QVariant() << QVariant("/x/a.mdb") << true << "/x/a.mdb";
+        QTest::newRow("same colour") << "Color2" << QVariant(0x123456) << QVariant(0x123456) << false
+                                     << "1193046";
+        QTest::newRow("same colour stored as text")
+            << "Color2" << QVariant("1193046") << QVariant(0x123456) << false << "1193046";
+        QTest::newRow("new colour") << "Color2" << QVariant(0) << QVariant(0x123456) << true << "1193046";
+        QTest::newRow("built-in colour is 0")
+            << "Color2" << QVariant(0x123456) << QVariant(0xFFFFC0) << true << "0";
+        QTest::newRow("built-in colour again")
+            << "Color2" << QVariant(0) << QVariant(0xFFFFC0) << false << "0";
+        QTest::newRow("black is no colour")
+            << "Color2" << QVariant(0x123456) << QVariant(0) << false << "1193046";
+        QTest::newRow("above 0xFFFFFF") << "Color6" << QVariant() << QVariant(0x1000000) << false << "";
+        QTest::newRow("same scope") << "GenderDownload" << QVariant("2") << QVariant(2) << false << "2";
+        QTest::newRow("new scope") << "GenderDownload" << QVariant("2") << QVariant(1) << true << "1";
+        QTest::newRow("unknown scope") << "GenderDownload" << QVariant("2") << QVariant(3) << false << "2";
+        QTest::newRow("auto still on") << "AutoDownload" << QVariant("1") << QVariant(true) << false << "1";
+        QTest::newRow("auto switched off")
+            << "AutoDownload" << QVariant("1") << QVariant(false) << true << "0";
+        QTest::newRow("auto first on") << "AutoDownload" << QVariant() << QVariant(true) << true << "1";
+    }
+    void settingsWrittenOnlyOnChange() {
+        QFETCH(QString, name);
+        QFETCH(QVariant, before);
+        QFETCH(QVariant, value);
+        QFETCH(bool, written);
+        QFETCH(QString, after);
+        // Something stored either way, so the file exists before the write.
+        store({{"Unrelated", "x"}});
+        if (before.isValid()) store({{name, before}});
+        const auto file = testing_support::settingsFileIdentity();
+        QVERIFY(file != 0);
+        writeTyped(name, value);
+        QCOMPARE(testing_support::settingsFileIdentity() != file, written);
+        QSettings s("Marovane", "ZEVA");
+        QCOMPARE(s.value(name).toString(), after);
+        QCOMPARE(s.contains(name), !after.isEmpty());
     }
 
     void htmlNames_data() {

@@ -8,9 +8,7 @@
 using namespace standings;
 
 namespace {
-db::Connection& conn() {
-    return Ctx().DbConn;
-}
+using testing_support::conn;
 void setFlag(int w, int f, const char* column, bool on = true) {
     conn().exec(QStringLiteral("UPDATE Roster SET %1 = ? WHERE Weapon = ? AND FencerNumber = ?")
                     .arg(QLatin1String(column)),

@@ -9,9 +9,7 @@
 using namespace standings;
 
 namespace {
-db::Connection& conn() {
-    return Ctx().DbConn;
-}
+using testing_support::conn;
 // Seeds 1 to 4 are fencers 20, 21, 22, 23: semifinal A is 20 against 23, B 22 against 21.
 void seed() {
     finalfour::SaveSeeding(conn(), 0, {20, 21, 22, 23});

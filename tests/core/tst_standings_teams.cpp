@@ -8,9 +8,7 @@
 using namespace standings;
 
 namespace {
-db::Connection& conn() {
-    return Ctx().DbConn;
-}
+using testing_support::conn;
 Options options(int wdRule = 0) {
     Options o = optionsFromContext(conn());
     o.WDRule = wdRule;

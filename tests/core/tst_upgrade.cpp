@@ -129,9 +129,7 @@ QString constraintOf(const QString& table, const QString& column) {
     return "missing";
 }
 
-int scalarInt(const QString& sql) {
-    return Ctx().DbConn.scalar(sql).toInt();
-}
+using testing_support::count;
 
 // The operator's answer to the upgrade question; every question asked is kept in asked.
 ConfirmUpgrade answering(bool yes, QStringList& asked) {
@@ -196,33 +194,32 @@ private slots:
         QVERIFY(columnsOf("Weapons").contains("Override"));
         QVERIFY(columnsOf("Roster").contains("ScoresheetText"));
         for (const char* t : {"BoutOrder", "Referees", "RefAssign"})
-            QCOMPARE(scalarInt(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)), 0);
-        QCOMPARE(scalarInt("SELECT COUNT(*) FROM Regions"), 5);
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Regions"), 5);
 
         // What the steps write, where the file passed through them.
         if (v <= 0) {
-            QCOMPARE(scalarInt("SELECT BronzeBout FROM VersionInfo"), -1);
+            QCOMPARE(count("SELECT BronzeBout FROM VersionInfo"), -1);
             QCOMPARE(constraintOf("VersionInfo", "BronzeBout"), QString("1:0"));
             QVERIFY(Ctx().BronzeBout);
         }
         QCOMPARE(int(Ctx().WDRule), v <= 1 ? 1 : 3);
         if (v <= 1)
-            QCOMPARE(scalarInt("SELECT COUNT(*) FROM Teams WHERE Extras = 0 AND MExtras = 0 AND WExtras = 0"),
-                     3);
+            QCOMPARE(count("SELECT COUNT(*) FROM Teams WHERE Extras = 0 AND MExtras = 0 AND WExtras = 0"), 3);
         if (v <= 2) {
             // Existing weapons read as not overridden; the column is NOT NULL DEFAULT 0.
             QCOMPARE(constraintOf("Weapons", "Override"), QString("1:0"));
-            QCOMPARE(scalarInt("SELECT COUNT(*) FROM Weapons WHERE Override = 0"), 7);
+            QCOMPARE(count("SELECT COUNT(*) FROM Weapons WHERE Override = 0"), 7);
             for (int w = 0; w < 6; ++w)
                 QVERIFY(!Ctx().WeaponOverride[size_t(w)]);
         }
         if (v <= 5) {
             // The regions of the listed schools; a school in no list keeps "*NO REGION*".
-            QCOMPARE(scalarInt("SELECT Region FROM Teams WHERE Abbreviation = 'ASH'"), 1);
-            QCOMPARE(scalarInt("SELECT Region FROM Teams WHERE Abbreviation = 'WHU'"), 4);
-            QCOMPARE(scalarInt("SELECT Region FROM Teams WHERE Abbreviation = 'ZZZ'"), 0);
+            QCOMPARE(count("SELECT Region FROM Teams WHERE Abbreviation = 'ASH'"), 1);
+            QCOMPARE(count("SELECT Region FROM Teams WHERE Abbreviation = 'WHU'"), 4);
+            QCOMPARE(count("SELECT Region FROM Teams WHERE Abbreviation = 'ZZZ'"), 0);
         } else {
-            QCOMPARE(scalarInt("SELECT COUNT(*) FROM Teams WHERE Region = 2"), 3);
+            QCOMPARE(count("SELECT COUNT(*) FROM Teams WHERE Region = 2"), 3);
         }
         if (v <= 5) {
             // The region column carries its reference.
@@ -231,11 +228,11 @@ private slots:
         }
 
         // The data stays, the team-points views are those of a new file and read the data.
-        QCOMPARE(scalarInt("SELECT COUNT(*) FROM Roster"), 2);
-        QCOMPARE(scalarInt("SELECT COUNT(*) FROM Results"), 2);
+        QCOMPARE(count("SELECT COUNT(*) FROM Roster"), 2);
+        QCOMPARE(count("SELECT COUNT(*) FROM Results"), 2);
         if (v <= 2) {
-            QCOMPARE(scalarInt("SELECT MS FROM vTeamPointsCT WHERE Team = 0"), 1);
-            QCOMPARE(scalarInt("SELECT MS FROM vTeamPointsCT2 WHERE Team = 0"), 1);
+            QCOMPARE(count("SELECT MS FROM vTeamPointsCT WHERE Team = 0"), 1);
+            QCOMPARE(count("SELECT MS FROM vTeamPointsCT2 WHERE Team = 0"), 1);
         }
         // The writers of the added columns work on the upgraded file.
         Ctx().DbConn.exec("UPDATE Roster SET ScoresheetText = '' WHERE FencerNumber = 0");
@@ -267,7 +264,7 @@ private slots:
             QCOMPARE(q.columnIndex("Team"), -1);
             QVERIFY(q.columnIndex("FullTeamName") >= 0);
         }
-        QCOMPARE(scalarInt("SELECT MS FROM vTeamPointsCT WHERE FullTeamName = 'Ashgrove University'"), 1);
+        QCOMPARE(count("SELECT MS FROM vTeamPointsCT WHERE FullTeamName = 'Ashgrove University'"), 1);
     }
 
     void aFailedStepRollsEverythingBack_data() {

@@ -1,6 +1,7 @@
 // The automatic export after a save of pool, dual and final-four results: the page with pool grids
 // written from the standings service, and a failed export that never undoes or stops the save.
 #include "TestSupport.h"
+#include "WindowTestSupport.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/FinalFour.h"
 #include "core/publish/ExportRun.h"
@@ -27,12 +28,7 @@ QByteArray readAll(const QString& path) {
 int results() {
     return Ctx().DbConn.scalar("SELECT COUNT(*) FROM Results").toInt();
 }
-int shown(const QString& start) {
-    int n = 0;
-    for (const auto& r : MessageBoxes::history())
-        n += r.text.startsWith(start);
-    return n;
-}
+using testing_support::shownStartingWith;
 bool resultsWindowLoaded() {
     for (QWidget* w : QApplication::allWidgets())
         if (w->objectName() == QLatin1String("frmShowResults")) return true;
@@ -128,7 +124,7 @@ private slots:
         QVERIFY(after != before);
         QVERIFY(after.contains("class=gridhlj")); // with the pool grids
         QVERIFY(!resultsWindowLoaded());
-        QCOMPARE(shown(Failed), 0);
+        QCOMPARE(shownStartingWith(Failed), 0);
     }
 
     // A page that cannot be written: every save stands, what lies at the page's path stays, and the
@@ -143,7 +139,7 @@ private slots:
         QVERIFY(afterPool > 0);
         QVERIFY(saveDual());
         QVERIFY(results() > afterPool);
-        QCOMPARE(shown(Failed), 1);
+        QCOMPARE(shownStartingWith(Failed), 1);
         const QString told = [] {
             for (const auto& r : MessageBoxes::history())
                 if (r.text.startsWith(Failed)) return r.text;
@@ -167,8 +163,8 @@ private slots:
         QVERIFY(written.contains("Ann Arden"));
         QVERIFY(written.contains("Zed Last")); // sheet Grid2
         QVERIFY(saveDual());
-        QCOMPARE(shown("Sheet Data2 of the override workbook:"), 1);
-        QCOMPARE(shown(Failed), 0);
+        QCOMPARE(shownStartingWith("Sheet Data2 of the override workbook:"), 1);
+        QCOMPARE(shownStartingWith(Failed), 0);
         Ctx().WeaponOverride[2] = false;
     }
 
@@ -180,8 +176,8 @@ private slots:
         QVERIFY(saveDual());
         QVERIFY(saveDual());
         QVERIFY(readAll(page()).contains("First0 Last0"));
-        QCOMPARE(shown("The override workbook could not be read: the pool grid of"), 1);
-        QCOMPARE(shown(Failed), 0);
+        QCOMPARE(shownStartingWith("The override workbook could not be read: the pool grid of"), 1);
+        QCOMPARE(shownStartingWith(Failed), 0);
         Ctx().WeaponOverride[2] = false;
     }
 

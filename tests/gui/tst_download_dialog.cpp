@@ -1,6 +1,5 @@
 // The download dialog: its defaults, its answers, and the scope setting written only on a change.
 #include "TestSupport.h"
-#include "core/app/Registry.h"
 #include "core/app/ZEVAMain.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/publish/DownloadGui.h"
@@ -13,6 +12,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -29,13 +29,11 @@ std::optional<publish::DownloadRequest> runDialog(const std::function<void(frmCh
 }
 
 QString storedScope() {
-    std::unique_ptr<QSettings> key(OpenZevaKey());
-    return key->value("GenderDownload", "none").toString();
+    return QSettings("Marovane", "ZEVA").value("GenderDownload", "none").toString();
 }
 
 void storeScope(const QString& value) {
-    std::unique_ptr<QSettings> key(OpenZevaKey());
-    key->setValue("GenderDownload", value);
+    QSettings("Marovane", "ZEVA").setValue("GenderDownload", value);
 }
 } // namespace
 

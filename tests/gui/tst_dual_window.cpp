@@ -1,8 +1,10 @@
 #include "KeyboardTestSupport.h"
 #include "TestSupport.h"
+#include "WindowTestSupport.h"
 #include "core/app/ZEVAMain.h"
 #include "gui/app/ChildWindows.h"
 #include "gui/app/MessageBoxes.h"
+#include "gui/app/OpenWindow.h"
 #include "gui/entry/frmChooseReferee.h"
 #include "gui/entry/frmEnterDual.h"
 #include "gui/publish/DownloadGui.h"
@@ -49,12 +51,7 @@ void exclude(int fencer) {
     Ctx().DbConn.exec("UPDATE Roster SET Excluded = -1 WHERE Weapon = 0 AND FencerNumber = ?", {fencer});
 }
 // The message boxes shown with this text.
-int shown(const QString& text) {
-    int n = 0;
-    for (const auto& r : MessageBoxes::history())
-        n += r.text == text;
-    return n;
-}
+using testing_support::shown;
 const QString SaveQuestion = "Changes have not been saved. Do you want to save now?";
 } // namespace
 
@@ -457,7 +454,8 @@ private slots:
                 MessageBoxes::answerNext(MessageBoxes::Answer::No);
                 w->bPrevRound->click();
             });
-            return frmEnterDual::Show(owner);
+            const auto w = openWindow<frmEnterDual>(owner, "The dual entry window could not be opened.");
+            return w ? w->handOverRound() : std::nullopt;
         };
         RunEntryLoop(nullptr);
         QCOMPARE(pools, 1);

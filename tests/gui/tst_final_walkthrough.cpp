@@ -109,18 +109,8 @@ private slots:
         }
         QCOMPARE(proposal, expected);
 
-        QStringList bouts;
-        auto q = c.DbConn.query(
-            "SELECT Bout, TopFencer, BottomFencer, Winner, Score FROM FinalFour WHERE Weapon = 0 "
-            "ORDER BY Bout");
-        while (q.next())
-            bouts << QStringLiteral("%1:%2:%3:%4:%5")
-                         .arg(q.integer(0))
-                         .arg(q.integer(1))
-                         .arg(q.integer(2))
-                         .arg(q.integer(3))
-                         .arg(q.text(4));
-        QCOMPARE(bouts.join(' '), QString("0:0:3:0:15-4 1:2:1:1:15-13 10:0:1:1:15-14 11:3:2:2:15-10"));
+        QCOMPARE(testing_support::storedFinalFour(0),
+                 QString("0:0:3:0:15-4 1:2:1:1:15-13 10:0:1:1:15-14 11:3:2:2:15-10"));
         QCOMPARE(
             c.DbConn.scalar("SELECT Ref1 FROM RefAssign WHERE Weapon = 0 AND Group1 = 255 AND Group2 = 20")
                 .toInt(),

@@ -4,12 +4,14 @@
 #include "gui/app/ChildWindows.h"
 #include "gui/app/FileDialogsGui.h"
 #include "gui/app/MessageBoxes.h"
+#include "gui/app/OpenWindow.h"
 #include "gui/app/frmAbout.h"
 #include "gui/app/frmMain.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -22,6 +24,26 @@ QList<QPushButton*> databaseButtons(frmMain& w) {
     return {w.bCalculateResults, w.bEnterResults, w.bConfirm, w.bEditRosters, w.bExit,
             w.bUnreported,       w.bUtilities};
 }
+// Stand-ins for the three ways a window's opening ends.
+struct OpensWindow : QDialog {
+    explicit OpensWindow(QWidget* owner, int answer) : QDialog(owner), answer(answer) {
+        QTimer::singleShot(0, this, [this] { done(this->answer); });
+    }
+    int answer;
+};
+struct RefusedByTheEngine : QDialog {
+    explicit RefusedByTheEngine(QWidget* owner) : QDialog(owner) { throw db::Error("disk I/O error"); }
+};
+struct ToldTheOperatorItself : QDialog {
+    explicit ToldTheOperatorItself(QWidget* owner) : QDialog(owner) { MsgBox("No schedule yet."); }
+    bool loaded() const { return false; }
+    int exec() override {
+        ++runs;
+        return QDialog::exec();
+    }
+    static inline int runs = 0;
+};
+
 bool allEnabled(frmMain& w, bool enabled) {
     for (auto* b : databaseButtons(w))
         if (b->isEnabled() != enabled) return false;
@@ -224,6 +246,68 @@ private slots:
         QCOMPARE(confirm, 1);
         ChildWindows::ShowResults = nullptr;
         ChildWindows::ConfirmInd = nullptr;
+    }
+
+    void openWindowRunsOrTellsWhy() {
+        const auto opened = openWindow<OpensWindow>(nullptr, "The window could not be opened.", 7);
+        QVERIFY(opened);
+        QCOMPARE(opened->result(), 7); // run modally, and handed back for what it answered
+        QCOMPARE(MessageBoxes::count(), 0);
+
+        QVERIFY(!openWindow<RefusedByTheEngine>(nullptr, "The roster window could not be opened."));
+        QCOMPARE(MessageBoxes::count(), 1);
+        QVERIFY(MessageBoxes::lastText().startsWith("The roster window could not be opened."));
+        QVERIFY(MessageBoxes::lastText().contains("disk I/O error"));
+
+        // A window that told the operator itself is not told about twice, nor shown.
+        QVERIFY(!openWindow<ToldTheOperatorItself>(nullptr, "The schedule window could not be opened."));
+        QCOMPARE(MessageBoxes::count(), 2);
+        QCOMPARE(MessageBoxes::lastText(), QString("No schedule yet."));
+        QCOMPARE(ToldTheOperatorItself::runs, 0);
+    }
+
+    // Every button opens its window through the default slots, owned by the main window.
+    void everyButtonOpensItsWindow_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("round");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("results") << "bCalculateResults" << 0 << "frmShowResults";
+        QTest::newRow("confirm") << "bConfirm" << 0 << "frmConfirmInd";
+        QTest::newRow("rosters") << "bEditRosters" << 0 << "frmEditRosters";
+        QTest::newRow("missing") << "bUnreported" << 0 << "frmFindMissing";
+        QTest::newRow("schedules") << "bPrintSchedule" << 0 << "frmPrintSchedule";
+        QTest::newRow("scoresheets") << "bPrintScoresheets" << 0 << "frmPrintScoresheets";
+        QTest::newRow("utilities") << "bUtilities" << 0 << "frmUtilities";
+        QTest::newRow("pool entry") << "bEnterResults" << 0 << "frmEnterPool";
+        QTest::newRow("dual entry") << "bEnterResults" << 1 << "frmEnterDual";
+    }
+    void everyButtonOpensItsWindow() {
+        QFETCH(QString, button);
+        QFETCH(int, round);
+        QFETCH(QString, window);
+        const auto dir = testing_support::drawnChampionship(0);
+        ChildWindows::installDefaults();
+        frmMain w;
+        w.Form_Activate();
+        Ctx().CurRound = qint16(round);
+        QString shown;
+        QWidget* owner = nullptr;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || !m->isVisible()) return;
+            shown = m->metaObject()->className();
+            owner = m->parentWidget();
+            poll.stop();
+            m->close();
+        });
+        poll.start(10);
+        auto* b = w.findChild<QPushButton*>(button);
+        QVERIFY(b && b->isEnabled());
+        b->click();
+        QCOMPARE(shown, window);
+        QCOMPARE(owner, static_cast<QWidget*>(&w));
+        QCOMPARE(MessageBoxes::count(), 0);
     }
 
     void aboutBoxOwnedByTheMainWindow() {

@@ -26,9 +26,7 @@ using testing_support::key;
 using testing_support::whenModal;
 
 namespace {
-int rowCount(const QString& where = "1=1") {
-    return Ctx().DbConn.scalar("SELECT COUNT(*) FROM Results WHERE " + where).toInt();
-}
+using testing_support::resultRowCount;
 
 QStringList resultRows(int weapon) {
     db::Statement q = Ctx().DbConn.query("SELECT FencerNumber, Opponent, Victory, Touches FROM Results "
@@ -219,7 +217,7 @@ private slots:
         key(Qt::Key_2, Qt::KeypadModifier);
         key(Qt::Key_Plus, Qt::KeypadModifier); // saves as F5 does
         QCOMPARE(w.DataToSave(), 0);
-        QCOMPARE(rowCount(), 2);
+        QCOMPARE(resultRowCount(), 2);
         key(Qt::Key_2, Qt::ControlModifier); // weapon 1
         QCOMPARE(Ctx().CurWeapon, qint16(1));
         QVERIFY(w.mWeapon[1]->isChecked());
@@ -236,7 +234,7 @@ private slots:
         keyChar('3');
         key(Qt::Key_F5);
         QCOMPARE(flags, (QList<int>{2, 1, 0}));
-        QCOMPARE(rowCount(), 2);
+        QCOMPARE(resultRowCount(), 2);
 
         flags.clear();
         cell(1)->setFocus();
@@ -248,7 +246,7 @@ private slots:
         QCOMPARE(MessageBoxes::lastTitle(), QString("Invalid result"));
         QCOMPARE(MessageBoxes::lastStyle(), MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Warning);
         QCOMPARE(w.lVict[0]->text(), QString());
-        QCOMPARE(rowCount(), 2); // nothing saved
+        QCOMPARE(resultRowCount(), 2); // nothing saved
 
         // Leaving the pool now asks.
         MessageBoxes::answerNext(MessageBoxes::Answer::Cancel);
@@ -284,7 +282,7 @@ private slots:
         QCOMPARE(MessageBoxes::lastStyle(),
                  MessageBoxes::Buttons::YesNoCancel | MessageBoxes::Icon::Question);
         QCOMPARE(Ctx().CurStripset, qint16(stripset));
-        QCOMPARE(rowCount(), rows);
+        QCOMPARE(resultRowCount(), rows);
         QCOMPARE(w.DataToSave(), flag);
         QCOMPARE(w.lPool->text(), QString("Pool %1").arg(stripset + 1));
     }
@@ -565,7 +563,7 @@ private slots:
         QVERIFY(!w.isVisible());
         QCOMPARE(Ctx().CurRound, qint16(round));
         QVERIFY(w.handOverRound());
-        QCOMPARE(rowCount(), 2);
+        QCOMPARE(resultRowCount(), 2);
     }
 
     void handOverAfterDeclinedInvalidGridCloses() {
@@ -577,7 +575,7 @@ private slots:
         QVERIFY(!w.isVisible());
         QCOMPARE(Ctx().CurRound, qint16(1));
         QVERIFY(w.handOverRound());
-        QCOMPARE(rowCount(), 0);
+        QCOMPARE(resultRowCount(), 0);
     }
 
     void handOverRefusedByStoredInvalidGridKeepsRound() {
@@ -628,7 +626,7 @@ private slots:
         key(Qt::Key_Escape);
         QVERIFY(!w.isVisible());
         QCOMPARE(MessageBoxes::count(), 3);
-        QCOMPARE(rowCount(), 2);
+        QCOMPARE(resultRowCount(), 2);
         QVERIFY(!w.handOverRound());
     }
 
@@ -719,8 +717,8 @@ private slots:
         QCOMPARE(dualStrip, 2);
 
         // Two rows per decided bout, none for the excluded fencer's bouts.
-        QCOMPARE(rowCount("Weapon=0"), 2 * (15 * 3 + 10));
-        QCOMPARE(rowCount("FencerNumber=8 OR Opponent=8"), 0);
+        QCOMPARE(resultRowCount("Weapon=0"), 2 * (15 * 3 + 10));
+        QCOMPARE(resultRowCount("FencerNumber=8 OR Opponent=8"), 0);
         QCOMPARE(Ctx()
                      .DbConn
                      .scalar("SELECT COUNT(*) FROM Results A JOIN Results B ON A.Weapon=B.Weapon "
@@ -729,10 +727,10 @@ private slots:
                      .toInt(),
                  110);
         // Fencers 0 and 5 (positions 1 and 6 of pool 1): "V" against 4.
-        QCOMPARE(rowCount("FencerNumber=0 AND Opponent=5 AND Victory=-1 AND Touches=4"), 1);
-        QCOMPARE(rowCount("FencerNumber=5 AND Opponent=0 AND Victory=0 AND Touches=4"), 1);
+        QCOMPARE(resultRowCount("FencerNumber=0 AND Opponent=5 AND Victory=-1 AND Touches=4"), 1);
+        QCOMPARE(resultRowCount("FencerNumber=5 AND Opponent=0 AND Victory=0 AND Touches=4"), 1);
         // Pool 4 is group H against group G: position 2 against 3 is fencer 23 against 18.
-        QCOMPARE(rowCount("FencerNumber=18 AND Opponent=23 AND Victory=-1 AND Touches=5"), 1);
+        QCOMPARE(resultRowCount("FencerNumber=18 AND Opponent=23 AND Victory=-1 AND Touches=5"), 1);
     }
 };
 

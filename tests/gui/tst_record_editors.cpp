@@ -1,6 +1,7 @@
 // The schools, regions and referees editors as the operator uses them: keys, moves, the save question,
 // the required boxes and each delete guard.
 #include "TestSupport.h"
+#include "WindowTestSupport.h"
 #include "core/app/ZEVAMain.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/setup/frmEditReferees.h"
@@ -17,12 +18,8 @@
 #include <memory>
 
 namespace {
-int count(const QString& sql, const db::Params& p = {}) {
-    return Ctx().DbConn.scalar(sql, p).toInt();
-}
-QString text(const QString& sql, const db::Params& p = {}) {
-    return Ctx().DbConn.scalar(sql, p).toString();
-}
+using testing_support::count;
+using testing_support::storedText;
 // "FPNLAD" for the enabled first, prev, next, last, add and delete buttons, "-" for disabled ones.
 QString buttons(const RecordEditor& w) {
     QString s;
@@ -31,12 +28,7 @@ QString buttons(const RecordEditor& w) {
         s += b->isEnabled() ? QChar("FPNLAD"[i++]) : (++i, QChar('-'));
     return s;
 }
-template <class W> std::unique_ptr<W> shown() {
-    auto w = std::make_unique<W>(nullptr);
-    w->show();
-    if (!QTest::qWaitForWindowActive(w.get())) qWarning("editor not active");
-    return w;
-}
+using testing_support::showActive;
 } // namespace
 
 class tst_record_editors : public QObject {
@@ -49,7 +41,7 @@ private slots:
 
     // ---- schools ----
     void schoolsOpenAndMove() {
-        auto w = shown<frmEditTeamNames>();
+        auto w = showActive<frmEditTeamNames>();
         QCOMPARE(w->windowTitle(), QString("Edit Team Names"));
         QCOMPARE(w->lTeamNumber->text(), QString("Team 1"));
         QCOMPARE(w->tFullTeamName->text(), QString("Ashgrove University"));
@@ -71,7 +63,7 @@ private slots:
     }
 
     void schoolsTypedAsTheOperatorDoes() {
-        auto w = shown<frmEditTeamNames>();
+        auto w = showActive<frmEditTeamNames>();
         QTest::mouseClick(w->bLast, Qt::LeftButton);
         QTest::mouseClick(w->bAdd, Qt::LeftButton);
         w->tMediumTeamName->setFocus();
@@ -110,7 +102,7 @@ private slots:
         QFETCH(MessageBoxes::Answer, answer);
         QFETCH(QString, shown);
         QFETCH(QString, stored);
-        auto w = ::shown<frmEditTeamNames>();
+        auto w = showActive<frmEditTeamNames>();
         w->tMediumTeamName->setFocus();
         w->tMediumTeamName->selectAll();
         QTest::keyClicks(w->tMediumTeamName, "Changed");
@@ -119,7 +111,7 @@ private slots:
         QCOMPARE(MessageBoxes::count(), 1);
         QCOMPARE(MessageBoxes::lastText(), QString("Changes have not been saved. Save changes?"));
         QCOMPARE(w->lTeamNumber->text(), shown);
-        QCOMPARE(text("SELECT MediumTeamName FROM Teams WHERE Team = 0"), stored);
+        QCOMPARE(storedText("SELECT MediumTeamName FROM Teams WHERE Team = 0"), stored);
         if (answer == MessageBoxes::Answer::Cancel) {
             QCOMPARE(w->tMediumTeamName->text(), QString("Changed"));
             QVERIFY(w->bSave->isEnabled());
@@ -136,7 +128,7 @@ private slots:
     void schoolsRequiredBoxes() {
         QFETCH(int, box);
         QFETCH(QString, message);
-        auto w = shown<frmEditTeamNames>();
+        auto w = showActive<frmEditTeamNames>();
         QLineEdit* boxes[3] = {w->tMediumTeamName, w->tFullTeamName, w->tAbbreviation};
         boxes[box]->setText("   "); // blanks are no name
         // Esc goes through the save step: Yes, then the box's message, and the window stays.
@@ -152,12 +144,12 @@ private slots:
         QCOMPARE(MessageBoxes::count(), 1);
         QCOMPARE(MessageBoxes::lastText(), message);
         QVERIFY(w->bSave->isEnabled());
-        QCOMPARE(text("SELECT MediumTeamName FROM Teams WHERE Team = 0"), QString("Ashgrove"));
+        QCOMPARE(storedText("SELECT MediumTeamName FROM Teams WHERE Team = 0"), QString("Ashgrove"));
     }
 
     void schoolsRegionChoice() {
         Ctx().DbConn.exec("UPDATE Teams SET Region = 2 WHERE Team = 0");
-        auto w = shown<frmEditTeamNames>();
+        auto w = showActive<frmEditTeamNames>();
         QCOMPARE(w->cmbRegion->currentData().toInt(), 2);
         w->cmbRegion->setFocus();
         // Choosing the stored region again is no change; another is.
@@ -173,7 +165,7 @@ private slots:
 
     void schoolsDeleteGuard() {
         testing_support::seedDrawnWeapon(0, 24); // schools 0 to 23 have fencers
-        auto w = shown<frmEditTeamNames>();
+        auto w = showActive<frmEditTeamNames>();
         QVERIFY(!w->bDelete->isEnabled());
         QTest::mouseClick(w->bLast, Qt::LeftButton); // school 46 has none
         QVERIFY(w->bDelete->isEnabled());
@@ -194,7 +186,7 @@ private slots:
 
     void schoolsFromAnEmptyTable() {
         Ctx().DbConn.exec("DELETE FROM Teams");
-        auto w = shown<frmEditTeamNames>();
+        auto w = showActive<frmEditTeamNames>();
         QCOMPARE(w->lTeamNumber->text(), QString("Team 1"));
         QCOMPARE(buttons(*w), QString("------"));
         w->tMediumTeamName->setText("First");
@@ -207,7 +199,7 @@ private slots:
 
     // ---- regions ----
     void regionsOpenAndLimit() {
-        auto w = shown<frmEditRegions>();
+        auto w = showActive<frmEditRegions>();
         QCOMPARE(w->windowTitle(), QString("Edit Regions"));
         QCOMPARE(w->lTeamNumber->text(), QString("Region 1"));
         QCOMPARE(w->tRegionName->text(), QString("Coast/South"));
@@ -215,7 +207,7 @@ private slots:
         for (int r = 5; r <= 13; ++r)
             Ctx().DbConn.exec("INSERT INTO Regions (Region, RegionName) VALUES (?, ?)",
                               {r, QString("R%1").arg(r)});
-        auto w2 = shown<frmEditRegions>();
+        auto w2 = showActive<frmEditRegions>();
         QTest::mouseClick(w2->bAdd, Qt::LeftButton);
         QCOMPARE(w2->lTeamNumber->text(), QString("Region 14"));
         QVERIFY(!w2->bAdd->isEnabled());
@@ -228,13 +220,13 @@ private slots:
         QTest::keyClicks(w2->tRegionName, "Islands");
         QTest::keyClick(w2->tRegionName, Qt::Key_Return);
         QTest::mouseClick(w2->bSave, Qt::LeftButton);
-        QCOMPARE(text("SELECT RegionName FROM Regions WHERE Region = 14"), QString("Islands"));
+        QCOMPARE(storedText("SELECT RegionName FROM Regions WHERE Region = 14"), QString("Islands"));
     }
 
     void regionsNeverClimbPastTheLast() {
         Ctx().DbConn.exec("UPDATE Teams SET Region = 0");
         Ctx().DbConn.exec("DELETE FROM Regions WHERE Region > 0");
-        auto w = shown<frmEditRegions>();
+        auto w = showActive<frmEditRegions>();
         QCOMPARE(w->lTeamNumber->text(), QString("Region 1"));
         QCOMPARE(buttons(*w), QString("---LA-"));
         QTest::mouseClick(w->bLast, Qt::LeftButton);
@@ -245,7 +237,7 @@ private slots:
 
     void regionsDeleteGuard() {
         testing_support::seedDrawnWeapon(0, 24);
-        auto w = shown<frmEditRegions>();
+        auto w = showActive<frmEditRegions>();
         const int regionOfTeam0 = count("SELECT Region FROM Teams WHERE Team = 0");
         while (w->CurRecord() != regionOfTeam0)
             QTest::mouseClick(w->bNext, Qt::LeftButton);
@@ -265,7 +257,7 @@ private slots:
 
     // ---- referees ----
     void refereesFromAnEmptyTable() {
-        auto w = shown<frmEditReferees>();
+        auto w = showActive<frmEditReferees>();
         QCOMPARE(w->windowTitle(), QString("Edit Referees"));
         QCOMPARE(w->lRefNumber->text(), QString("Referee #1"));
         QCOMPARE(buttons(*w), QString("----A-"));
@@ -306,7 +298,7 @@ private slots:
                           "(1, 'B', 'B', 2), (2, 'C', 'C', NULL)");
         Ctx().DbConn.exec("INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1, Ref2, Ref3) VALUES "
                           "(0, 0, 1, 255, 255, 1)");
-        auto w = shown<frmEditReferees>();
+        auto w = showActive<frmEditReferees>();
         QVERIFY(w->bDelete->isEnabled());
         QCOMPARE(w->cbWeapon->currentText(), QString("Saber"));
         QTest::mouseClick(w->bNext, Qt::LeftButton);

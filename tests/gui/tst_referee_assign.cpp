@@ -1,5 +1,6 @@
 // Referee rows of pools, duals and final-four bouts, and the chooser that hands the choice back.
 #include "TestSupport.h"
+#include "WindowTestSupport.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/FinalFour.h"
 #include "core/entry/Referees.h"
@@ -22,11 +23,7 @@ using namespace referees;
 namespace {
 // The chooser is modal: act on it once it is shown.
 void whenChooserOpens(std::function<void(frmChooseReferee*)> act) {
-    QTimer::singleShot(0, [act] {
-        auto* dlg = qobject_cast<frmChooseReferee*>(QApplication::activeModalWidget());
-        QVERIFY(dlg);
-        act(dlg);
-    });
+    testing_support::whenShown<frmChooseReferee>(std::move(act));
 }
 void choose(frmChooseReferee* dlg, int list, const QString& startsWith) {
     for (int i = 0; i < dlg->cReferee[list]->count(); ++i)

@@ -22,9 +22,7 @@
 #include <QTimer>
 
 namespace {
-db::Connection& conn() {
-    return Ctx().DbConn;
-}
+using testing_support::conn;
 QString cell(QTableWidget* g, int row, int col) {
     return g->item(row, col) ? g->item(row, col)->text() : QString();
 }

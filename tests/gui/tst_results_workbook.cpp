@@ -1,6 +1,7 @@
 // The results window with a weapon scored outside the program: the override workbook beside the
 // championship, its rows on screen and in the team tables, and "&Download" writing them.
 #include "TestSupport.h"
+#include "WindowTestSupport.h"
 #include "core/app/ZEVAMain.h"
 #include "core/publish/ExportRun.h"
 #include "gui/app/MessageBoxes.h"
@@ -34,12 +35,7 @@ QString weaponOfTeam(QTableWidget* g, int team, int weapon) {
         if (cell(g, r, 13) == QString::number(team)) return cell(g, r, 4 + weapon);
     return "no row";
 }
-int shown(const QString& start) {
-    int n = 0;
-    for (const auto& r : MessageBoxes::history())
-        n += r.text.startsWith(start);
-    return n;
-}
+using testing_support::shownStartingWith;
 QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -101,7 +97,7 @@ private slots:
             QVERIFY2(!names.contains(out), out);
         QCOMPARE(cell(w.fpResults[0], names.indexOf("Ann Arden"), 0), QString("1"));
         QCOMPARE(cell(w.fpResults[0], names.indexOf("Cara Cole"), 0), QString("3T"));
-        QCOMPARE(shown(LeftOut), 1);
+        QCOMPARE(shownStartingWith(LeftOut), 1);
 
         // Team 3: Arden 20, Elm 10 and Jory 4 (his text TS does not matter to the teams); Hal Hart's
         // 2.5 and the rows of school 99 and weapon 7 are left out. Excluded fencers count for teams.
@@ -109,8 +105,8 @@ private slots:
         QCOMPARE(weaponOfTeam(w.fpResults[1], 3, 2), QString("34"));
         QCOMPARE(weaponOfTeam(w.fpResults[1], 4, 2), QString("27"));
         QCOMPARE(weaponOfTeam(w.fpResults[1], 6, 2), QString("15"));
-        QCOMPARE(shown(LeftOut), 1); // once per load, not at every computation
-        w.hsReport[1]->setValue(1);  // the men's table holds weapon 2 too
+        QCOMPARE(shownStartingWith(LeftOut), 1); // once per load, not at every computation
+        w.hsReport[1]->setValue(1);              // the men's table holds weapon 2 too
         QCOMPARE(weaponOfTeam(w.fpResults[1], 5, 2), QString("23"));
     }
 
@@ -195,8 +191,9 @@ private slots:
         QVERIFY(page.contains("Ann Arden"));
         QVERIFY(page.contains("Zed Last")); // a line of sheet Grid2
         QVERIFY(page.contains("S25"));
-        QCOMPARE(shown(LeftOut), 1); // the run reuses the window's rows, it reads the sheet no more
-        QCOMPARE(shown("The results could not be written."), 0);
+        QCOMPARE(shownStartingWith(LeftOut),
+                 1); // the run reuses the window's rows, it reads the sheet no more
+        QCOMPARE(shownStartingWith("The results could not be written."), 0);
         // The window shows what it showed before, computed again, and no longer the covering label.
         QVERIFY(w.tabCategory->isVisible() && !w.Label1->isVisible());
         QCOMPARE(w.hsReport[0]->value(), 2);
@@ -211,7 +208,7 @@ private slots:
         w.bDownload->click();
         const QByteArray page = readAll(m_dir->filePath("ZEVA2025.HTML"));
         QVERIFY(page.contains("First0 Last0"));
-        QCOMPARE(shown("The override workbook could not be read: the pool grid of"), 1);
+        QCOMPARE(shownStartingWith("The override workbook could not be read: the pool grid of"), 1);
         QVERIFY(MessageBoxes::lastText().contains(w.WeaponNames[2]));
     }
 };

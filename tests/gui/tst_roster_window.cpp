@@ -5,7 +5,6 @@
 #include "core/setup/Roster.h"
 #include "gui/app/ChildWindows.h"
 #include "gui/app/MessageBoxes.h"
-#include "gui/setup/EditRosters.h"
 #include "gui/setup/frmChooseBoutOrders.h"
 #include "gui/setup/frmEditRosters.h"
 
@@ -26,10 +25,6 @@
 using namespace testing_support;
 
 namespace {
-int scalar(const QString& sql, const db::Params& p = {}) {
-    return Ctx().DbConn.scalar(sql, p).toInt();
-}
-
 // Answers the next bout-order dialog: optionally changes pool 1, then Save or Cancel.
 void answerBoutOrders(bool save, int pool1Index = -1, int* proposedPool1 = nullptr) {
     QTimer::singleShot(0, [=] {
@@ -63,7 +58,7 @@ std::vector<int> sixteenSchools() {
 
 // Every ordered pair of the weapon's fencers named exactly once, 23 distinct places per place.
 void verifyBoutOrder(int weapon) {
-    QCOMPARE(scalar("SELECT COUNT(*) FROM BoutOrder WHERE Weapon = ?", {weapon}), 552);
+    QCOMPARE(count("SELECT COUNT(*) FROM BoutOrder WHERE Weapon = ?", {weapon}), 552);
     std::map<int, int> fencerOfSlot;
     auto r = Ctx().DbConn.query("SELECT FencerNumber, [Group]*3+Subgroup AS k FROM Roster WHERE Weapon = ?",
                                 {weapon});
@@ -131,8 +126,8 @@ private slots:
         QVERIFY(w.mSave->isEnabled());
         w.bSave->click();
         QVERIFY(!w.bSave->isEnabled());
-        QCOMPARE(scalar("SELECT COUNT(*) FROM Roster WHERE Weapon = 0 AND [Group] = 99"), 24);
-        QCOMPARE(scalar("SELECT COUNT(DISTINCT Team) FROM Roster WHERE Weapon = 0"), 16);
+        QCOMPARE(count("SELECT COUNT(*) FROM Roster WHERE Weapon = 0 AND [Group] = 99"), 24);
+        QCOMPARE(count("SELECT COUNT(DISTINCT Team) FROM Roster WHERE Weapon = 0"), 16);
 
         MessageBoxes::answerNext(MessageBoxes::Answer::Yes); // "Create groups now?"
         w.bMakeGroups->click();
@@ -159,9 +154,9 @@ private slots:
         w.bSave->click();
         QCOMPARE(proposed, int(StandardOrder));
         QVERIFY(!w.bSave->isEnabled());
-        QCOMPARE(scalar("SELECT [Group]*3+Subgroup FROM Roster WHERE Weapon = 0 AND FencerNumber = ?", {f4}),
+        QCOMPARE(count("SELECT [Group]*3+Subgroup FROM Roster WHERE Weapon = 0 AND FencerNumber = ?", {f4}),
                  9);
-        QCOMPARE(scalar("SELECT [Group]*3+Subgroup FROM Roster WHERE Weapon = 0 AND FencerNumber = ?", {f9}),
+        QCOMPARE(count("SELECT [Group]*3+Subgroup FROM Roster WHERE Weapon = 0 AND FencerNumber = ?", {f9}),
                  4);
         verifyBoutOrder(0);
         const QString first = snapshot(0);
@@ -194,6 +189,7 @@ private slots:
             shown = w->windowTitle();
             w->bCancel->click();
         });
+        ChildWindows::installDefaults();
         ChildWindows::EditRosters(nullptr);
         QCOMPARE(shown, QString("Edit Competitors"));
     }
@@ -243,10 +239,10 @@ private slots:
         QCOMPARE(MessageBoxes::lastTitle(), QString("Save Changes"));
         QVERIFY(!w.groupsChanged());
         QCOMPARE(w.slotFencer(0), before);
-        QCOMPARE(scalar("SELECT COUNT(*) FROM Roster WHERE FName = 'Changed'"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Roster WHERE FName = 'Changed'"), 0);
         MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
         w.bRerandomize->click();
-        QCOMPARE(scalar("SELECT COUNT(*) FROM Roster WHERE FName = 'Changed'"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM Roster WHERE FName = 'Changed'"), 1);
         QVERIFY(!w.rosterChanged());
         QVERIFY(w.bSave->isEnabled());
     }
@@ -259,7 +255,7 @@ private slots:
         w.bSave->click();
         QVERIFY(MessageBoxes::lastText().startsWith("Row 2 has no school"));
         QVERIFY(w.bSave->isEnabled());
-        QCOMPARE(scalar("SELECT COUNT(*) FROM Roster"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Roster"), 0);
         // The editors hold no more than the column.
         QStyleOptionViewItem opt;
         const QModelIndex idx = w.fpRoster->model()->index(0, frmEditRosters::colAddlText);
@@ -423,7 +419,7 @@ private slots:
         seedDrawnWeapon(0, 24);
         MessageBoxes::clear();
         Ctx().DbConn.execScript("CREATE TEMP TABLE Weapons (x)"); // hides the championship's table
-        ShowEditRosters(nullptr);
+        ChildWindows::EditRosters(nullptr);
         QCOMPARE(MessageBoxes::count(), 1);
         QVERIFY(MessageBoxes::lastText().startsWith("The roster window could not be opened."));
         QVERIFY(MessageBoxes::lastText().contains("no such column"));

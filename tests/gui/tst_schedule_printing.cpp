@@ -30,10 +30,6 @@ using namespace testing_support;
 
 namespace {
 
-db::Connection& conn() {
-    return Ctx().DbConn;
-}
-
 // Whether pdfinfo's page size is wider than high; false when it names none.
 bool landscapePage(const QString& info) {
     static const QRegularExpression size("Page size:\\s+([\\d.]+) x ([\\d.]+)");

@@ -1,5 +1,6 @@
 // The schedule printing window and the member chooser: enabling, toggles, typed digits, the answers.
 #include "TestSupport.h"
+#include "WindowTestSupport.h"
 #include "core/app/ZEVAMain.h"
 #include "core/setup/BoutOrder.h"
 #include "gui/app/ChildWindows.h"
@@ -23,9 +24,7 @@ using namespace schedules;
 
 namespace {
 
-db::Connection& conn() {
-    return Ctx().DbConn;
-}
+using testing_support::conn;
 
 QList<QWidget*> printCommands(frmPrintSchedule& w) {
     return {w.bPrint[1],        w.bPrint[2],        w.bPrint[3],        w.bPrint[4],
@@ -56,11 +55,7 @@ int indexOfKey(QComboBox* box, int key) {
 
 // The chooser is modal: act on it once it is shown.
 void whenChooserOpens(std::function<void(frmChooseOne*)> act) {
-    QTimer::singleShot(0, [act] {
-        auto* dlg = qobject_cast<frmChooseOne*>(QApplication::activeModalWidget());
-        QVERIFY(dlg);
-        act(dlg);
-    });
+    testing_support::whenShown<frmChooseOne>(std::move(act));
 }
 
 // Captures what a print command hands on.
@@ -261,7 +256,8 @@ private slots:
 
     void withoutDatabase() {
         testing_support::resetState();
-        frmPrintSchedule::Show(nullptr); // returns at once: nothing is shown
+        ChildWindows::installDefaults();
+        ChildWindows::PrintSchedule(nullptr); // returns at once: nothing is shown
         QCOMPARE(MessageBoxes::count(), 1);
         QVERIFY(MessageBoxes::lastText().startsWith("The schedule window could not be opened."));
     }

@@ -1,6 +1,7 @@
 // The utilities window and the windows it opens: strip names, weapon colours and overrides, the injury
 // rule, the full results and the initialisation of results.
 #include "TestSupport.h"
+#include "WindowTestSupport.h"
 #include "core/app/ZEVAMain.h"
 #include "gui/app/ChildWindows.h"
 #include "gui/app/ColorDialogGui.h"
@@ -32,18 +33,9 @@
 #include <memory>
 
 namespace {
-int count(const QString& sql, const db::Params& p = {}) {
-    return Ctx().DbConn.scalar(sql, p).toInt();
-}
-QString text(const QString& sql, const db::Params& p = {}) {
-    return Ctx().DbConn.scalar(sql, p).toString();
-}
-template <class W> std::unique_ptr<W> shown(QWidget* owner = nullptr) {
-    auto w = std::make_unique<W>(owner);
-    w->show();
-    if (!QTest::qWaitForWindowActive(w.get())) qWarning("window not active");
-    return w;
-}
+using testing_support::count;
+using testing_support::showActive;
+using testing_support::storedText;
 // Runs fn on the next modal window once its own loop runs, then closes it if fn did not.
 void whenModal(std::function<void(QWidget*)> fn) {
     auto* t = new QTimer(qApp);
@@ -82,7 +74,7 @@ private slots:
     // ---- strip names ----
     void stripNamesOpenAndTabOrder() {
         Ctx().DbConn.exec("UPDATE StripNumbers SET StripName2 = '17' WHERE Weapon = 5 AND StripSet = 3");
-        auto w = shown<frmEditStripNums>();
+        auto w = showActive<frmEditStripNums>();
         QCOMPARE(w->windowTitle(), QString("Edit Strip Names"));
         QCOMPARE(w->tStripName.size(), size_t(24));
         QCOMPARE(w->tStripName[0]->text(), QString("1"));
@@ -97,7 +89,7 @@ private slots:
     }
 
     void stripNamesClearAndSave() {
-        auto w = shown<frmEditStripNums>();
+        auto w = showActive<frmEditStripNums>();
         answers({MessageBoxes::Answer::Cancel});
         QTest::mouseClick(w->bClear, Qt::LeftButton);
         QCOMPARE(MessageBoxes::lastText(), QString("Are you sure?"));
@@ -130,7 +122,7 @@ private slots:
     }
 
     void stripNamesTooLong() {
-        auto w = shown<frmEditStripNums>();
+        auto w = showActive<frmEditStripNums>();
         w->tStripName[0]->setText("9");
         w->tStripName[31]->setText("1 (12345678901)");
         answers({MessageBoxes::Answer::Ok});
@@ -141,7 +133,8 @@ private slots:
         QVERIFY(w->isVisible());
         QVERIFY(w->bSave->isEnabled());
         QCOMPARE(QApplication::focusWidget(), w->tStripName[31]);
-        QCOMPARE(text("SELECT StripName FROM StripNumbers WHERE Weapon = 0 AND StripSet = 0"), QString("1"));
+        QCOMPARE(storedText("SELECT StripName FROM StripNumbers WHERE Weapon = 0 AND StripSet = 0"),
+                 QString("1"));
         QVERIFY(!Ctx().DbConn.inTransaction());
     }
 
@@ -163,7 +156,7 @@ private slots:
         QFETCH(QList<MessageBoxes::Answer>, replies);
         QFETCH(bool, closed);
         QFETCH(QString, stored);
-        auto w = shown<frmEditStripNums>();
+        auto w = showActive<frmEditStripNums>();
         w->tStripName[0]->setText("9");
         for (MessageBoxes::Answer r : replies)
             MessageBoxes::answerNext(r);
@@ -174,13 +167,13 @@ private slots:
                  MessageBoxes::Buttons::YesNoCancel | MessageBoxes::Icon::Warning);
         QCOMPARE(MessageBoxes::count(), replies.size());
         QCOMPARE(w->isVisible(), !closed);
-        QCOMPARE(text("SELECT StripName FROM StripNumbers WHERE Weapon = 0 AND StripSet = 0"), stored);
+        QCOMPARE(storedText("SELECT StripName FROM StripNumbers WHERE Weapon = 0 AND StripSet = 0"), stored);
     }
 
     // ---- weapon colours and overrides ----
     void colorsChosenAndSaved() {
         auto& c = Ctx();
-        auto w = shown<frmColors>();
+        auto w = showActive<frmColors>();
         QCOMPARE(w->windowTitle(), QString("Assign Weapon Colors"));
         QCOMPARE(w->lWeaponName[4]->text(), QString("Women's Foil"));
         QCOMPARE(w->boxColor(1), c.DefaultWeaponColor[1]);
@@ -216,7 +209,7 @@ private slots:
         QVERIFY(c.WeaponOverride[4]);
 
         // The next opening shows what was stored; "Restore Default" from the right button.
-        auto again = shown<frmColors>();
+        auto again = showActive<frmColors>();
         QCOMPARE(again->boxColor(1), 0x123456);
         QVERIFY(again->cbOverride[4]->isChecked());
         QVERIFY(!again->bSave->isEnabled());
@@ -232,7 +225,7 @@ private slots:
     }
 
     void colorsByKeyboard() {
-        auto w = shown<frmColors>();
+        auto w = showActive<frmColors>();
         w->lWeaponColor[2]->setFocus();
         QVERIFY(w->lWeaponColor[2]->hasFocus());
         ColorDialogs::setNextColor(0x00AA00);
@@ -246,7 +239,7 @@ private slots:
     }
 
     void colorsRestoreOnTheDefaultWritesNothing() {
-        auto w = shown<frmColors>();
+        auto w = showActive<frmColors>();
         QTest::mouseRelease(w->lWeaponColor[3], Qt::LeftButton);
         QVERIFY(!w->mRClickmnu->isVisible()); // only the right button opens the menu
         QTest::mouseRelease(w->lWeaponColor[3], Qt::RightButton);
@@ -269,7 +262,7 @@ private slots:
         QFETCH(MessageBoxes::Answer, reply);
         QFETCH(bool, closed);
         QFETCH(bool, saved);
-        auto w = shown<frmColors>();
+        auto w = showActive<frmColors>();
         w->cbOverride[0]->click();
         MessageBoxes::answerNext(reply);
         w->close(); // the close box asks too
@@ -283,7 +276,7 @@ private slots:
 
     // ---- the injury rule ----
     void injuryRuleWindow() {
-        auto w = shown<frmWDRule>();
+        auto w = showActive<frmWDRule>();
         QCOMPARE(w->windowTitle(), QString("Injury Withdrawal Handling"));
         QVERIFY(w->rbFormat[2]->isChecked()); // a new file's rule
         // Rule 3 stands above rule 2, and the tab order follows the screen.
@@ -296,7 +289,7 @@ private slots:
         w->rbFormat[6]->click();
         QTest::keyClick(w.get(), Qt::Key_Escape);
         QCOMPARE(count("SELECT WDRule FROM VersionInfo"), 2);
-        auto again = shown<frmWDRule>();
+        auto again = showActive<frmWDRule>();
         again->rbFormat[3]->click();
         QTest::keyClick(again.get(), Qt::Key_Return); // Save is the default button
         QVERIFY(!again->isVisible());
@@ -307,7 +300,7 @@ private slots:
     void injuryRuleWithoutAButton() {
         Ctx().DbConn.exec("UPDATE VersionInfo SET WDRule = 5");
         Ctx().WDRule = 5;
-        auto w = shown<frmWDRule>();
+        auto w = showActive<frmWDRule>();
         for (const auto& [rule, rb] : w->rbFormat)
             QVERIFY2(!rb->isChecked(), qPrintable(QString::number(rule)));
         QTest::mouseClick(w->bSave, Qt::LeftButton);
@@ -346,7 +339,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, window);
         QFETCH(bool, owned);
-        auto u = shown<frmUtilities>();
+        auto u = showActive<frmUtilities>();
         QCOMPARE(u->windowTitle(), QString("Utilities & Reports"));
         auto* b = u->findChild<QPushButton*>(button);
         QVERIFY(b);
@@ -398,7 +391,7 @@ private slots:
         Ctx().DbConn.exec("INSERT INTO Results (Weapon, FencerNumber, Opponent, Victory, Touches) VALUES "
                           "(2, 0, 1, -1, 5), (2, 1, 0, 0, 1)");
         Ctx().DbConn.exec("UPDATE Roster SET Injury = -1 WHERE FencerNumber = 4");
-        auto u = shown<frmUtilities>();
+        auto u = showActive<frmUtilities>();
         for (MessageBoxes::Answer r : replies)
             MessageBoxes::answerNext(r);
         QTest::mouseClick(u->bInitializeResults, Qt::LeftButton);
@@ -420,7 +413,7 @@ private slots:
         testing_support::seedDrawnWeapon(2, 24);
         testing_support::storeBout(2, 0, 1, 5, 4);
         const QString pdf = m_dir->filePath("ZEVA Full Results.pdf");
-        auto u = shown<frmUtilities>();
+        auto u = showActive<frmUtilities>();
         MessageBoxes::answerNext(MessageBoxes::Answer::No);
         QTest::mouseClick(u->bFullResults, Qt::LeftButton);
         QCOMPARE(MessageBoxes::count(), 1);
@@ -440,9 +433,9 @@ private slots:
         QVERIFY(p.waitForFinished(30000));
         const QString pdfText = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY(pdfText.contains(
-            QRegularExpression(QRegularExpression::escape(text("SELECT FullTeamName FROM Teams "
-                                                               "WHERE Team = 0")) +
-                               "\\s+" + text("SELECT WeaponName FROM Weapons WHERE Weapon = 2"))));
+            QRegularExpression(QRegularExpression::escape(storedText("SELECT FullTeamName FROM Teams "
+                                                                     "WHERE Team = 0")) +
+                               "\\s+" + storedText("SELECT WeaponName FROM Weapons WHERE Weapon = 2"))));
         QVERIFY(pdfText.contains(QRegularExpression("Last0, First0\\s+Round\\s+Opponent\\s+Result\\s+1\\s+"
                                                     "Last1, First1 \\(.*\\)\\s+V\\s+5\\s*-\\s*4")));
     }

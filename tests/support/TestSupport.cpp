@@ -4,10 +4,12 @@
 #include "core/database/ChampionshipFile.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace testing_support {
 
@@ -33,6 +35,12 @@ void initTestEnvironment() {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir().path());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir().path());
     resetState();
+}
+
+unsigned long long settingsFileIdentity() {
+    QSettings s("Marovane", "ZEVA");
+    struct stat st {};
+    return ::stat(QFile::encodeName(s.fileName()).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
 std::unique_ptr<QTemporaryDir> makeTempDir() {
@@ -101,6 +109,33 @@ QString storedFinalFour(int weapon) {
                     .arg(q.integer(3))
                     .arg(q.text(4));
     return rows.join(' ');
+}
+
+db::Connection& conn() {
+    return Ctx().DbConn;
+}
+
+int count(const QString& sql, const db::Params& p) {
+    return conn().scalar(sql, p).toInt();
+}
+
+QString storedText(const QString& sql, const db::Params& p) {
+    return Ctx().DbConn.scalar(sql, p).toString();
+}
+
+int resultRowCount(const QString& where) {
+    return count("SELECT COUNT(*) FROM Results WHERE " + where);
+}
+
+void storeResult(int weapon, int fencer, int opponent, bool victory, int touches) {
+    Ctx().DbConn.exec(
+        "INSERT INTO Results (Weapon, FencerNumber, Opponent, Victory, Touches) VALUES (?, ?, ?, ?, ?)",
+        {weapon, fencer, opponent, db::yesNo(victory), touches});
+}
+
+void storeBoutBetween(int weapon, int a, int b, bool aWins, int touchesA, int touchesB) {
+    storeResult(weapon, a, b, aWins, touchesA);
+    storeResult(weapon, b, a, !aWins, touchesB);
 }
 
 void storeBout(int weapon, int winner, int loser, int winnerTouches, int loserTouches) {

@@ -2,6 +2,8 @@
 // and small championship databases.
 #pragma once
 
+#include "core/database/Db.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -14,6 +16,10 @@ namespace testing_support {
 
 // Call from initTestCase(): settings never touch the user's own, no message box is ever shown.
 void initTestEnvironment();
+
+// The settings file's inode, 0 when there is none. QSettings writes by replacing the file, so a new
+// identity tells that a write happened.
+unsigned long long settingsFileIdentity();
 
 // A fresh temporary folder for one test.
 std::unique_ptr<QTemporaryDir> makeTempDir();
@@ -41,6 +47,25 @@ void seedDrawnWeapon(int weapon, int schools = 24);
 
 // The weapon's stored final-four bouts, "Bout:Top:Bottom:Winner:Score" joined by blanks, in bout order.
 QString storedFinalFour(int weapon);
+
+// The open championship's connection.
+db::Connection& conn();
+
+// The number a query of the open championship gives (its first column of its first row), 0 for none.
+int count(const QString& sql, const db::Params& p = {});
+
+// The text a query of the open championship gives, empty for none.
+QString storedText(const QString& sql, const db::Params& p = {});
+
+// The number of rows of Results that satisfy the condition.
+int resultRowCount(const QString& where = "1=1");
+
+// Stores one row of Results: the fencer's touches against the opponent and whether he won.
+void storeResult(int weapon, int fencer, int opponent, bool victory, int touches);
+
+// Stores the two rows of a bout between a and b with their touches; the victory goes to a when aWins,
+// else to b.
+void storeBoutBetween(int weapon, int a, int b, bool aWins, int touchesA, int touchesB);
 
 // Stores one decided bout as its two rows: the winner with winnerTouches, the loser with loserTouches.
 void storeBout(int weapon, int winner, int loser, int winnerTouches = 5, int loserTouches = 3);

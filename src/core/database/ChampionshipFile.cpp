@@ -1,6 +1,6 @@
 #include "core/database/ChampionshipFile.h"
 
-#include "core/app/Registry.h"
+#include "core/app/Settings.h"
 #include "core/app/ZEVAMain.h"
 #include "core/database/Schema.h"
 #include "core/database/Upgrade.h"
@@ -125,7 +125,7 @@ OpenResult OpenChampionshipFile(const QString& path, const ConfirmUpgrade& confi
         // A file with the right version but damaged inside is not opened.
         return failed(e);
     }
-    WriteRegistryValue("Database", registry::REG_SZ, path);
+    settings::setDatabase(path);
     return OpenResult{true, QString()};
 }
 

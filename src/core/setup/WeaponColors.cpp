@@ -1,9 +1,7 @@
 #include "core/setup/WeaponColors.h"
 
-#include "core/app/Registry.h"
+#include "core/app/Settings.h"
 #include "core/app/ZEVAMain.h"
-
-#include <memory>
 
 namespace weaponcolors {
 
@@ -28,13 +26,11 @@ void Save(db::Connection& c, const std::array<qint32, 6>& colors, const std::arr
     for (int w = 0; w <= 5; ++w)
         ctx.WeaponOverride[size_t(w)] = overrides[size_t(w)];
 
-    std::unique_ptr<QSettings> key(OpenZevaKey());
     for (int w = 0; w <= 5; ++w) {
         const qint32 color = colors[size_t(w)];
         if (color == ctx.WeaponColor[size_t(w)]) continue;
         ctx.WeaponColor[size_t(w)] = color;
-        const qint32 stored = color == ctx.DefaultWeaponColor[size_t(w)] ? 0 : color;
-        SetRegistryValue(*key, QStringLiteral("Color%1").arg(w + 1), registry::REG_DWORD, stored);
+        settings::setColor(w, color);
     }
 }
 

@@ -1,5 +1,6 @@
 // The windows the main window opens, each shown modally with the given owner.
-// A window's own module fills its slot; a test may put a stand-in there.
+// installDefaults() fills the slots with openWindow (gui/app/OpenWindow.h); a test may put a stand-in
+// there.
 #pragma once
 
 #include <functional>

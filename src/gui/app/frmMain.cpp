@@ -1,6 +1,6 @@
 #include "gui/app/frmMain.h"
 
-#include "core/app/Registry.h"
+#include "core/app/Settings.h"
 #include "core/app/ZEVAMain.h"
 #include "core/database/ChampionshipFile.h"
 #include "gui/app/ChildWindows.h"
@@ -8,6 +8,7 @@
 #include "gui/app/FileDialogsGui.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/OpenWindow.h"
 #include "gui/app/PrintSetupGui.h"
 #include "gui/app/frmAbout.h"
 
@@ -93,8 +94,8 @@ void frmMain::setDatabaseButtons(bool enabled) {
 }
 
 void frmMain::Form_Load() {
-    ReadWorkstationSettings();
     auto& c = Ctx();
+    settings::readInto(c);
     if (!c.DatabasePath.isEmpty()) OpenChampionshipDatabase(c.DatabasePath);
     if (c.DatabasePath.isEmpty() || !databaseIsOpen()) {
         c.DatabasePath.clear();
@@ -174,8 +175,7 @@ void frmMain::mPrintSetup_Click() {
 }
 
 void frmMain::mAbout_Click() {
-    frmAbout about(this);
-    about.exec();
+    openWindow<frmAbout>(this, WindowNotOpened);
 }
 
 // The window boundary: a database error while a window opens or acts ends that window's step

@@ -1,10 +1,11 @@
 #include "gui/entry/EntryWindowGui.h"
 
-#include "core/app/Registry.h"
+#include "core/app/Settings.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/DualMatchup.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/OpenWindow.h"
 #include "gui/app/WeaponKeysGui.h"
 #include "gui/app/frmAbout.h"
 
@@ -123,12 +124,13 @@ void EntryWindow::showWeaponColour() {
 }
 
 void EntryWindow::mAbout_Click() {
-    frmAbout about(nullptr);
-    about.exec();
+    openWindow<frmAbout>(nullptr, WindowNotOpened);
 }
 
 void EntryWindow::mAutoDownload_Click() {
-    SetAutoDownload(!Ctx().AutoDownload);
+    // A settings file that cannot be written leaves the switch for this run only.
+    Ctx().AutoDownload = !Ctx().AutoDownload;
+    settings::setAutoDownload(Ctx().AutoDownload);
     mAutoDownload->setChecked(Ctx().AutoDownload);
 }
 

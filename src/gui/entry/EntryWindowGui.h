@@ -107,21 +107,3 @@ template <size_t N> void EntryWindow::checkOnly(const std::array<QAction*, N>& i
     for (size_t i = 0; i < N; ++i)
         if (items[i]) items[i]->setChecked(int(i) == checked);
 }
-
-// Opens an entry window modally. A window that cannot read what it shows does not open: the
-// operator gets one message with the engine's reason.
-// Returns the round an entry window handed over to.
-template <class Window> std::optional<int> OpenEntryWindow(QWidget* owner, const QString& what) {
-    std::unique_ptr<Window> w;
-    try {
-        w = std::make_unique<Window>(owner);
-    } catch (const db::Error& e) {
-        reportDatabaseError(e, what);
-        return std::nullopt;
-    }
-    w->exec();
-    if constexpr (std::is_base_of_v<EntryWindow, Window>)
-        return w->handOverRound();
-    else
-        return std::nullopt;
-}

@@ -6,6 +6,7 @@
 #include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/OpenWindow.h"
 #include "gui/app/frmAbout.h"
 
 #include <QCheckBox>
@@ -192,6 +193,5 @@ void frmChooseReferee::bSave_Click() {
 }
 
 void frmChooseReferee::mAbout_Click() {
-    frmAbout about(nullptr);
-    about.exec();
+    openWindow<frmAbout>(nullptr, WindowNotOpened);
 }

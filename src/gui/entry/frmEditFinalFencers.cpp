@@ -6,6 +6,7 @@
 #include "core/entry/FinalFour.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/OpenWindow.h"
 #include "gui/app/WeaponKeysGui.h"
 #include "gui/app/frmAbout.h"
 
@@ -263,6 +264,5 @@ void frmEditFinalFencers::reject() {
 }
 
 void frmEditFinalFencers::mAbout_Click() {
-    frmAbout about(nullptr);
-    about.exec();
+    openWindow<frmAbout>(nullptr, WindowNotOpened);
 }

@@ -1,6 +1,5 @@
 #include "gui/entry/frmEnterDual.h"
 
-#include "core/app/Registry.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/DualSave.h"
 #include "core/entry/DualScores.h"
@@ -9,7 +8,6 @@
 #include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
-#include "gui/entry/EnterDual.h"
 #include "gui/entry/EntryWindowGui.h"
 #include "gui/entry/ScoreFocusGui.h"
 #include "gui/entry/frmChooseRefNum.h"
@@ -222,14 +220,6 @@ void frmEnterDual::connectCommands() {
 }
 
 frmEnterDual::~frmEnterDual() = default;
-
-std::optional<int> frmEnterDual::Show(QWidget* owner) {
-    return OpenEntryWindow<frmEnterDual>(owner, "The dual entry window could not be opened.");
-}
-
-std::optional<int> ShowEnterDual(QWidget* owner) {
-    return frmEnterDual::Show(owner);
-}
 
 std::array<QLabel*, 6>& frmEnterDual::namesOf(int subround) {
     return subround == 0 ? lName : subround == 1 ? lNameB : lNameC;

@@ -25,9 +25,6 @@ public:
     explicit frmEnterDual(QWidget* owner);
     ~frmEnterDual() override;
 
-    // Opens the window modally for CurWeapon, CurRound and CurStripset; the round it hands over to.
-    static std::optional<int> Show(QWidget* owner);
-
     void LoadNewMatchup();
     void ShowMatchupHeader();
     void FocusFirstScore();

@@ -401,7 +401,3 @@ bool frmEnterFinal4::eventFilter(QObject* watched, QEvent* event) {
     }
     return EntryWindow::eventFilter(watched, event);
 }
-
-std::optional<int> ShowEnterFinal4(QWidget* owner) {
-    return OpenEntryWindow<frmEnterFinal4>(owner, "The final-four window could not be opened.");
-}

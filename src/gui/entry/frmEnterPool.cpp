@@ -228,10 +228,6 @@ void frmEnterPool::connectCommands() {
     connect(bNextRound, &QPushButton::clicked, this, &frmEnterPool::bNextRound_Click);
 }
 
-std::optional<int> frmEnterPool::Show(QWidget* owner) {
-    return OpenEntryWindow<frmEnterPool>(owner, "The pool window could not be opened.");
-}
-
 // Form_Load
 void frmEnterPool::load() {
     auto& c = Ctx();

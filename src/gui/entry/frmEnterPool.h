@@ -40,9 +40,6 @@ class frmEnterPool : public EntryWindow {
 public:
     explicit frmEnterPool(QWidget* owner);
 
-    // Opens the window modally on CurWeapon and CurStripset; returns when it has closed.
-    static std::optional<int> Show(QWidget* owner);
-
     // The unsaved-data flag: 0 nothing to save, 1 save without asking, 2 edited.
     int DataToSave() const;
 

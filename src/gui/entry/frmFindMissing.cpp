@@ -7,6 +7,7 @@
 #include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/OpenWindow.h"
 #include "gui/app/WeaponKeysGui.h"
 #include "gui/app/frmAbout.h"
 #include "gui/entry/EntryWindowGui.h"
@@ -151,8 +152,7 @@ void frmFindMissing::cbReported_MouseDown(int Index) {
 }
 
 void frmFindMissing::mAbout_Click() {
-    frmAbout about(nullptr);
-    about.exec();
+    openWindow<frmAbout>(nullptr, WindowNotOpened);
 }
 
 bool frmFindMissing::eventFilter(QObject* watched, QEvent* event) {
@@ -167,8 +167,4 @@ bool frmFindMissing::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::MouseButtonRelease && qobject_cast<QCheckBox*>(watched)) return true;
     return QDialog::eventFilter(watched, event);
-}
-
-void ShowFindMissing(QWidget* owner) {
-    OpenEntryWindow<frmFindMissing>(owner, "The overview of unreported results could not be opened.");
 }

@@ -3,6 +3,7 @@
 #include "core/app/ZEVAMain.h"
 #include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/OpenWindow.h"
 #include "gui/app/frmAbout.h"
 
 #include <QCloseEvent>
@@ -153,6 +154,5 @@ void frmChooseOne::closeEvent(QCloseEvent* event) {
 }
 
 void frmChooseOne::mAbout_Click() {
-    frmAbout about(nullptr);
-    about.exec();
+    openWindow<frmAbout>(nullptr, WindowNotOpened);
 }

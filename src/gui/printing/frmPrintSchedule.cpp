@@ -6,6 +6,7 @@
 #include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/OpenWindow.h"
 #include "gui/app/frmAbout.h"
 #include "gui/printing/PrintTargetGui.h"
 #include "gui/printing/frmChooseOne.h"
@@ -143,12 +144,6 @@ frmPrintSchedule::frmPrintSchedule(QWidget* owner) : QDialog(owner) {
     UpdateScheduleButtons();
     m_loaded = Form_Load();
     setFixedSize(sizeHint());
-}
-
-void frmPrintSchedule::Show(QWidget* owner) {
-    frmPrintSchedule window(owner);
-    if (!window.loaded()) return;
-    window.exec();
 }
 
 bool frmPrintSchedule::Form_Load() {
@@ -310,6 +305,5 @@ void frmPrintSchedule::bExit_Click() {
 }
 
 void frmPrintSchedule::mAbout_Click() {
-    frmAbout about(nullptr);
-    about.exec();
+    openWindow<frmAbout>(nullptr, WindowNotOpened);
 }

@@ -20,9 +20,6 @@ class frmPrintSchedule : public QDialog {
 public:
     explicit frmPrintSchedule(QWidget* owner);
 
-    // Opens the window modally, owned by `owner`; a window whose weapons cannot be read is not shown.
-    static void Show(QWidget* owner);
-
     // Where the sheets of a print command go: laid out and printed on the print target, each sheet one
     // job. Tests put a stand-in here.
     using PrintJobs = std::function<void(QWidget* owner, const std::vector<schedules::ScheduleJob>& jobs)>;

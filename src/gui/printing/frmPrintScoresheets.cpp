@@ -6,6 +6,7 @@
 #include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/OpenWindow.h"
 #include "gui/app/WeaponKeysGui.h"
 #include "gui/app/frmAbout.h"
 #include "gui/printing/PrintTargetGui.h"
@@ -315,8 +316,7 @@ void frmPrintScoresheets::PrintAll(std::optional<int> stripset) {
 }
 
 void frmPrintScoresheets::mAbout_Click() {
-    frmAbout about(nullptr);
-    about.exec();
+    openWindow<frmAbout>(nullptr, WindowNotOpened);
 }
 
 bool frmPrintScoresheets::eventFilter(QObject* watched, QEvent* event) {
@@ -329,9 +329,4 @@ bool frmPrintScoresheets::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void ShowPrintScoresheets(QWidget* owner) {
-    frmPrintScoresheets window(owner);
-    window.exec();
 }

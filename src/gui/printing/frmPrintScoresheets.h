@@ -88,5 +88,3 @@ private:
     int m_weapon = -1; // -1 until the first weapon is applied
     std::array<QString, 6> m_weaponNames;
 };
-
-void ShowPrintScoresheets(QWidget* owner);

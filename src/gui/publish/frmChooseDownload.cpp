@@ -1,6 +1,6 @@
 #include "gui/publish/frmChooseDownload.h"
 
-#include "core/app/Registry.h"
+#include "core/app/Settings.h"
 #include "core/app/ZEVAMain.h"
 #include "gui/app/NamedWidgetsGui.h"
 
@@ -52,7 +52,7 @@ void frmChooseDownload::bRun_Click() {
     const qint16 gender = qint16(cbGender->currentIndex());
     if (gender != Ctx().GenderDownload) {
         Ctx().GenderDownload = gender;
-        WriteRegistryValue("GenderDownload", registry::REG_SZ, QString::number(gender));
+        settings::setGenderDownload(gender);
     }
     r.genderDownload = Ctx().GenderDownload;
     r.magic = cbMagic->isChecked();

@@ -4,6 +4,7 @@
 #include "core/database/Db.h"
 #include "core/entry/DualMatchup.h"
 #include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/OpenWindow.h"
 #include "gui/app/frmAbout.h"
 
 #include <QAction>
@@ -231,8 +232,7 @@ void frmChooseResults::reject() {
 }
 
 void frmChooseResults::mAbout_Click() {
-    frmAbout about(nullptr);
-    about.exec();
+    openWindow<frmAbout>(nullptr, WindowNotOpened);
 }
 
 std::optional<PrintChoice> frmChooseResults::choose(QWidget* owner, int presetWeapon) {

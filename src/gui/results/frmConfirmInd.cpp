@@ -5,6 +5,7 @@
 #include "core/results/ConfirmSheet.h"
 #include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/OpenWindow.h"
 #include "gui/app/WeaponKeysGui.h"
 #include "gui/app/frmAbout.h"
 
@@ -275,8 +276,7 @@ void frmConfirmInd::ShowFencerBouts() {
 }
 
 void frmConfirmInd::mAbout_Click() {
-    frmAbout about(nullptr);
-    about.exec();
+    openWindow<frmAbout>(nullptr, WindowNotOpened);
 }
 
 void frmConfirmInd::keyPressEvent(QKeyEvent* e) {
@@ -285,9 +285,4 @@ void frmConfirmInd::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
-}
-
-void ShowConfirmInd(QWidget* owner) {
-    frmConfirmInd sheet(owner, Ctx().CurWeapon);
-    sheet.exec();
 }

@@ -59,6 +59,3 @@ private:
     std::array<QString, 6> m_weaponNames{};
     std::array<QString, 24> m_fencerNames{};
 };
-
-// "Co&nfirm Results" of the main window: the current weapon, its first fencer.
-void ShowConfirmInd(QWidget* owner);

@@ -5,6 +5,7 @@
 #include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/OpenWindow.h"
 #include "gui/app/WeaponKeysGui.h"
 #include "gui/app/frmAbout.h"
 #include "gui/printing/ResultsPrintGui.h"
@@ -536,11 +537,5 @@ void frmShowResults::bPrint_Click(int Index) {
 }
 
 void frmShowResults::mAbout_Click() {
-    frmAbout about(nullptr);
-    about.exec();
-}
-
-void ShowResultsWindow(QWidget* owner) {
-    frmShowResults window(owner);
-    window.exec();
+    openWindow<frmAbout>(nullptr, WindowNotOpened);
 }

@@ -96,6 +96,3 @@ private:
     bool m_filling = false;
     bool m_lastFailed = false;
 };
-
-// "&Calculate Results" of the main window.
-void ShowResultsWindow(QWidget* owner);

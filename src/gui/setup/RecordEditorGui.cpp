@@ -4,6 +4,7 @@
 #include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/OpenWindow.h"
 #include "gui/app/frmAbout.h"
 
 #include <QAction>
@@ -182,8 +183,7 @@ void RecordEditor::bExit_Click() {
 }
 
 void RecordEditor::mAbout_Click() {
-    frmAbout about(this);
-    about.exec();
+    openWindow<frmAbout>(this, WindowNotOpened);
 }
 
 void RecordEditor::keyPressEvent(QKeyEvent* e) {

@@ -68,11 +68,6 @@ frmColors::frmColors(QWidget* owner) : QDialog(owner) {
     Form_Load();
 }
 
-void frmColors::Show(QWidget* owner) {
-    frmColors w(owner);
-    if (w.loaded()) w.exec();
-}
-
 void frmColors::Form_Load() {
     const auto& c = Ctx();
     for (int w = 0; w < 6; ++w)

@@ -14,7 +14,6 @@ class frmColors : public QDialog {
     Q_OBJECT
 public:
     explicit frmColors(QWidget* owner);
-    static void Show(QWidget* owner);
     bool loaded() const { return m_loaded; }
 
     void Form_Load();

@@ -39,11 +39,6 @@ frmEditReferees::frmEditReferees(QWidget* owner)
     Form_Load();
 }
 
-void frmEditReferees::Show(QWidget* owner) {
-    frmEditReferees w(owner);
-    if (w.loaded()) w.exec();
-}
-
 void frmEditReferees::Form_Load() {
     auto& c = Ctx().DbConn;
     try {

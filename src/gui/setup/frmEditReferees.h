@@ -11,7 +11,6 @@ class frmEditReferees : public RecordEditor {
     Q_OBJECT
 public:
     explicit frmEditReferees(QWidget* owner);
-    static void Show(QWidget* owner);
 
     void Form_Load();
     void ShowRefereeRecord() { refresh(); }

@@ -29,11 +29,6 @@ frmEditRegions::frmEditRegions(QWidget* owner)
     Form_Load();
 }
 
-void frmEditRegions::Show(QWidget* owner) {
-    frmEditRegions w(owner);
-    if (w.loaded()) w.exec();
-}
-
 void frmEditRegions::Form_Load() {
     try {
         const std::optional<int> max = regions::MaxRegion(Ctx().DbConn);

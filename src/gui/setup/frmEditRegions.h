@@ -10,7 +10,6 @@ class frmEditRegions : public RecordEditor {
     Q_OBJECT
 public:
     explicit frmEditRegions(QWidget* owner = nullptr);
-    static void Show(QWidget* owner = nullptr);
 
     void Form_Load();
     void ShowRegionRecord() { refresh(); }

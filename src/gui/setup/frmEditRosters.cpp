@@ -8,10 +8,10 @@
 #include "core/setup/Roster.h"
 #include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/MessageBoxes.h"
+#include "gui/app/OpenWindow.h"
 #include "gui/app/WeaponKeysGui.h"
 #include "gui/app/frmAbout.h"
 #include "gui/printing/PrintTargetGui.h"
-#include "gui/setup/EditRosters.h"
 #include "gui/setup/frmChooseBoutOrders.h"
 
 #include <QApplication>
@@ -32,17 +32,6 @@
 #include <QVBoxLayout>
 
 using MessageBoxes::MsgBox;
-
-void ShowEditRosters(QWidget* owner) {
-    std::unique_ptr<frmEditRosters> w;
-    try {
-        w = std::make_unique<frmEditRosters>(owner);
-    } catch (const db::Error& e) {
-        reportDatabaseError(e, "The roster window could not be opened.");
-        return;
-    }
-    w->exec();
-}
 
 namespace {
 constexpr quint32 White = 0xFFFFFF;
@@ -574,8 +563,7 @@ bool frmEditRosters::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmEditRosters::mAbout_Click() {
-    frmAbout about(nullptr);
-    about.exec();
+    openWindow<frmAbout>(nullptr, WindowNotOpened);
 }
 
 // ---- the group view ----

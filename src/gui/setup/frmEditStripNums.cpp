@@ -5,6 +5,7 @@
 #include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/OpenWindow.h"
 #include "gui/app/frmAbout.h"
 
 #include <QAction>
@@ -104,11 +105,6 @@ frmEditStripNums::frmEditStripNums(QWidget* owner) : QDialog(owner) {
     Form_Load();
 }
 
-void frmEditStripNums::Show(QWidget* owner) {
-    frmEditStripNums w(owner);
-    if (w.loaded()) w.exec();
-}
-
 void frmEditStripNums::Form_Load() {
     try {
         for (const auto& [index, text] : ReadBoxes(Ctx().DbConn))
@@ -184,8 +180,7 @@ void frmEditStripNums::bCancel_Click() {
 }
 
 void frmEditStripNums::mAbout_Click() {
-    frmAbout about(this);
-    about.exec();
+    openWindow<frmAbout>(this, WindowNotOpened);
 }
 
 void frmEditStripNums::keyPressEvent(QKeyEvent* e) {

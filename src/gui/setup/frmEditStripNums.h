@@ -12,7 +12,6 @@ class frmEditStripNums : public QDialog {
     Q_OBJECT
 public:
     explicit frmEditStripNums(QWidget* owner);
-    static void Show(QWidget* owner);
     bool loaded() const { return m_loaded; }
 
     void Form_Load();

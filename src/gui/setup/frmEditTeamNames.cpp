@@ -41,11 +41,6 @@ frmEditTeamNames::frmEditTeamNames(QWidget* owner)
     Form_Load();
 }
 
-void frmEditTeamNames::Show(QWidget* owner) {
-    frmEditTeamNames w(owner);
-    if (w.loaded()) w.exec();
-}
-
 void frmEditTeamNames::Form_Load() {
     auto& c = Ctx().DbConn;
     try {

@@ -11,8 +11,6 @@ class frmEditTeamNames : public RecordEditor {
     Q_OBJECT
 public:
     explicit frmEditTeamNames(QWidget* owner = nullptr);
-    // Opens the editor modally; nothing comes back.
-    static void Show(QWidget* owner = nullptr);
 
     void Form_Load();
     void ShowTeamRecord() { refresh(); }

@@ -6,6 +6,7 @@
 #include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/OpenWindow.h"
 #include "gui/setup/FullResultsPrintGui.h"
 #include "gui/setup/frmColors.h"
 #include "gui/setup/frmEditReferees.h"
@@ -47,13 +48,8 @@ frmUtilities::frmUtilities(QWidget* owner) : QDialog(owner) {
     connect(bExit, &QPushButton::clicked, this, &frmUtilities::bExit_Click);
 }
 
-void frmUtilities::Show(QWidget* owner) {
-    frmUtilities w(owner);
-    w.exec();
-}
-
 void frmUtilities::bEditTeamNames_Click() {
-    frmEditTeamNames::Show(nullptr);
+    openWindow<frmEditTeamNames>(nullptr, WindowNotOpened);
     QCoreApplication::processEvents();
     try {
         LoadChampionshipOptions();
@@ -63,23 +59,23 @@ void frmUtilities::bEditTeamNames_Click() {
 }
 
 void frmUtilities::bEditRegions_Click() {
-    frmEditRegions::Show(nullptr);
+    openWindow<frmEditRegions>(nullptr, WindowNotOpened);
 }
 
 void frmUtilities::bWDRule_Click() {
-    frmWDRule::Show(this);
+    openWindow<frmWDRule>(this, WindowNotOpened);
 }
 
 void frmUtilities::bEditReferees_Click() {
-    frmEditReferees::Show(this);
+    openWindow<frmEditReferees>(this, WindowNotOpened);
 }
 
 void frmUtilities::bColors_Click() {
-    frmColors::Show(this);
+    openWindow<frmColors>(this, WindowNotOpened);
 }
 
 void frmUtilities::bStripNums_Click() {
-    frmEditStripNums::Show(this);
+    openWindow<frmEditStripNums>(this, WindowNotOpened);
 }
 
 void frmUtilities::bFullResults_Click() {

@@ -10,7 +10,6 @@ class frmUtilities : public QDialog {
     Q_OBJECT
 public:
     explicit frmUtilities(QWidget* owner);
-    static void Show(QWidget* owner);
 
     void bEditTeamNames_Click();
     void bEditRegions_Click();

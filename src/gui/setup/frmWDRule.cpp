@@ -54,11 +54,6 @@ frmWDRule::frmWDRule(QWidget* owner) : QDialog(owner) {
     Form_Load();
 }
 
-void frmWDRule::Show(QWidget* owner) {
-    frmWDRule w(owner);
-    w.exec();
-}
-
 void frmWDRule::Form_Load() {
     // A stored value without a button (4, 5, above 6) selects none.
     if (auto it = rbFormat.find(Ctx().WDRule); it != rbFormat.end()) it->second->setChecked(true);

@@ -11,7 +11,6 @@ class frmWDRule : public QDialog {
     Q_OBJECT
 public:
     explicit frmWDRule(QWidget* owner);
-    static void Show(QWidget* owner);
 
     void Form_Load();
     void bSave_Click();
