@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QTest>
 #include <csignal>
+#include <cstring>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -34,6 +35,42 @@ void crashInsideATransaction(const QString& path) {
     int status = 0;
     ::waitpid(child, &status, 0);
     QVERIFY(WIFSIGNALED(status));
+}
+
+// An old file whose pages hold other data than a new file's at the same page numbers.
+void fillerFile(const QString& path) {
+    db::Connection c;
+    c.open(path, db::Connection::OpenMode::CreateNew);
+    c.execScript("CREATE TABLE Filler (a INTEGER PRIMARY KEY, b BLOB); "
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                 "INSERT INTO Filler SELECT i, randomblob(1000) FROM n;");
+}
+
+QString fillerContents(db::Connection& c) {
+    return c.scalar("SELECT group_concat(hex(b), '') FROM (SELECT b FROM Filler ORDER BY a)").toString();
+}
+
+const char* g_killAtStep = nullptr;
+void killAtStep(const char* step) {
+    if (std::strcmp(step, g_killAtStep) == 0) ::kill(::getpid(), SIGKILL);
+}
+
+// File > New in a child process killed right after the named step.
+void newKilledAfter(const QString& path, const char* step) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        g_killAtStep = step;
+        SetNewFileStepHook(&killAtStep);
+        try {
+            CreateChampionshipFile(path);
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(2);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    QVERIFY2(WIFSIGNALED(status), qPrintable(QStringLiteral("the child ended with %1").arg(status)));
 }
 
 void corruptPages(const QString& path, qint64 from, qint64 length) {
@@ -262,6 +299,74 @@ private slots:
         QVERIFY2(MessageBoxes::lastText().startsWith(NotOpened + "\r\n\r\n"),
                  qPrintable(MessageBoxes::lastText()));
         QVERIFY(!Ctx().DbConn.isOpen());
+    }
+
+    // Killed after any step of a New over a file with a crashed save, a reopen finds either the old file
+    // as it was before that save or the complete new file, never the old file with the save half in it.
+    void newKilledAtEachStep_data() {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("built") << "built" << false;
+        QTest::newRow("journal") << "journal" << false;
+        QTest::newRow("renamed") << "renamed" << true;
+        QTest::newRow("synced") << "synced" << true;
+        QTest::newRow("done") << "done" << true;
+    }
+    void newKilledAtEachStep() {
+        QFETCH(QString, step);
+        QFETCH(bool, replaced);
+        const QString path = m_dir->filePath("ZEVA2025.mdb");
+        fillerFile(path);
+        QString committed;
+        {
+            db::Connection c;
+            c.open(path);
+            committed = fillerContents(c);
+        }
+        crashInsideATransaction(path);
+        QVERIFY(QFile(path + "-journal").size() > 4096);
+        const QByteArray stepName = step.toLatin1();
+        newKilledAfter(path, stepName.constData());
+        {
+            db::Connection c;
+            c.open(path);
+            QCOMPARE(c.scalar("PRAGMA integrity_check").toString(), QString("ok"));
+            const bool old =
+                c.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Filler'").toInt() == 1;
+            QCOMPARE(!old, replaced);
+            if (old)
+                QVERIFY2(fillerContents(c) == committed, "the crashed save stayed in the old file");
+            else
+                QCOMPARE(c.scalar("SELECT COUNT(*) FROM Regions").toInt(), 5);
+        }
+        // The next New clears away what the interrupted one left beside the file.
+        CreateChampionshipFile(path);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList({"ZEVA2025.mdb"}));
+    }
+
+    // Leftovers of interrupted New commands of this file go; other files, alike as they may look, stay.
+    void newRemovesOnlyItsOwnLeftovers() {
+        const QString path = m_dir->filePath("ZEVA2025.mdb");
+        CreateChampionshipFile(path);
+        const QStringList leftovers{".ZEVA2025.mdb.aB3xYz.new", ".ZEVA2025.mdb.aB3xYz.new-journal",
+                                    ".ZEVA2025.mdb.Q1w2E3.new-stale"};
+        const QStringList others{".ZEVA2025.mdb.aB3xY.new",  "ZEVA2025.mdb.aB3xYz.new",
+                                 ".ZEVA2026.mdb.aB3xYz.new", ".ZEVA2025.mdb.aB3xYz.new.bak",
+                                 ".ZEVA2025.mdb.aB3x-z.new", "ZEVA2025.mdb-journal.kept",
+                                 ".ZEVA2025.mdbXaB3xYz.new"};
+        for (const QString& name : leftovers + others) {
+            QFile f(m_dir->filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+        }
+        QVERIFY(QDir(m_dir->path()).mkdir(".ZEVA2025.mdb.Dir123.new"));
+        CreateChampionshipFile(path);
+        QStringList expected = others + QStringList{"ZEVA2025.mdb"};
+        expected.sort();
+        QStringList found = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden);
+        found.sort();
+        QCOMPARE(found, expected);
+        QVERIFY(QDir(m_dir->filePath(".ZEVA2025.mdb.Dir123.new")).exists());
     }
 
     void newRefusesAReadOnlyFile() {

@@ -22,3 +22,8 @@ QString QuickCheckFailure(db::Connection& conn);
 // Throws db::Error when the file cannot be built or the file there is read-only; the old file is
 // then unchanged. A journal left beside the old file by a crashed save is removed with it.
 void CreateChampionshipFile(const QString& path);
+
+// Tests stop a child process between the steps of CreateChampionshipFile: the hook is called with the
+// name of each step just done ("built", "journal", "renamed", "synced", "done"); null in the program.
+using NewFileStepHook = void (*)(const char* step);
+void SetNewFileStepHook(NewFileStepHook hook);
