@@ -415,6 +415,74 @@ private slots:
         QCOMPARE(QSettings("Marovane", "ZEVA").value("Database").toString(), QString());
     }
 
+    // Rows missing from an index pass the quick check; the opening's full check finds them.
+    void rowsMissingFromAnIndex() {
+        const QString path = m_dir->filePath("ZEVA2025.mdb");
+        testing_support::createAndOpen(path);
+        testing_support::seedDrawnWeapon(0);
+        testing_support::fenceRounds(0, 1);
+        Ctx().DbConn.close();
+        {
+            // The index is hidden from the engine while rows are added back, so it lacks them.
+            db::Connection c;
+            c.open(path);
+            const QString sql =
+                c.scalar("SELECT sql FROM sqlite_master WHERE name = 'Results_ByPriFencer'").toString();
+            QVERIFY(!sql.isEmpty());
+            c.execScript(
+                "CREATE TABLE Kept AS SELECT * FROM Results WHERE Weapon = 0 AND FencerNumber < 2; "
+                "DELETE FROM Results WHERE Weapon = 0 AND FencerNumber < 2; "
+                "PRAGMA writable_schema = ON; UPDATE sqlite_master SET name = 'Hidden_Index', "
+                "tbl_name = 'FinalFour', sql = 'CREATE INDEX Hidden_Index ON FinalFour (Weapon, Bout)' "
+                "WHERE name = 'Results_ByPriFencer'; PRAGMA writable_schema = OFF;");
+            c.close();
+            c.open(path);
+            QVERIFY(c.exec("INSERT INTO Results SELECT * FROM Kept") > 0);
+            c.close();
+            c.open(path);
+            c.execScript("PRAGMA writable_schema = ON;");
+            c.exec("UPDATE sqlite_master SET name = 'Results_ByPriFencer', tbl_name = 'Results', sql = ? "
+                   "WHERE name = 'Hidden_Index'",
+                   {sql});
+            c.execScript("PRAGMA writable_schema = OFF;");
+            c.close();
+            c.open(path);
+            c.execScript("DROP TABLE Kept");
+            QCOMPARE(QuickCheckFailure(c), QString());
+        }
+        QVERIFY(!OpenChampionshipFile(path));
+        QVERIFY(!Ctx().DbConn.isOpen());
+        QVERIFY2(MessageBoxes::lastText().startsWith(NotOpened + "\r\n\r\n") &&
+                     MessageBoxes::lastText().contains("Results_ByPriFencer"),
+                 qPrintable(MessageBoxes::lastText()));
+    }
+
+    // A file that lacks tables or views of the schema is not opened, and the message names them.
+    void missingTablesAndViews_data() {
+        QTest::addColumn<QStringList>("dropped");
+        QTest::newRow("Results") << QStringList{"Results"};
+        QTest::newRow("Roster and Teams") << QStringList{"Roster", "Teams"};
+        QTest::newRow("a view") << QStringList{"vLocatorCT"};
+        QTest::newRow("a table and a view") << QStringList{"StripNumbers", "vTeamPoints2"};
+    }
+    void missingTablesAndViews() {
+        QFETCH(QStringList, dropped);
+        const QString path = m_dir->filePath("ZEVA2025.mdb");
+        CreateChampionshipFile(path);
+        {
+            db::Connection c;
+            c.open(path);
+            c.execScript("PRAGMA foreign_keys = OFF; PRAGMA writable_schema = ON;");
+            for (const QString& name : dropped)
+                c.exec("DELETE FROM sqlite_master WHERE name = ? OR tbl_name = ?", {name, name});
+            c.execScript("PRAGMA writable_schema = OFF; VACUUM;");
+        }
+        QVERIFY(!OpenChampionshipFile(path));
+        QVERIFY(!Ctx().DbConn.isOpen());
+        QCOMPARE(MessageBoxes::lastText(),
+                 NotOpened + "\r\n\r\nMissing tables or views: " + dropped.join(", ") + ".");
+    }
+
     void lockedByAnotherProgram() {
         const QString path = m_dir->filePath("ZEVA2025.mdb");
         CreateChampionshipFile(path);

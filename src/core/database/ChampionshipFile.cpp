@@ -77,6 +77,15 @@ QString QuickCheckFailure(db::Connection& conn) {
     return problems.join(QStringLiteral("\r\n"));
 }
 
+QString IntegrityCheckFailure(db::Connection& conn) {
+    QStringList problems;
+    db::Statement q = conn.query("PRAGMA integrity_check(5)");
+    while (q.next())
+        problems << q.text(0);
+    if (problems == QStringList{QStringLiteral("ok")}) return QString();
+    return problems.join(QStringLiteral("\r\n"));
+}
+
 bool OpenChampionshipFile(const QString& path) {
     auto& c = Ctx();
     c.ConnectString = path;
@@ -118,9 +127,11 @@ bool OpenChampionshipFile(const QString& path) {
     }
     if (version != SchemaVersion() && !IsUpgradableVersion(version)) return refuse(VersionErrorText);
 
-    // A damaged file is neither upgraded nor opened.
+    // A damaged file is neither upgraded nor opened. The full check (a few milliseconds on a whole
+    // championship) also finds an index that lacks rows of its table, which the quick check passes and
+    // which would make standings count bouts differently by the statement that reads them.
     try {
-        const QString problems = QuickCheckFailure(c.DbConn);
+        const QString problems = IntegrityCheckFailure(c.DbConn);
         if (!problems.isEmpty()) return damaged(problems);
     } catch (const db::Error& e) {
         return failed(e);
@@ -135,6 +146,16 @@ bool OpenChampionshipFile(const QString& path) {
         version = SchemaVersion();
     }
     if (version != SchemaVersion()) return refuse(VersionErrorText);
+
+    // A file without some of its tables or views would fail later, when a window loads.
+    try {
+        const QStringList missing = MissingSchemaObjects(c.DbConn);
+        if (!missing.isEmpty())
+            return damaged(
+                QStringLiteral("Missing tables or views: %1.").arg(missing.join(QStringLiteral(", "))));
+    } catch (const db::Error& e) {
+        return failed(e);
+    }
 
     try {
         c.ChampionshipYear = ChampionshipYearFromPath(path, QDate::currentDate().year());

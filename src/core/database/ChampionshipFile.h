@@ -17,6 +17,8 @@ bool OpenChampionshipFile(const QString& path);
 
 // SQLite's quick check of the open file: empty when it passes, else the problems it names.
 QString QuickCheckFailure(db::Connection& conn);
+// SQLite's full integrity check, which also compares every index with its table: empty when it passes.
+QString IntegrityCheckFailure(db::Connection& conn);
 
 // Builds a complete new championship file at path, replacing any file there only once it is complete.
 // Throws db::Error when the file cannot be built or the file there is read-only; the old file is
