@@ -237,6 +237,13 @@ private slots:
         QTest::newRow("html: character reference") << QString("\u0141\u00F3d\u017A") << 1
                                                    << QByteArray("&#321;\xF3"
                                                                  "d&#378;\r\n");
+        QTest::newRow("text: control characters become blanks")
+            << QString::fromUtf8("Ann\r\nLee\tX\0Y\x7f", 13) << 0 << QByteArray("Ann  Lee X Y \r\n");
+        QTest::newRow("html: control characters become blanks") << QString::fromUtf8("A\0B\xc2\x85"
+                                                                                     "C",
+                                                                                     6) +
+                                                                       QChar(0x2028)
+                                                                << 1 << QByteArray("A B C \r\n");
         QTest::newRow("html: beyond the BMP")
             << QString::fromUcs4(U"\U0001F93A") << 1 << QByteArray("&#129338;\r\n");
     }
@@ -270,6 +277,57 @@ private slots:
         QFETCH(QString, extension);
         QFETCH(QString, result);
         QCOMPARE(ResultFilePath(database, extension).value_or(QString()), result);
+    }
+
+    // A name stored before control characters were refused still gives one line per row, in the text file
+    // and in the page: the writers' own line ends are the only control characters written.
+    void noControlCharacterReachesTheFiles_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("text file") << "TXT";
+        QTest::newRow("HTML page") << "HTML";
+    }
+    void noControlCharacterReachesTheFiles() {
+        QFETCH(QString, kind);
+        auto dir = testing_support::freshChampionship();
+        ExportContext context = ExportContextFromCtx();
+        context.year = "2025";
+        auto written = [&](const QString& name, const QString& school) {
+            ExportProviders providers;
+            providers.individual = [=](int w) {
+                standings::IndividualStandings s;
+                s.weapon = w;
+                s.ReportName = "Men's Saber";
+                s.RoundStatus = "Standings After Round 3";
+                s.rows.push_back(standingsRow("1", name, school));
+                return s;
+            };
+            providers.teams = [=] {
+                standings::TeamTable t;
+                t.ReportName = "Teams";
+                standings::TeamRow a;
+                a.Place = "1";
+                a.School = school;
+                a.Total = "3";
+                t.rows = {a};
+                return t;
+            };
+            const auto r = RunExport(Ctx().DbConn, {kind, 1, false}, context, providers);
+            QFile f(r.path);
+            return r.written && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray clean = written("Ann Marie Lee X", "Velmorin");
+        const QByteArray bytes = written(QString::fromUtf8("Ann\r\nMarie\tLee\0X", 16), "Vel\rmorin");
+        QVERIFY(!clean.isEmpty() && !bytes.isEmpty());
+        QCOMPARE(bytes.count("\r\n"), clean.count("\r\n"));
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const uchar b = uchar(bytes[i]);
+            if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                ++i;
+                continue;
+            }
+            QVERIFY2(b >= 0x20 && b != 0x7F, qPrintable(QStringLiteral("byte %1 at %2").arg(b).arg(i)));
+        }
+        Ctx().DbConn.close();
     }
 
     // The run on a championship file: the text file beside it, its bytes in Windows-1252 with CR LF,

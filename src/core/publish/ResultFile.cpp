@@ -21,13 +21,21 @@ std::optional<char> toCp1252(char32_t cp) {
     return std::nullopt;
 }
 
+bool isControl(char32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
+}
+
 } // namespace
 
 QByteArray EncodeResultLines(const QStringList& lines, Unencodable unencodable) {
     QByteArray out;
     for (const QString& line : lines) {
         for (char32_t cp : line.toUcs4()) {
-            if (auto b = toCp1252(cp))
+            // A control character stored in a name would break a line or cut the file: the only ones
+            // written are the line ends below.
+            if (isControl(cp))
+                out += ' ';
+            else if (auto b = toCp1252(cp))
                 out += *b;
             else if (unencodable == Unencodable::CharacterReference)
                 out += "&#" + QByteArray::number(quint32(cp)) + ";";

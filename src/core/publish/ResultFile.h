@@ -12,7 +12,8 @@ namespace publish {
 enum class Unencodable { QuestionMark, CharacterReference };
 
 // Windows-1252 bytes of the lines, each ended by CR LF. A character the code page cannot hold
-// becomes "?" in a text file and "&#N;" in an HTML page.
+// becomes "?" in a text file and "&#N;" in an HTML page; a control character (a tab, a line break, NUL)
+// inside a line becomes a blank, so the line ends are the only control characters written.
 QByteArray EncodeResultLines(const QStringList& lines, Unencodable unencodable);
 
 // The result file beside databasePath: the folder as it is, the file name without its extension in
