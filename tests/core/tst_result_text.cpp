@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <sys/mount.h>
 
 using namespace publish;
 
@@ -277,6 +278,43 @@ private slots:
         QFETCH(QString, extension);
         QFETCH(QString, result);
         QCOMPARE(ResultFilePath(database, extension).value_or(QString()), result);
+    }
+
+    // A full disk is told as such, not as "Unknown error". /dev/full refuses every write with ENOSPC: a
+    // short text fails when it is flushed, a long one at the write itself.
+    void aFullDiskSaysSo_data() {
+        QTest::addColumn<int>("size");
+        QTest::newRow("refused at the flush") << 100;
+        QTest::newRow("refused at the write") << 200000;
+    }
+    void aFullDiskSaysSo() {
+        QFETCH(int, size);
+        QFile full("/dev/full");
+        if (!full.open(QIODevice::WriteOnly)) QSKIP("no /dev/full here");
+        QCOMPARE(WriteAndCommit(full, QByteArray(size, 'x')), ResultDiskFullText);
+    }
+
+    // The same through the temporary file and rename on a small file system that fills up: the write
+    // stops short without an error of its own, and the old file stays. Needs the right to mount.
+    void aFullFileSystemKeepsTheOldFile() {
+        auto dir = testing_support::makeTempDir();
+        const QByteArray mountPoint = QFile::encodeName(dir->path());
+        if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("mounting a small file system is not allowed here");
+        const QString path = dir->filePath("ZEVA2025.TXT");
+        const QString first = WriteResultFile(path, QByteArray(1000, 'a'));
+        const QString second = WriteResultFile(path, QByteArray(200000, 'b'));
+        QFile f(path);
+        const bool opened = f.open(QIODevice::ReadOnly);
+        const QByteArray kept = f.readAll();
+        f.close();
+        const QStringList left = QDir(dir->path()).entryList(QDir::Files | QDir::Hidden);
+        ::umount2(mountPoint.constData(), MNT_DETACH);
+        QCOMPARE(first, QString());
+        QCOMPARE(second, ResultDiskFullText);
+        QVERIFY(opened);
+        QCOMPARE(kept, QByteArray(1000, 'a'));
+        QCOMPARE(left, QStringList({"ZEVA2025.TXT"}));
     }
 
     // A name stored before control characters were refused still gives one line per row, in the text file

@@ -44,8 +44,7 @@ long long leadingNumber(const QString& text) {
 }
 
 const QString VersionErrorText = QStringLiteral("The database is not the proper version.");
-const QString InUseText = QStringLiteral("The database is in use by another program. Close it there, then "
-                                         "open it again.");
+using db::InUseText;
 
 NewFileStepHook g_newFileStep = nullptr;
 
@@ -75,6 +74,10 @@ QString QuickCheckFailure(db::Connection& conn) {
         problems << q.text(0);
     if (problems == QStringList{QStringLiteral("ok")}) return QString();
     return problems.join(QStringLiteral("\r\n"));
+}
+
+QString OpenedNotice(const db::Connection& conn) {
+    return conn.isOpen() && conn.isReadOnly() ? ReadOnlyOpenedText : QString();
 }
 
 QString IntegrityCheckFailure(db::Connection& conn) {

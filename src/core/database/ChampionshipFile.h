@@ -15,6 +15,13 @@ QString ChampionshipYearFromPath(const QString& path, int currentYear);
 // Returns false (DbConn closed, any message already given) when the file cannot be the championship.
 bool OpenChampionshipFile(const QString& path);
 
+// What the operator is told once after a file opened read only (its owner or its medium allows no writes).
+inline const QString ReadOnlyOpenedText =
+    QStringLiteral("The database was opened read only: results cannot be "
+                   "saved.");
+// The notice to show after a successful open: ReadOnlyOpenedText or nothing.
+QString OpenedNotice(const db::Connection& conn);
+
 // SQLite's quick check of the open file: empty when it passes, else the problems it names.
 QString QuickCheckFailure(db::Connection& conn);
 // SQLite's full integrity check, which also compares every index with its table: empty when it passes.

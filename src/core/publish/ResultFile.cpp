@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 
 namespace publish {
 
@@ -61,13 +62,28 @@ std::optional<QString> ResultFilePath(const QString& databasePath, const QString
 QString WriteResultFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
+    return WriteAndCommit(file, bytes);
+}
+
+QString WriteAndCommit(QFileDevice& file, const QByteArray& bytes) {
+    auto* saveFile = qobject_cast<QSaveFile*>(&file);
+    // A write that runs out of room stops short without an error of its own ("Unknown error"); the
+    // system's reason is read right after it.
+    errno = 0;
+    bool ok = file.write(bytes) == bytes.size();
+    int reason = errno;
+    if (ok) {
+        errno = 0;
+        ok = saveFile ? saveFile->commit() : file.flush();
+        reason = errno;
+    } else if (saveFile) {
+        saveFile->cancelWriting();
     }
-    if (!file.commit()) return file.errorString();
-    return QString();
+    if (ok) return QString();
+    if (reason == ENOSPC || reason == EDQUOT) return ResultDiskFullText;
+    if (file.error() == QFileDevice::NoError || file.errorString() == QLatin1String("Unknown error"))
+        return QStringLiteral("The file could not be written completely.");
+    return file.errorString();
 }
 
 } // namespace publish

@@ -117,6 +117,8 @@ bool frmMain::event(QEvent* e) {
 void frmMain::OpenChampionshipDatabase(const QString& path) {
     if (OpenChampionshipFile(path)) {
         setWindowTitle(CaptionPrefix + path);
+        if (const QString notice = OpenedNotice(Ctx().DbConn); !notice.isEmpty())
+            MsgBox(notice, MessageBoxes::OKOnly | MessageBoxes::Exclamation, "Read Only");
     } else {
         setWindowTitle("ZEVA Championships"); // never name a database that is not open
     }
