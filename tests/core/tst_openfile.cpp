@@ -344,6 +344,55 @@ private slots:
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList({"ZEVA2025.mdb"}));
     }
 
+    // A journal beside a file that is no database cannot be rolled back into it: it is moved aside and
+    // removed once the new file stands, so it never meets the new file.
+    void newOverAForeignFileWithAJournal() {
+        const QString path = m_dir->filePath("ZEVA2025.mdb");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8192, 'T'));
+        }
+        {
+            // A hot journal from another database, a plausible leftover of a copied folder.
+            const QString donor = m_dir->filePath("donor.db");
+            fillerFile(donor);
+            crashInsideATransaction(donor);
+            QVERIFY(QFile::rename(donor + "-journal", path + "-journal"));
+            QFile::remove(donor);
+        }
+        CreateChampionshipFile(path);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList({"ZEVA2025.mdb"}));
+        QVERIFY(OpenChampionshipFile(path));
+        QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM Regions").toInt(), 5);
+    }
+
+    // A New over a file another program is saving into waits, then says the file is in use; the old
+    // file and that program's journal stay as they were.
+    void newOverAFileBeingSavedElsewhere() {
+        const QString path = m_dir->filePath("ZEVA2025.mdb");
+        CreateChampionshipFile(path);
+        const int busy = db::busyTimeoutMs();
+        db::setBusyTimeoutMs(200);
+        db::Connection other;
+        other.open(path);
+        other.execScript("PRAGMA cache_size = 1; BEGIN IMMEDIATE; "
+                         "WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                         "INSERT INTO Regions SELECT i, 'Region ' || i FROM n;");
+        QVERIFY(QFile::exists(path + "-journal"));
+        try {
+            CreateChampionshipFile(path);
+            QFAIL("a file in the middle of a save was replaced");
+        } catch (const db::Error& e) {
+            QCOMPARE(e.message(), db::InUseText);
+        }
+        db::setBusyTimeoutMs(busy);
+        QVERIFY(QFile::exists(path + "-journal"));
+        other.execScript("COMMIT");
+        QCOMPARE(other.scalar("SELECT COUNT(*) FROM Regions").toInt(), 5 + 191);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList({"ZEVA2025.mdb"}));
+    }
+
     // Leftovers of interrupted New commands of this file go; other files, alike as they may look, stay.
     void newRemovesOnlyItsOwnLeftovers() {
         const QString path = m_dir->filePath("ZEVA2025.mdb");
