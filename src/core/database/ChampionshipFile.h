@@ -28,8 +28,10 @@ QString QuickCheckFailure(db::Connection& conn);
 QString IntegrityCheckFailure(db::Connection& conn);
 
 // Builds a complete new championship file at path, replacing any file there only once it is complete.
-// Throws db::Error when the file cannot be built or the file there is read-only; the old file is
-// then unchanged. A journal left beside the old file by a crashed save is removed with it.
+// Throws db::Error when the file cannot be built, the file there is read-only or another program is
+// saving into it; the old file is then unchanged. A journal left beside the old file by a crashed save
+// is first rolled back into it, so that a crash at any moment leaves either the old file as last saved
+// or the complete new one. Temporary files an interrupted New left beside the file are removed.
 void CreateChampionshipFile(const QString& path);
 
 // Tests stop a child process between the steps of CreateChampionshipFile: the hook is called with the
