@@ -67,6 +67,19 @@ static void BM_QuickCheckFullChampionship(benchmark::State& state) {
 }
 BENCHMARK(BM_QuickCheckFullChampionship)->Unit(benchmark::kMillisecond);
 
+static void BM_IntegrityCheckFullChampionship(benchmark::State& state) {
+    auto dir = testing_support::makeTempDir();
+    const QString path = fullChampionship(*dir);
+    for (auto _ : state) {
+        // Each open starts with a cold connection, as the opening's check does.
+        db::Connection conn;
+        conn.open(path);
+        if (!IntegrityCheckFailure(conn).isEmpty()) state.SkipWithError("integrity check failed");
+    }
+    state.counters["file_kB"] = double(QFileInfo(path).size()) / 1024.0;
+}
+BENCHMARK(BM_IntegrityCheckFullChampionship)->Unit(benchmark::kMillisecond);
+
 static void BM_OpenFullChampionship(benchmark::State& state) {
     auto dir = testing_support::makeTempDir();
     const QString path = fullChampionship(*dir);

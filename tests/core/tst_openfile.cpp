@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QTest>
 #include <csignal>
+#include <cstring>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -33,6 +34,42 @@ void crashInsideATransaction(const QString& path) {
     int status = 0;
     ::waitpid(child, &status, 0);
     QVERIFY(WIFSIGNALED(status));
+}
+
+// An old file whose pages hold other data than a new file's at the same page numbers.
+void fillerFile(const QString& path) {
+    db::Connection c;
+    c.open(path, db::Connection::OpenMode::CreateNew);
+    c.execScript("CREATE TABLE Filler (a INTEGER PRIMARY KEY, b BLOB); "
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                 "INSERT INTO Filler SELECT i, randomblob(1000) FROM n;");
+}
+
+QString fillerContents(db::Connection& c) {
+    return c.scalar("SELECT group_concat(hex(b), '') FROM (SELECT b FROM Filler ORDER BY a)").toString();
+}
+
+const char* g_killAtStep = nullptr;
+void killAtStep(const char* step) {
+    if (std::strcmp(step, g_killAtStep) == 0) ::kill(::getpid(), SIGKILL);
+}
+
+// File > New in a child process killed right after the named step.
+void newKilledAfter(const QString& path, const char* step) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        g_killAtStep = step;
+        SetNewFileStepHook(&killAtStep);
+        try {
+            CreateChampionshipFile(path);
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(2);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    QVERIFY2(WIFSIGNALED(status), qPrintable(QStringLiteral("the child ended with %1").arg(status)));
 }
 
 void corruptPages(const QString& path, qint64 from, qint64 length) {
@@ -253,6 +290,123 @@ private slots:
         QVERIFY(!Ctx().DbConn.isOpen());
     }
 
+    // Killed after any step of a New over a file with a crashed save, a reopen finds either the old file
+    // as it was before that save or the complete new file, never the old file with the save half in it.
+    void newKilledAtEachStep_data() {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("built") << "built" << false;
+        QTest::newRow("journal") << "journal" << false;
+        QTest::newRow("renamed") << "renamed" << true;
+        QTest::newRow("synced") << "synced" << true;
+        QTest::newRow("done") << "done" << true;
+    }
+    void newKilledAtEachStep() {
+        QFETCH(QString, step);
+        QFETCH(bool, replaced);
+        const QString path = m_dir->filePath("ZEVA2025.mdb");
+        fillerFile(path);
+        QString committed;
+        {
+            db::Connection c;
+            c.open(path);
+            committed = fillerContents(c);
+        }
+        crashInsideATransaction(path);
+        QVERIFY(QFile(path + "-journal").size() > 4096);
+        const QByteArray stepName = step.toLatin1();
+        newKilledAfter(path, stepName.constData());
+        {
+            db::Connection c;
+            c.open(path);
+            QCOMPARE(c.scalar("PRAGMA integrity_check").toString(), QString("ok"));
+            const bool old =
+                c.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Filler'").toInt() == 1;
+            QCOMPARE(!old, replaced);
+            if (old)
+                QVERIFY2(fillerContents(c) == committed, "the crashed save stayed in the old file");
+            else
+                QCOMPARE(c.scalar("SELECT COUNT(*) FROM Regions").toInt(), 5);
+        }
+        // The next New clears away what the interrupted one left beside the file.
+        CreateChampionshipFile(path);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList({"ZEVA2025.mdb"}));
+    }
+
+    // A journal beside a file that is no database cannot be rolled back into it: it is moved aside and
+    // removed once the new file stands, so it never meets the new file.
+    void newOverAForeignFileWithAJournal() {
+        const QString path = m_dir->filePath("ZEVA2025.mdb");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8192, 'T'));
+        }
+        {
+            // A hot journal from another database, a plausible leftover of a copied folder.
+            const QString donor = m_dir->filePath("donor.db");
+            fillerFile(donor);
+            crashInsideATransaction(donor);
+            QVERIFY(QFile::rename(donor + "-journal", path + "-journal"));
+            QFile::remove(donor);
+        }
+        CreateChampionshipFile(path);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList({"ZEVA2025.mdb"}));
+        QVERIFY(OpenChampionshipFile(path));
+        QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM Regions").toInt(), 5);
+    }
+
+    // A New over a file another program is saving into waits, then says the file is in use; the old
+    // file and that program's journal stay as they were.
+    void newOverAFileBeingSavedElsewhere() {
+        const QString path = m_dir->filePath("ZEVA2025.mdb");
+        CreateChampionshipFile(path);
+        const int busy = db::busyTimeoutMs();
+        db::setBusyTimeoutMs(200);
+        db::Connection other;
+        other.open(path);
+        other.execScript("PRAGMA cache_size = 1; BEGIN IMMEDIATE; "
+                         "WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                         "INSERT INTO Regions SELECT i, 'Region ' || i FROM n;");
+        QVERIFY(QFile::exists(path + "-journal"));
+        try {
+            CreateChampionshipFile(path);
+            QFAIL("a file in the middle of a save was replaced");
+        } catch (const db::Error& e) {
+            QCOMPARE(e.message(), db::InUseText);
+        }
+        db::setBusyTimeoutMs(busy);
+        QVERIFY(QFile::exists(path + "-journal"));
+        other.execScript("COMMIT");
+        QCOMPARE(other.scalar("SELECT COUNT(*) FROM Regions").toInt(), 5 + 191);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList({"ZEVA2025.mdb"}));
+    }
+
+    // Leftovers of interrupted New commands of this file go; other files, alike as they may look, stay.
+    void newRemovesOnlyItsOwnLeftovers() {
+        const QString path = m_dir->filePath("ZEVA2025.mdb");
+        CreateChampionshipFile(path);
+        const QStringList leftovers{".ZEVA2025.mdb.aB3xYz.new", ".ZEVA2025.mdb.aB3xYz.new-journal",
+                                    ".ZEVA2025.mdb.Q1w2E3.new-stale"};
+        const QStringList others{".ZEVA2025.mdb.aB3xY.new",  "ZEVA2025.mdb.aB3xYz.new",
+                                 ".ZEVA2026.mdb.aB3xYz.new", ".ZEVA2025.mdb.aB3xYz.new.bak",
+                                 ".ZEVA2025.mdb.aB3x-z.new", "ZEVA2025.mdb-journal.kept",
+                                 ".ZEVA2025.mdbXaB3xYz.new"};
+        for (const QString& name : leftovers + others) {
+            QFile f(m_dir->filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+        }
+        QVERIFY(QDir(m_dir->path()).mkdir(".ZEVA2025.mdb.Dir123.new"));
+        CreateChampionshipFile(path);
+        QStringList expected = others + QStringList{"ZEVA2025.mdb"};
+        expected.sort();
+        QStringList found = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden);
+        found.sort();
+        QCOMPARE(found, expected);
+        QVERIFY(QDir(m_dir->filePath(".ZEVA2025.mdb.Dir123.new")).exists());
+    }
+
     void newRefusesAReadOnlyFile() {
         const QString path = m_dir->filePath("ZEVA2025.mdb");
         CreateChampionshipFile(path);
@@ -296,6 +450,74 @@ private slots:
         QVERIFY2(r.error.startsWith(NotOpened + "\r\n\r\n") && r.error.size() > NotOpened.size() + 4,
                  qPrintable(r.error));
         QCOMPARE(QSettings("Marovane", "ZEVA").value("Database").toString(), QString());
+    }
+
+    // Rows missing from an index pass the quick check; the opening's full check finds them.
+    void rowsMissingFromAnIndex() {
+        const QString path = m_dir->filePath("ZEVA2025.mdb");
+        testing_support::createAndOpen(path);
+        testing_support::seedDrawnWeapon(0);
+        testing_support::fenceRounds(0, 1);
+        Ctx().DbConn.close();
+        {
+            // The index is hidden from the engine while rows are added back, so it lacks them.
+            db::Connection c;
+            c.open(path);
+            const QString sql =
+                c.scalar("SELECT sql FROM sqlite_master WHERE name = 'Results_ByPriFencer'").toString();
+            QVERIFY(!sql.isEmpty());
+            c.execScript(
+                "CREATE TABLE Kept AS SELECT * FROM Results WHERE Weapon = 0 AND FencerNumber < 2; "
+                "DELETE FROM Results WHERE Weapon = 0 AND FencerNumber < 2; "
+                "PRAGMA writable_schema = ON; UPDATE sqlite_master SET name = 'Hidden_Index', "
+                "tbl_name = 'FinalFour', sql = 'CREATE INDEX Hidden_Index ON FinalFour (Weapon, Bout)' "
+                "WHERE name = 'Results_ByPriFencer'; PRAGMA writable_schema = OFF;");
+            c.close();
+            c.open(path);
+            QVERIFY(c.exec("INSERT INTO Results SELECT * FROM Kept") > 0);
+            c.close();
+            c.open(path);
+            c.execScript("PRAGMA writable_schema = ON;");
+            c.exec("UPDATE sqlite_master SET name = 'Results_ByPriFencer', tbl_name = 'Results', sql = ? "
+                   "WHERE name = 'Hidden_Index'",
+                   {sql});
+            c.execScript("PRAGMA writable_schema = OFF;");
+            c.close();
+            c.open(path);
+            c.execScript("DROP TABLE Kept");
+            QCOMPARE(QuickCheckFailure(c), QString());
+        }
+        const OpenResult r = OpenChampionshipFile(path);
+        QVERIFY(!r);
+        QVERIFY(!Ctx().DbConn.isOpen());
+        QVERIFY2(r.error.startsWith(NotOpened + "\r\n\r\n") && r.error.contains("Results_ByPriFencer"),
+                 qPrintable(r.error));
+    }
+
+    // A file that lacks tables or views of the schema is not opened, and the message names them.
+    void missingTablesAndViews_data() {
+        QTest::addColumn<QStringList>("dropped");
+        QTest::newRow("Results") << QStringList{"Results"};
+        QTest::newRow("Roster and Teams") << QStringList{"Roster", "Teams"};
+        QTest::newRow("a view") << QStringList{"vLocatorCT"};
+        QTest::newRow("a table and a view") << QStringList{"StripNumbers", "vTeamPoints2"};
+    }
+    void missingTablesAndViews() {
+        QFETCH(QStringList, dropped);
+        const QString path = m_dir->filePath("ZEVA2025.mdb");
+        CreateChampionshipFile(path);
+        {
+            db::Connection c;
+            c.open(path);
+            c.execScript("PRAGMA foreign_keys = OFF; PRAGMA writable_schema = ON;");
+            for (const QString& name : dropped)
+                c.exec("DELETE FROM sqlite_master WHERE name = ? OR tbl_name = ?", {name, name});
+            c.execScript("PRAGMA writable_schema = OFF; VACUUM;");
+        }
+        const OpenResult r = OpenChampionshipFile(path);
+        QVERIFY(!r);
+        QVERIFY(!Ctx().DbConn.isOpen());
+        QCOMPARE(r.error, NotOpened + "\r\n\r\nMissing tables or views: " + dropped.join(", ") + ".");
     }
 
     void lockedByAnotherProgram() {

@@ -3,9 +3,15 @@
 #include "core/results/OverrideWorkbook.h"
 #include "core/results/XlsReader.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,6 +27,66 @@ std::array<bool, 7> marked(std::initializer_list<int> weapons) {
 }
 
 const std::set<int> Teams{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool AddressSanitizer = true;
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
+// The peak resident memory of this process in kilobytes.
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Opens the file and reads every sheet the program reads in a child process whose address space is capped
+// (so a runaway allocation fails there and not on the machine). The child's exit code: 0 when it grew by at
+// most budgetKb, 3 when it grew more; killed by a signal when it aborted or crashed.
+int readInChild(const QString& path, long budgetKb, int& signal) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!AddressSanitizer) {
+            rlimit limit{};
+            getrlimit(RLIMIT_AS, &limit);
+            QFile status(QStringLiteral("/proc/self/statm"));
+            qint64 pages = 0;
+            if (status.open(QIODevice::ReadOnly)) pages = status.readAll().split(' ').value(0).toLongLong();
+            const rlim_t cap = rlim_t(pages * ::sysconf(_SC_PAGESIZE)) + rlim_t(512) * 1024 * 1024;
+            if (cap < limit.rlim_cur) limit.rlim_cur = cap;
+            setrlimit(RLIMIT_AS, &limit);
+        }
+        const long before = peakKilobytes();
+        if (const std::optional<xls::Workbook> wb = xls::Workbook::open(path)) {
+            for (int w = 0; w <= 5; ++w) {
+                ReadWorkbookStandings(*wb, w);
+                ReadWorkbookTeamRows(*wb, w, Teams);
+                ReadWorkbookGrid(*wb, w);
+            }
+        }
+        ::_exit(peakKilobytes() - before > budgetKb ? 3 : 0);
+    }
+    int status = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (clock.elapsed() > 10000) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            break;
+        }
+        QTest::qSleep(5);
+    }
+    signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 xls::Workbook fixture() {
     QString error;
@@ -123,6 +189,33 @@ private slots:
             bytes[at] = char(0xFF);
             bytes[at + 1] = char(0x7F);
             tryRead(bytes);
+        }
+    }
+
+    // Files whose sector chains loop or whose counts are far larger than the file: each is read within a
+    // few megabytes and a fraction of a second, as damage, never gathering the same sectors without end.
+    void corpusWithinBudget_data() {
+        QTest::addColumn<QString>("file");
+        const QDir corpus(dataPath("workbook_corpus"));
+        const QStringList files = corpus.entryList({"*.xls"}, QDir::Files, QDir::Name);
+        QVERIFY(files.size() >= 3);
+        for (const QString& f : files)
+            QTest::newRow(qPrintable(f)) << corpus.filePath(f);
+        QTest::newRow("Override2025.xls") << dataPath("Override2025.xls");
+    }
+    void corpusWithinBudget() {
+        QFETCH(QString, file);
+        QElapsedTimer clock;
+        clock.start();
+        int signal = 0;
+        const int code = readInChild(file, 16 * 1024, signal);
+        QVERIFY2(signal == 0, qPrintable(QStringLiteral("the reader ended with signal %1").arg(signal)));
+        QVERIFY2(code == 0, code == 3 ? "the reader took more than 16 MB" : "the reader did not finish");
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QString error;
+        if (file.contains("workbook_corpus")) {
+            QVERIFY(!xls::Workbook::open(file, &error));
+            QCOMPARE(error, QString("The workbook is damaged."));
         }
     }
 
@@ -300,19 +393,30 @@ private slots:
         QVERIFY(!notices[1].error.isEmpty());
     }
 
+    // Without a workbook the database figures stand; one that is there but cannot be read is told once.
     void loadWithoutWorkbook_data() {
         QTest::addColumn<QString>("database");
-        QTest::newRow("missing") << "ZEVA1999.mdb";
-        QTest::newRow("damaged") << "ZEVADamaged.mdb";
-        QTest::newRow("foreign") << "ZEVAForeign.mdb";
+        QTest::addColumn<QString>("told");
+        QTest::newRow("missing") << "ZEVA1999.mdb"
+                                 << "";
+        QTest::newRow("damaged") << "ZEVADamaged.mdb"
+                                 << "The override workbook could not be read: The workbook is damaged. The "
+                                    "standings are computed from the database.";
+        QTest::newRow("foreign")
+            << "ZEVAForeign.mdb"
+            << "The override workbook could not be read: The file is not an Excel 97-2003 "
+               "workbook. The standings are computed from the database.";
     }
     void loadWithoutWorkbook() {
         QFETCH(QString, database);
+        QFETCH(QString, told);
         standings::Options options;
         options.WeaponOverride = marked({2});
         options.OverrideList = "2";
         options.workbookStandings[2] = {standings::WorkbookStandingRow{}};
-        QVERIFY(loadWorkbookInto(options, dataPath(database), Teams).empty());
+        const std::vector<WorkbookNotice> notices = loadWorkbookInto(options, dataPath(database), Teams);
+        QCOMPARE(notices.size(), size_t(told.isEmpty() ? 0 : 1));
+        if (!told.isEmpty()) QCOMPARE(notices[0].text(), told);
         QCOMPARE(options.OverrideList, "");
         QCOMPARE(options.workbookStandings.at(2).size(), size_t(1));
     }

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <sys/mount.h>
 
 using namespace publish;
 
@@ -237,6 +238,13 @@ private slots:
         QTest::newRow("html: character reference") << QString("\u0141\u00F3d\u017A") << 1
                                                    << QByteArray("&#321;\xF3"
                                                                  "d&#378;\r\n");
+        QTest::newRow("text: control characters become blanks")
+            << QString::fromUtf8("Ann\r\nLee\tX\0Y\x7f", 13) << 0 << QByteArray("Ann  Lee X Y \r\n");
+        QTest::newRow("html: control characters become blanks") << QString::fromUtf8("A\0B\xc2\x85"
+                                                                                     "C",
+                                                                                     6) +
+                                                                       QChar(0x2028)
+                                                                << 1 << QByteArray("A B C \r\n");
         QTest::newRow("html: beyond the BMP")
             << QString::fromUcs4(U"\U0001F93A") << 1 << QByteArray("&#129338;\r\n");
     }
@@ -270,6 +278,94 @@ private slots:
         QFETCH(QString, extension);
         QFETCH(QString, result);
         QCOMPARE(ResultFilePath(database, extension).value_or(QString()), result);
+    }
+
+    // A full disk is told as such, not as "Unknown error". /dev/full refuses every write with ENOSPC: a
+    // short text fails when it is flushed, a long one at the write itself.
+    void aFullDiskSaysSo_data() {
+        QTest::addColumn<int>("size");
+        QTest::newRow("refused at the flush") << 100;
+        QTest::newRow("refused at the write") << 200000;
+    }
+    void aFullDiskSaysSo() {
+        QFETCH(int, size);
+        QFile full("/dev/full");
+        if (!full.open(QIODevice::WriteOnly)) QSKIP("no /dev/full here");
+        QCOMPARE(WriteAndCommit(full, QByteArray(size, 'x')), ResultDiskFullText);
+    }
+
+    // The same through the temporary file and rename on a small file system that fills up: the write
+    // stops short without an error of its own, and the old file stays. Needs the right to mount.
+    void aFullFileSystemKeepsTheOldFile() {
+        auto dir = testing_support::makeTempDir();
+        const QByteArray mountPoint = QFile::encodeName(dir->path());
+        if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("mounting a small file system is not allowed here");
+        const QString path = dir->filePath("ZEVA2025.TXT");
+        const QString first = WriteResultFile(path, QByteArray(1000, 'a'));
+        const QString second = WriteResultFile(path, QByteArray(200000, 'b'));
+        QFile f(path);
+        const bool opened = f.open(QIODevice::ReadOnly);
+        const QByteArray kept = f.readAll();
+        f.close();
+        const QStringList left = QDir(dir->path()).entryList(QDir::Files | QDir::Hidden);
+        ::umount2(mountPoint.constData(), MNT_DETACH);
+        QCOMPARE(first, QString());
+        QCOMPARE(second, ResultDiskFullText);
+        QVERIFY(opened);
+        QCOMPARE(kept, QByteArray(1000, 'a'));
+        QCOMPARE(left, QStringList({"ZEVA2025.TXT"}));
+    }
+
+    // A name stored before control characters were refused still gives one line per row, in the text file
+    // and in the page: the writers' own line ends are the only control characters written.
+    void noControlCharacterReachesTheFiles_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("text file") << "TXT";
+        QTest::newRow("HTML page") << "HTML";
+    }
+    void noControlCharacterReachesTheFiles() {
+        QFETCH(QString, kind);
+        auto dir = testing_support::freshChampionship();
+        ExportContext context = ExportContextFromCtx();
+        context.year = "2025";
+        auto written = [&](const QString& name, const QString& school) {
+            ExportProviders providers;
+            providers.individual = [=](int w) {
+                standings::IndividualStandings s;
+                s.weapon = w;
+                s.ReportName = "Men's Saber";
+                s.RoundStatus = "Standings After Round 3";
+                s.rows.push_back(standingsRow("1", name, school));
+                return s;
+            };
+            providers.teams = [=] {
+                standings::TeamTable t;
+                t.ReportName = "Teams";
+                standings::TeamRow a;
+                a.Place = "1";
+                a.School = school;
+                a.Total = "3";
+                t.rows = {a};
+                return t;
+            };
+            const auto r = RunExport(Ctx().DbConn, {kind, 1, false}, context, providers);
+            QFile f(r.path);
+            return r.written && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray clean = written("Ann Marie Lee X", "Velmorin");
+        const QByteArray bytes = written(QString::fromUtf8("Ann\r\nMarie\tLee\0X", 16), "Vel\rmorin");
+        QVERIFY(!clean.isEmpty() && !bytes.isEmpty());
+        QCOMPARE(bytes.count("\r\n"), clean.count("\r\n"));
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const uchar b = uchar(bytes[i]);
+            if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                ++i;
+                continue;
+            }
+            QVERIFY2(b >= 0x20 && b != 0x7F, qPrintable(QStringLiteral("byte %1 at %2").arg(b).arg(i)));
+        }
+        Ctx().DbConn.close();
     }
 
     // The run on a championship file: the text file beside it, its bytes in Windows-1252 with CR LF,

@@ -152,6 +152,13 @@ private slots:
                                         << "Row 2: the last name is longer than 50";
         QTest::newRow("long text") << 1 << "Lee" << QString(31, 'x')
                                    << "Row 2: the additional text is longer than 30";
+        QTest::newRow("CR LF and a tab in the last name")
+            << 1 << "Lee\r\nMa\tx"
+            << ""
+            << "Row 2: the last name must not contain a tab, a line break or another control character.";
+        QTest::newRow("NUL in the additional text")
+            << 1 << "Lee" << QString::fromUtf8("a\0b", 3)
+            << "Row 2: the additional text must not contain a tab, a line break";
         QTest::newRow("unknown school") << 200 << "Lee"
                                         << "" << QString();
     }

@@ -2,6 +2,7 @@
 // its relations and its seed rows.
 #include "TestSupport.h"
 #include "core/app/ZEVAMain.h"
+#include "core/database/Schema.h"
 
 #include <QSet>
 #include <QTest>
@@ -153,6 +154,22 @@ private slots:
         views.sort();
         QCOMPARE(views, QStringList({"ResultsRanked", "vLocator", "vLocatorCT", "vRosterReport", "vSchedule",
                                      "vTeamPoints", "vTeamPoints2", "vTeamPointsCT", "vTeamPointsCT2"}));
+    }
+
+    // The opening's completeness check knows exactly the tables and views a new file has.
+    void schemaNamesAreWhatIsCreated() {
+        QStringList tables, views;
+        auto st = conn().query("SELECT type, name FROM sqlite_master WHERE type IN ('table','view')");
+        while (st.next())
+            (st.text(0) == "table" ? tables : views) << st.text(1);
+        QStringList known = SchemaTableNames(), knownViews = SchemaViewNames();
+        tables.sort();
+        views.sort();
+        known.sort();
+        knownViews.sort();
+        QCOMPARE(known, tables);
+        QCOMPARE(knownViews, views);
+        QCOMPARE(MissingSchemaObjects(conn()), QStringList());
     }
 
     void indexes() {

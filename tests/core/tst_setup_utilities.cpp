@@ -258,6 +258,66 @@ private slots:
         QCOMPARE(stripnames::SplitBoxText(stripnames::BoxText(n)), n);
     }
 
+    // A name with a control character is refused before anything is written; the message names the field.
+    void controlCharactersRefused_data() {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("fieldName");
+        const QString nul = QString::fromUtf8("Nu\0l", 4);
+        QTest::newRow("school medium name") << "school" << 0 << "New\tU"
+                                            << "Medium Team Name";
+        QTest::newRow("school full name") << "school" << 1 << "New\r\nUniversity"
+                                          << "Full Team Name";
+        QTest::newRow("school abbreviation") << "school" << 2 << nul << "Abbreviation";
+        QTest::newRow("region") << "region" << 0 << "Isl\nands"
+                                << "Region Name";
+        QTest::newRow("referee last name") << "referee" << 0 << nul << "Last Name";
+        QTest::newRow("referee first name") << "referee" << 1 << QString("Ann\u2028Lee") << "First Name";
+        QTest::newRow("strip name") << "strip" << 0 << "A\x1b (B)"
+                                    << "A strip name";
+    }
+    void controlCharactersRefused() {
+        QFETCH(QString, record);
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QString, fieldName);
+        auto& c = Ctx().DbConn;
+        const QString before = c.scalar("SELECT group_concat(MediumTeamName || FullTeamName || Abbreviation) "
+                                        "FROM Teams")
+                                   .toString() +
+                               c.scalar("SELECT group_concat(RegionName) FROM Regions").toString() +
+                               c.scalar("SELECT group_concat(StripName) FROM StripNumbers").toString();
+        try {
+            if (record == "school") {
+                schools::School s{"Medium", "Full", "AB", 1};
+                (field == 0 ? s.medium : field == 1 ? s.full : s.abbreviation) = text;
+                schools::Save(c, 3, s);
+            } else if (record == "region") {
+                regions::Save(c, 2, text);
+            } else if (record == "referee") {
+                refereelist::Referee r{"Last", "First", std::nullopt};
+                (field == 0 ? r.last : r.first) = text;
+                refereelist::Save(c, 0, r);
+            } else {
+                stripnames::SaveBoxes(c, {{stripnames::BoxIndex(2, 1), text}});
+            }
+            QFAIL("the text was saved");
+        } catch (const db::Error& e) {
+            QCOMPARE(e.message(),
+                     fieldName + " must not contain a tab, a line break or another control character.");
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Referees"), 0);
+        const QString after = c.scalar("SELECT group_concat(MediumTeamName || FullTeamName || Abbreviation) "
+                                       "FROM Teams")
+                                  .toString() +
+                              c.scalar("SELECT group_concat(RegionName) FROM Regions").toString() +
+                              c.scalar("SELECT group_concat(StripName) FROM StripNumbers").toString();
+        QCOMPARE(after, before);
+        if (record == "strip")
+            QCOMPARE(stripnames::FirstBoxWithControlCharacter({{12, "ok"}, {21, text}}), 21);
+    }
+
     void stripRowsWritten() {
         auto& c = Ctx().DbConn;
         std::map<int, QString> boxes = stripnames::ReadBoxes(c);

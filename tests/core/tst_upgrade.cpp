@@ -68,6 +68,20 @@ void writeOldFile(const QString& path, int v, Fault fault = Fault::None) {
         c.execScript("CREATE TABLE BoutOrder (Weapon BYTE, \"Group\" BYTE, Subgroup BYTE, BtOrder BYTE, "
                      "OpponentGroup BYTE, OpponentSubgroup BYTE, PRIMARY KEY (Weapon, \"Group\", Subgroup, "
                      "BtOrder));");
+    // The tables and queries no step changes, plain as every older release had them.
+    c.execScript("CREATE TABLE FencerNumbers (FencerNumber BYTE NOT NULL PRIMARY KEY);"
+                 "CREATE TABLE FinalFourBouts (Bout BYTE NOT NULL PRIMARY KEY, BoutName VARCHAR(25));"
+                 "CREATE TABLE ResultsScratchpad (Weapon BYTE, FencerNumber BYTE, Name VARCHAR(101), "
+                 "MediumTeamName VARCHAR(20), V BYTE, Pct SINGLE, Ind SMALLINT, TS SMALLINT, TR SMALLINT, "
+                 "RankOrder DOUBLE);"
+                 "CREATE TABLE Subgroups (Subgroup BYTE NOT NULL PRIMARY KEY);"
+                 "CREATE TABLE Suborder (Subround BYTE NOT NULL, Bout BYTE NOT NULL, Subgroup1 BYTE, "
+                 "Subgroup2 BYTE, PRIMARY KEY (Subround, Bout));"
+                 "CREATE VIEW vSchedule AS SELECT Subround, Bout, Subgroup1 AS Subgroup FROM Suborder;"
+                 "CREATE VIEW ResultsRanked AS SELECT * FROM ResultsScratchpad;"
+                 "CREATE VIEW vRosterReport AS SELECT LName, FName FROM Roster;"
+                 "CREATE VIEW vLocator AS SELECT Weapon, FencerNumber FROM Roster;"
+                 "CREATE VIEW vLocatorCT AS SELECT Weapon, FencerNumber FROM vLocator;");
     // Older team-points queries: only their names matter, every step replaces them.
     if (fault != Fault::TeamPointsViewsMissing) {
         c.execScript("CREATE VIEW vTeamPoints AS SELECT Weapons.Abbreviation, Teams.FullTeamName, "

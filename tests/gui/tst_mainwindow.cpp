@@ -129,6 +129,26 @@ private slots:
                  QString("Kept"));
     }
 
+    // A read-only file opens, and the operator is told once that nothing can be saved.
+    void aReadOnlyFileIsToldOnceAtOpen() {
+        const QString path = m_dir->filePath("ZEVA2025.mdb");
+        frmMain w;
+        FileDialogs::setNextFileName(path);
+        w.mNew->trigger();
+        Ctx().DbConn.close();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
+        const int before = MessageBoxes::count();
+        FileDialogs::setNextFileName(path);
+        w.mOpen->trigger();
+        QCOMPARE(MessageBoxes::count(), before + 1);
+        QCOMPARE(MessageBoxes::lastText(),
+                 QString("The database was opened read only: results cannot be saved."));
+        QCOMPARE(w.windowTitle(), "ZEVA Championships - " + path);
+        QVERIFY(allEnabled(w, true));
+        QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM Regions").toInt(), 5);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
     void failedOpenClosesAndForgetsTheCaption() {
         const QString good = m_dir->filePath("ZEVA2025.mdb");
         frmMain w;

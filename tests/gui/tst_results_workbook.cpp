@@ -110,15 +110,25 @@ private slots:
         QCOMPARE(weaponOfTeam(w.fpResults[1], 5, 2), QString("23"));
     }
 
-    // Without a readable workbook the marked weapon is computed from the database, silently.
+    // Without a readable workbook the marked weapon is computed from the database; a missing workbook is
+    // silent, one that is there but cannot be read (looped sector chains among them) is told once.
     void noReadableWorkbook_data() {
         QTest::addColumn<QString>("fixture");
-        QTest::newRow("missing") << "";
-        QTest::newRow("damaged") << "OverrideDamaged.xls";
-        QTest::newRow("not a workbook") << "OverrideForeign.xls";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << ""
+                                 << "";
+        QTest::newRow("damaged") << "OverrideDamaged.xls"
+                                 << "The workbook is damaged.";
+        QTest::newRow("not a workbook") << "OverrideForeign.xls"
+                                        << "The file is not an Excel 97-2003 workbook.";
+        QTest::newRow("looped allocation table") << "workbook_corpus/LoopedFat4096.xls"
+                                                 << "The workbook is damaged.";
+        QTest::newRow("looped extra chain") << "workbook_corpus/LoopedDifat4096.xls"
+                                            << "The workbook is damaged.";
     }
     void noReadableWorkbook() {
         QFETCH(QString, fixture);
+        QFETCH(QString, reason);
         placeWorkbook(fixture);
         const int before = MessageBoxes::count();
         frmShowResults w(nullptr);
@@ -126,9 +136,13 @@ private slots:
         QVERIFY(w.lLastRound->text() != QString("Pool Standings"));
         QCOMPARE(w.fpResults[0]->rowCount(), 24);
         QVERIFY(column(w.fpResults[0], 1).contains("First0 Last0"));
-        QCOMPARE(MessageBoxes::count(), before);
+        QCOMPARE(MessageBoxes::count(), before + (reason.isEmpty() ? 0 : 1));
+        if (!reason.isEmpty())
+            QCOMPARE(MessageBoxes::lastText(), "The override workbook could not be read: " + reason +
+                                                   " The standings are computed from the database.");
         w.tabCategory->setCurrentIndex(1);
         QVERIFY(weaponOfTeam(w.fpResults[1], 3, 2) != QString("34"));
+        QCOMPARE(MessageBoxes::count(), before + (reason.isEmpty() ? 0 : 1));
     }
 
     // Removing the workbook between two loads turns weapon 2 back into a database weapon.

@@ -138,6 +138,23 @@ private slots:
         QVERIFY(!Ctx().DbConn.inTransaction());
     }
 
+    // A strip name pasted with a tab or a line break is refused before anything is written.
+    void stripNamesWithControlCharacters() {
+        auto w = showActive<frmEditStripNums>();
+        w->tStripName[0]->setText("9");
+        w->tStripName[31]->setText("1\t(2)");
+        answers({MessageBoxes::Answer::Ok});
+        QTest::mouseClick(w->bSave, Qt::LeftButton);
+        QCOMPARE(MessageBoxes::lastText(),
+                 QString("Women's Saber, Strip Set 2: a strip name must not contain a "
+                         "tab, a line break or another control character."));
+        QCOMPARE(MessageBoxes::lastTitle(), QString("Cannot save"));
+        QVERIFY(w->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->tStripName[31]);
+        QCOMPARE(storedText("SELECT StripName FROM StripNumbers WHERE Weapon = 0 AND StripSet = 0"),
+                 QString("1"));
+    }
+
     void stripNamesClosing_data() {
         QTest::addColumn<QList<MessageBoxes::Answer>>("replies");
         QTest::addColumn<bool>("closed");

@@ -9,11 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,10 +43,19 @@ long long leadingNumber(const QString& text) {
 }
 
 const QString VersionErrorText = QStringLiteral("The database is not the proper version.");
-const QString InUseText = QStringLiteral("The database is in use by another program. Close it there, then "
-                                         "open it again.");
+using db::InUseText;
+
+NewFileStepHook g_newFileStep = nullptr;
+
+void stepDone(const char* step) {
+    if (g_newFileStep) g_newFileStep(step);
+}
 
 } // namespace
+
+void SetNewFileStepHook(NewFileStepHook hook) {
+    g_newFileStep = hook;
+}
 
 QString ChampionshipYearFromPath(const QString& path, int currentYear) {
     const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
@@ -63,6 +75,19 @@ QString QuickCheckFailure(db::Connection& conn) {
     return problems.join(QStringLiteral("\r\n"));
 }
 
+QString OpenedNotice(const db::Connection& conn) {
+    return conn.isOpen() && conn.isReadOnly() ? ReadOnlyOpenedText : QString();
+}
+
+QString IntegrityCheckFailure(db::Connection& conn) {
+    QStringList problems;
+    db::Statement q = conn.query("PRAGMA integrity_check(5)");
+    while (q.next())
+        problems << q.text(0);
+    if (problems == QStringList{QStringLiteral("ok")}) return QString();
+    return problems.join(QStringLiteral("\r\n"));
+}
+
 OpenResult OpenChampionshipFile(const QString& path, const ConfirmUpgrade& confirmUpgrade) {
     auto& c = Ctx();
     c.ConnectString = path;
@@ -76,7 +101,7 @@ OpenResult OpenChampionshipFile(const QString& path, const ConfirmUpgrade& confi
 
     const auto refuse = [&c](const QString& text) {
         c.DbConn.close();
-        return OpenResult{false, text};
+        return OpenResult{false, text, QString()};
     };
     const auto damaged = [&refuse](const QString& reason) {
         return refuse(QStringLiteral("The database could not be opened.\r\n\r\n%1").arg(reason));
@@ -103,9 +128,11 @@ OpenResult OpenChampionshipFile(const QString& path, const ConfirmUpgrade& confi
     }
     if (version != SchemaVersion() && !IsUpgradableVersion(version)) return refuse(VersionErrorText);
 
-    // A damaged file is neither upgraded nor opened.
+    // A damaged file is neither upgraded nor opened. The full check (a few milliseconds on a whole
+    // championship) also finds an index that lacks rows of its table, which the quick check passes and
+    // which would make standings count bouts differently by the statement that reads them.
     try {
-        const QString problems = QuickCheckFailure(c.DbConn);
+        const QString problems = IntegrityCheckFailure(c.DbConn);
         if (!problems.isEmpty()) return damaged(problems);
     } catch (const db::Error& e) {
         return failed(e);
@@ -118,6 +145,16 @@ OpenResult OpenChampionshipFile(const QString& path, const ConfirmUpgrade& confi
     }
     if (version != SchemaVersion()) return refuse(VersionErrorText);
 
+    // A file without some of its tables or views would fail later, when a window loads.
+    try {
+        const QStringList missing = MissingSchemaObjects(c.DbConn);
+        if (!missing.isEmpty())
+            return damaged(
+                QStringLiteral("Missing tables or views: %1.").arg(missing.join(QStringLiteral(", "))));
+    } catch (const db::Error& e) {
+        return failed(e);
+    }
+
     try {
         c.ChampionshipYear = ChampionshipYearFromPath(path, QDate::currentDate().year());
         LoadChampionshipOptions();
@@ -126,8 +163,61 @@ OpenResult OpenChampionshipFile(const QString& path, const ConfirmUpgrade& confi
         return failed(e);
     }
     settings::setDatabase(path);
-    return OpenResult{true, QString()};
+    return OpenResult{true, QString(), OpenedNotice(c.DbConn)};
 }
+
+namespace {
+
+// The temporary files of a New are ".<file name>.XXXXXX.new" beside the file, with "-journal" (SQLite's
+// while the new file is built) or "-stale" (an old journal moved aside) after it.
+QString newFilePattern(const QString& fileName) {
+    return QStringLiteral("^\\.%1\\.[A-Za-z0-9]{6}\\.new(-journal|-stale)?$")
+        .arg(QRegularExpression::escape(fileName));
+}
+
+// What an interrupted New left beside the file: plain files of exactly those names, nothing else.
+void removeLeftovers(const QFileInfo& target) {
+    const QRegularExpression pattern(newFilePattern(target.fileName()));
+    const QDir dir = target.absoluteDir();
+    for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (f.isSymLink() || !f.isFile() || !pattern.match(f.fileName()).hasMatch()) continue;
+        QFile::remove(f.absoluteFilePath());
+    }
+}
+
+// A rename is durable only once the folder that holds the names is synced.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void syncFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Lets SQLite roll the journal of a crashed save back into the old file, as a reopen would, so that the
+// old file stands complete without it. False when the old file cannot be read that way; throws when
+// another program is writing it.
+bool rollBackJournal(const QString& path) {
+    try {
+        db::Connection old;
+        old.open(path);
+        // Reading takes the shared lock that plays a hot journal back; taking the write lock proves that
+        // no other program is in the middle of a save.
+        old.execScript("BEGIN IMMEDIATE; ROLLBACK;");
+        return true;
+    } catch (const db::Error& e) {
+        if (e.code() == SQLITE_BUSY || e.code() == SQLITE_LOCKED) throw db::Error(InUseText, e.code());
+        return false;
+    }
+}
+
+} // namespace
 
 void CreateChampionshipFile(const QString& path) {
     const QFileInfo target(path);
@@ -135,6 +225,7 @@ void CreateChampionshipFile(const QString& path) {
     // protection is kept by refusing here.
     if (target.exists() && !(QFile::permissions(path) & QFile::WriteOwner))
         throw db::Error(QStringLiteral("The file %1 is read-only.").arg(QDir::toNativeSeparators(path)));
+    removeLeftovers(target);
     QTemporaryFile reserve(
         target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.new").arg(target.fileName())));
     reserve.setAutoRemove(false);
@@ -159,21 +250,32 @@ void CreateChampionshipFile(const QString& path) {
             ::umask(mask);
             ::chmod(QFile::encodeName(temp).constData(), 0666 & ~mask);
         }
-        // A journal left by a crashed save belongs to the file being replaced; the next open would
-        // roll its pages into the new file. The overwrite is confirmed, so the journal is moved
-        // aside first and removed once the new file stands; a failed rename puts it back.
-        const QByteArray journal = QFile::encodeName(path + QStringLiteral("-journal"));
-        const QByteArray staleJournal = QFile::encodeName(temp + QStringLiteral("-stale"));
-        const bool hadJournal = QFileInfo::exists(QFile::decodeName(journal));
-        if (hadJournal && std::rename(journal.constData(), staleJournal.constData()) != 0)
-            throw db::Error(
-                QStringLiteral("cannot remove %1").arg(QDir::toNativeSeparators(path + "-journal")));
+        syncFile(temp);
+        stepDone("built");
+        // A journal left by a crashed save belongs to the file being replaced: beside the new file the
+        // next open would roll its pages into it, and taken away from the old file it would leave the
+        // half-written save in it. So SQLite first rolls it back into the old file; only a journal it
+        // cannot use (the old file is no database) is moved aside, and removed once the new file stands.
+        const QString journal = path + QStringLiteral("-journal");
+        const QString staleJournal = temp + QStringLiteral("-stale");
+        if (QFileInfo::exists(journal)) rollBackJournal(path);
+        const bool movedAside = QFileInfo::exists(journal);
+        if (movedAside && std::rename(QFile::encodeName(journal).constData(),
+                                      QFile::encodeName(staleJournal).constData()) != 0)
+            throw db::Error(QStringLiteral("cannot remove %1").arg(QDir::toNativeSeparators(journal)));
+        stepDone("journal");
         // rename() replaces the old file in one step, so a failed New never leaves half a file.
         if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
-            if (hadJournal) std::rename(staleJournal.constData(), journal.constData());
+            if (movedAside)
+                std::rename(QFile::encodeName(staleJournal).constData(),
+                            QFile::encodeName(journal).constData());
             throw db::Error(QStringLiteral("cannot replace %1").arg(QDir::toNativeSeparators(path)));
         }
-        if (hadJournal) std::remove(staleJournal.constData());
+        stepDone("renamed");
+        syncFolder(target.absolutePath());
+        stepDone("synced");
+        if (movedAside) QFile::remove(staleJournal);
+        stepDone("done");
     } catch (...) {
         QFile::remove(temp);
         QFile::remove(temp + "-journal");

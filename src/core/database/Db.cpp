@@ -1,9 +1,12 @@
 #include "core/database/Db.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <atomic>
 #include <chrono>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace db {
 
@@ -50,20 +53,57 @@ int statementLimitMs() {
 
 Error::Error(const QString& message, int code) : std::runtime_error(message.toStdString()), m_code(code) {}
 
-static QString engineMessage(sqlite3* db, int rc) {
+namespace {
+// A foreign key that refuses a delete: what still names the row, by the table deleted from.
+QString refusedDelete(const char* sql) {
+    static const QRegularExpression deleteFrom(QStringLiteral("^\\s*DELETE\\s+FROM\\s+\\[?(\\w+)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const QString table = deleteFrom.match(QString::fromUtf8(sql ? sql : "")).captured(1).toLower();
+    if (table == QLatin1String("regions"))
+        return QStringLiteral(
+            "Schools still belong to this region, so it cannot be deleted. Give those schools "
+            "another region first.");
+    if (table == QLatin1String("teams"))
+        return QStringLiteral("Fencers on a roster still belong to this school, so it cannot be deleted.");
+    return QString();
+}
+} // namespace
+
+// The engine's reason, or the words an official can act on for a lock held by another program, a
+// read-only file, a full disk and a delete refused by a relation. The statement's text tells the table.
+static QString engineMessage(sqlite3* db, int rc, const char* sql = nullptr) {
+    switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return InUseText;
+    case SQLITE_READONLY:
+        return ReadOnlyText;
+    case SQLITE_FULL:
+        return DiskFullText;
+    case SQLITE_CONSTRAINT:
+        if (db && sqlite3_extended_errcode(db) == SQLITE_CONSTRAINT_FOREIGNKEY) {
+            const QString refused = refusedDelete(sql);
+            if (!refused.isEmpty()) return refused;
+        }
+        break;
+    default:
+        break;
+    }
     if (db) return QString::fromUtf8(sqlite3_errmsg(db));
     return QString::fromUtf8(sqlite3_errstr(rc));
 }
 
 // ---- Statement ----
 
-Statement::Statement(Statement&& o) noexcept : m_db(o.m_db), m_stmt(o.m_stmt), m_done(o.m_done) {
+Statement::Statement(Statement&& o) noexcept
+    : m_conn(o.m_conn), m_db(o.m_db), m_stmt(o.m_stmt), m_done(o.m_done) {
     o.m_stmt = nullptr;
 }
 
 Statement& Statement::operator=(Statement&& o) noexcept {
     if (this != &o) {
         if (m_stmt) sqlite3_finalize(m_stmt);
+        m_conn = o.m_conn;
         m_db = o.m_db;
         m_stmt = o.m_stmt;
         m_done = o.m_done;
@@ -123,12 +163,16 @@ Statement& Statement::bindAll(const Params& values) {
 
 bool Statement::next() {
     if (!m_stmt || m_done) return false;
+    // A write outside a transaction starts one of its own.
+    if (m_conn && !sqlite3_stmt_busy(m_stmt) && !sqlite3_stmt_readonly(m_stmt) &&
+        sqlite3_get_autocommit(m_db))
+        m_conn->requireSameFile();
     const int rc = withDeadline(m_db, [this] { return sqlite3_step(m_stmt); });
     if (rc == SQLITE_ROW) return true;
     m_done = true;
     if (rc == SQLITE_DONE) return false;
     if (rc == SQLITE_INTERRUPT) throw Error(interruptedMessage(), rc);
-    throw Error(engineMessage(m_db, rc), rc);
+    throw Error(engineMessage(m_db, rc, sqlite3_sql(m_stmt)), rc);
 }
 
 int Statement::exec() {
@@ -216,6 +260,9 @@ void Connection::open(const QString& path, OpenMode mode) {
     // An empty or missing path would make SQLite create a temporary or new file.
     if (mode == OpenMode::ExistingOnly && (path.isEmpty() || !QFileInfo(path).isFile()))
         throw Error(QString("the file %1 does not exist").arg(path), SQLITE_CANTOPEN);
+    // A file its owner made read only is opened read only, also by a user whom the system would let write.
+    if (mode == OpenMode::ExistingOnly && !(QFile::permissions(path) & QFileDevice::WriteOwner))
+        flags = (flags & ~SQLITE_OPEN_READWRITE) | SQLITE_OPEN_READONLY;
     sqlite3* handle = nullptr;
     // An absolute path can never be taken for a "file:" URI, whatever the library's defaults.
     const QByteArray utf8 = QFileInfo(path).absoluteFilePath().toUtf8();
@@ -227,6 +274,11 @@ void Connection::open(const QString& path, OpenMode mode) {
     }
     m_db = handle;
     m_path = path;
+    struct stat st {};
+    if (::stat(utf8.constData(), &st) == 0) {
+        m_device = quint64(st.st_dev);
+        m_inode = quint64(st.st_ino);
+    }
     sqlite3_extended_result_codes(m_db, 0);
     // A lock held by another program is waited for, so neither the open nor a save fails at once.
     sqlite3_busy_timeout(m_db, g_busyTimeoutMs);
@@ -250,6 +302,20 @@ void Connection::close() noexcept {
     m_path.clear();
     m_openError.clear();
     m_openErrorCode = 0;
+    m_device = 0;
+    m_inode = 0;
+}
+
+bool Connection::isReadOnly() const {
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
+}
+
+void Connection::requireSameFile() const {
+    if (!m_db || m_inode == 0) return;
+    struct stat st {};
+    const QByteArray file = QFile::encodeName(QFileInfo(m_path).absoluteFilePath());
+    if (::stat(file.constData(), &st) != 0 || quint64(st.st_dev) != m_device || quint64(st.st_ino) != m_inode)
+        throw Error(ReplacedText, FileReplacedCode);
 }
 
 Statement Connection::prepare(const QString& sql) {
@@ -262,7 +328,7 @@ Statement Connection::prepare(const QString& sql) {
         if (stmt) sqlite3_finalize(stmt);
         throw Error(engineMessage(m_db, rc), rc);
     }
-    return Statement(m_db, stmt);
+    return Statement(this, m_db, stmt);
 }
 
 int Connection::exec(const QString& sql, const Params& params) {
@@ -274,14 +340,17 @@ int Connection::exec(const QString& sql, const Params& params) {
 void Connection::execScript(const QString& sql) {
     if (!m_db) throw Error("no database is open");
     if (!m_openError.isEmpty()) throw Error(m_openError, m_openErrorCode);
+    if (sqlite3_get_autocommit(m_db)) requireSameFile();
     char* err = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     const int rc =
         withDeadline(m_db, [&] { return sqlite3_exec(m_db, utf8.constData(), nullptr, nullptr, &err); });
     if (rc != SQLITE_OK) {
-        const QString msg = rc == SQLITE_INTERRUPT ? interruptedMessage()
-                            : err                  ? QString::fromUtf8(err)
-                                                   : engineMessage(m_db, rc);
+        const QString translated = engineMessage(m_db, rc, utf8.constData());
+        const QString msg = rc == SQLITE_INTERRUPT                                  ? interruptedMessage()
+                            : translated != QString::fromUtf8(sqlite3_errmsg(m_db)) ? translated
+                            : err                                                   ? QString::fromUtf8(err)
+                                                                                    : translated;
         sqlite3_free(err);
         throw Error(msg, rc);
     }

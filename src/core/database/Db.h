@@ -24,6 +24,20 @@ private:
     int m_code;
 };
 
+// The engine's refusals an official can act on, in the words the operator is shown: every db::Error of
+// these kinds carries one of these texts as its message.
+inline const QString InUseText = QStringLiteral("The database is in use by another program. Close it there, "
+                                                "then open it again.");
+inline const QString ReadOnlyText =
+    QStringLiteral("The database file is read only: results cannot be saved.");
+inline const QString DiskFullText =
+    QStringLiteral("The disk is full: nothing was saved. Make room on the disk, then try again.");
+inline const QString ReplacedText =
+    QStringLiteral("The database file was replaced by another program since it "
+                   "was opened. Open it again, then save.");
+// The code of the error that says the file was replaced (no engine code says it).
+constexpr int FileReplacedCode = 0x10000;
+
 // Yes/No columns store true as -1 and false as 0, so -Sum(Victory) counts wins.
 constexpr int YesValue = -1;
 constexpr int NoValue = 0;
@@ -88,10 +102,12 @@ public:
 
 private:
     friend class Connection;
-    Statement(sqlite3* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {}
+    Statement(const Connection* conn, sqlite3* db, sqlite3_stmt* stmt)
+        : m_conn(conn), m_db(db), m_stmt(stmt) {}
     int requireColumn(const QString& name) const;
     void check(int rc) const;
 
+    const Connection* m_conn = nullptr;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     bool m_done = false;
@@ -124,12 +140,20 @@ public:
 
     bool inTransaction() const;
     sqlite3* handle() const { return m_db; }
+    // Opened read only: the file (or its medium) may not be written. Nothing can be saved then.
+    bool isReadOnly() const;
+    // Throws the replaced error when the path no longer names the file that was opened (another program
+    // put a new file there); every write that starts a transaction checks it first.
+    void requireSameFile() const;
 
 private:
     sqlite3* m_db = nullptr;
     QString m_path;
     QString m_openError; // set when the file turned out not to be a database
     int m_openErrorCode = 0;
+    // The identity of the file opened (device and inode); 0 when unknown.
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
 };
 
 // Begins on construction; rolls back on destruction unless commit() succeeded.

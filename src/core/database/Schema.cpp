@@ -3,6 +3,9 @@
 #include "core/database/Db.h"
 #include "core/database/SeedSchools.h"
 
+#include <QRegularExpression>
+#include <QSet>
+
 namespace {
 
 // Column helpers keep the constraints uniform: Byte 0..255, Integer 16-bit, Yes/No -1/0, Text(n).
@@ -261,6 +264,40 @@ QStringList TeamPointsViews() {
     views << crosstab("vTeamPointsCT", "vTeamPoints");
     views << crosstab("vTeamPointsCT2", "vTeamPoints2");
     return views;
+}
+
+namespace {
+QStringList createdNames(const QString& script, const QString& kind) {
+    QStringList names;
+    const QRegularExpression created(QStringLiteral("CREATE %1 (\\w+)").arg(kind));
+    for (auto it = created.globalMatch(script); it.hasNext();)
+        names << it.next().captured(1);
+    return names;
+}
+} // namespace
+
+QStringList SchemaTableNames() {
+    static const QStringList names = createdNames(tablesScript(), QStringLiteral("TABLE"));
+    return names;
+}
+
+QStringList SchemaViewNames() {
+    static const QStringList names = createdNames(viewsScript(), QStringLiteral("VIEW"));
+    return names;
+}
+
+QStringList MissingSchemaObjects(db::Connection& conn) {
+    QSet<QString> tables, views;
+    db::Statement q =
+        conn.query("SELECT type, lower(name) FROM sqlite_master WHERE type IN ('table', 'view')");
+    while (q.next())
+        (q.text(0) == QLatin1String("table") ? tables : views).insert(q.text(1));
+    QStringList missing;
+    for (const QString& name : SchemaTableNames())
+        if (!tables.contains(name.toLower())) missing << name;
+    for (const QString& name : SchemaViewNames())
+        if (!views.contains(name.toLower())) missing << name;
+    return missing;
 }
 
 QString FirstLastNameSql(const QString& roster) {

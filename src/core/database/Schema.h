@@ -18,6 +18,13 @@ QString SchemaVersion();
 // Creates the nineteen tables, their indexes and relations, the nine views and the seed rows.
 void CreateChampionshipSchema(db::Connection& conn);
 
+// The names of the tables and views CreateChampionshipSchema makes, tables first, in the order made.
+QStringList SchemaTableNames();
+QStringList SchemaViewNames();
+
+// The tables and views of the schema that the open file lacks, tables first; empty when none is missing.
+QStringList MissingSchemaObjects(db::Connection& conn);
+
 // The four team-points views (vTeamPoints, vTeamPoints2, vTeamPointsCT, vTeamPointsCT2) in the order they are
 // created, each one "CREATE VIEW" statement without a closing semicolon.
 QStringList TeamPointsViews();

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 
 namespace publish {
 
@@ -21,13 +22,21 @@ std::optional<char> toCp1252(char32_t cp) {
     return std::nullopt;
 }
 
+bool isControl(char32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
+}
+
 } // namespace
 
 QByteArray EncodeResultLines(const QStringList& lines, Unencodable unencodable) {
     QByteArray out;
     for (const QString& line : lines) {
         for (char32_t cp : line.toUcs4()) {
-            if (auto b = toCp1252(cp))
+            // A control character stored in a name would break a line or cut the file: the only ones
+            // written are the line ends below.
+            if (isControl(cp))
+                out += ' ';
+            else if (auto b = toCp1252(cp))
                 out += *b;
             else if (unencodable == Unencodable::CharacterReference)
                 out += "&#" + QByteArray::number(quint32(cp)) + ";";
@@ -53,13 +62,28 @@ std::optional<QString> ResultFilePath(const QString& databasePath, const QString
 QString WriteResultFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
+    return WriteAndCommit(file, bytes);
+}
+
+QString WriteAndCommit(QFileDevice& file, const QByteArray& bytes) {
+    auto* saveFile = qobject_cast<QSaveFile*>(&file);
+    // A write that runs out of room stops short without an error of its own ("Unknown error"); the
+    // system's reason is read right after it.
+    errno = 0;
+    bool ok = file.write(bytes) == bytes.size();
+    int reason = errno;
+    if (ok) {
+        errno = 0;
+        ok = saveFile ? saveFile->commit() : file.flush();
+        reason = errno;
+    } else if (saveFile) {
+        saveFile->cancelWriting();
     }
-    if (!file.commit()) return file.errorString();
-    return QString();
+    if (ok) return QString();
+    if (reason == ENOSPC || reason == EDQUOT) return ResultDiskFullText;
+    if (file.error() == QFileDevice::NoError || file.errorString() == QLatin1String("Unknown error"))
+        return QStringLiteral("The file could not be written completely.");
+    return file.errorString();
 }
 
 } // namespace publish

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -12,7 +13,8 @@ namespace publish {
 enum class Unencodable { QuestionMark, CharacterReference };
 
 // Windows-1252 bytes of the lines, each ended by CR LF. A character the code page cannot hold
-// becomes "?" in a text file and "&#N;" in an HTML page.
+// becomes "?" in a text file and "&#N;" in an HTML page; a control character (a tab, a line break, NUL)
+// inside a line becomes a blank, so the line ends are the only control characters written.
 QByteArray EncodeResultLines(const QStringList& lines, Unencodable unencodable);
 
 // The result file beside databasePath: the folder as it is, the file name without its extension in
@@ -22,5 +24,14 @@ std::optional<QString> ResultFilePath(const QString& databasePath, const QString
 // Writes bytes to path through a temporary file renamed into place. Empty on success, else the
 // reason; the old file then stays as it was.
 QString WriteResultFile(const QString& path, const QByteArray& bytes);
+
+// What a write on a full disk says.
+inline const QString ResultDiskFullText = QStringLiteral(
+    "The disk is full: the result file was not written. Make room on the disk, then try again.");
+
+// Writes bytes to a file opened for writing and commits it (a QSaveFile) or flushes it; empty on success,
+// else the reason, ResultDiskFullText when the disk or the quota is full. A QSaveFile that fails is
+// cancelled, so the old file stays.
+QString WriteAndCommit(QFileDevice& file, const QByteArray& bytes);
 
 } // namespace publish

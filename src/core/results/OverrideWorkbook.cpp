@@ -1,5 +1,8 @@
 #include "core/results/OverrideWorkbook.h"
 
+#include <QFileInfo>
+#include <exception>
+
 namespace {
 
 constexpr int MaxCount = 32767;
@@ -100,6 +103,10 @@ QString OverrideList(const QString& databasePath, const std::array<bool, 7>& wea
 }
 
 QString WorkbookNotice::text() const {
+    if (sheet.isEmpty())
+        return QStringLiteral("The override workbook could not be read: %1 The standings are computed from "
+                              "the database.")
+            .arg(error);
     if (!error.isEmpty()) return QStringLiteral("Sheet %1 of the override workbook: %2").arg(sheet, error);
     if (rowsLeftOut == 1)
         return QStringLiteral("Sheet %1 of the override workbook: 1 row was left out.").arg(sheet);
@@ -210,8 +217,23 @@ std::vector<WorkbookNotice> loadWorkbookInto(standings::Options& options, const 
         options.OverrideList.clear();
         return {};
     }
-    const std::optional<xls::Workbook> workbook = xls::Workbook::open(OverrideWorkbookPath(databasePath));
-    return loadWorkbookInto(options, workbook ? &*workbook : nullptr, validTeams);
+    const QString path = OverrideWorkbookPath(databasePath);
+    QString error;
+    try {
+        const std::optional<xls::Workbook> workbook = xls::Workbook::open(path, &error);
+        std::vector<WorkbookNotice> notices =
+            loadWorkbookInto(options, workbook ? &*workbook : nullptr, validTeams);
+        // A workbook that is there but cannot be read is told once; a missing one is not.
+        if (!workbook && QFileInfo(path).isFile())
+            notices.insert(notices.begin(), WorkbookNotice{{}, 0, {}, error});
+        return notices;
+    } catch (const std::exception&) {
+        // Whatever fails in reading it, the workbook is the one at fault: the database figures stand.
+        options.OverrideList.clear();
+        options.workbookStandings.clear();
+        options.workbookTeams.clear();
+        return {WorkbookNotice{{}, 0, {}, QStringLiteral("The workbook is damaged.")}};
+    }
 }
 
 std::vector<WorkbookNotice> loadWorkbookInto(standings::Options& options, const xls::Workbook* workbook,

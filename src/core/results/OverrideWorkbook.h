@@ -22,7 +22,7 @@ QString OverrideList(const QString& databasePath, const std::array<bool, 7>& wea
 
 // What a reader left out of a sheet, or why it could not read it at all.
 struct WorkbookNotice {
-    QString sheet; // "Data2", "Grid2"
+    QString sheet; // "Data2", "Grid2"; empty when the workbook as a whole could not be read
     // Rows whose numbers are not whole numbers in range or whose school is unknown, and their row numbers
     // as a spreadsheet program shows them (the first row below the column names is 2).
     int rowsLeftOut = 0;
@@ -80,7 +80,8 @@ OverrideGrid ReadWorkbookGrid(const xls::Workbook& workbook, int weapon);
 // and fills options.workbookStandings and options.workbookTeams for its weapons. A weapon whose Data sheet
 // cannot be read is taken out of OverrideList (its figures then come from the database) and named in the
 // notices, as is every sheet with rows left out. A missing or unreadable workbook empties OverrideList,
-// leaves the rows alone and gives no notice.
+// leaves the rows alone; a missing one gives no notice, one that is there but cannot be read gives one
+// notice without a sheet.
 std::vector<WorkbookNotice> loadWorkbookInto(standings::Options& options, const QString& databasePath,
                                              const std::set<int>& validTeams);
 // The same from a workbook already opened (nullptr: none could be opened).

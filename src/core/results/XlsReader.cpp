@@ -3,8 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <vector>
 
 namespace xls {
 
@@ -21,35 +24,50 @@ quint32 u32(const Bytes& b, qsizetype at) {
 
 constexpr quint32 EndOfChain = 0xFFFFFFFE;
 
-// The compound file's sectors and allocation table, enough to read one stream.
+// The compound file's sectors and allocation table, enough to read one stream. Every count and chain read
+// from the file is bounded by the file's own size, and a sector met twice in one chain is damage: a looped
+// chain would otherwise gather the same sectors without end.
 class CompoundFile {
 public:
     explicit CompoundFile(Bytes file) : m_file(std::move(file)) {}
 
-    bool readHeader() {
+    bool hasSignature() const {
         static const char signature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
-        if (m_file.size() < 512 || std::memcmp(m_file.constData(), signature, 8) != 0) return false;
+        return m_file.size() >= 512 && std::memcmp(m_file.constData(), signature, 8) == 0;
+    }
+
+    // False when the header or the allocation table is damaged.
+    bool readHeader() {
+        if (!hasSignature()) return false;
         const int shift = u16(m_file, 0x1E);
         const int miniShift = u16(m_file, 0x20);
         if ((shift != 9 && shift != 12) || miniShift != 6) return false;
         m_sectorSize = 1 << shift;
         m_miniCutoff = u32(m_file, 0x38);
+        // The sectors that follow the header; a table can name no more than these.
+        m_sectorCount = quint32(qMax<qint64>(0, (m_file.size() - m_sectorSize) / m_sectorSize));
+        const quint32 fatCount = u32(m_file, 0x2C);
+        if (fatCount == 0 || fatCount > m_sectorCount) return false;
         // The allocation table's sectors: 109 in the header, the rest in a chain of extra sectors.
         QList<quint32> fatSectors;
-        for (int i = 0; i < 109; ++i)
+        for (int i = 0; i < 109 && quint32(fatSectors.size()) < fatCount; ++i)
             fatSectors << u32(m_file, 0x4C + 4 * i);
+        std::vector<bool> seen(m_sectorCount, false);
         quint32 difat = u32(m_file, 0x44);
-        for (int guard = 0; difat < EndOfChain - 1 && guard < 4096; ++guard) {
+        while (quint32(fatSectors.size()) < fatCount) {
+            if (difat >= m_sectorCount || seen[difat]) return false;
+            seen[difat] = true;
             const Bytes s = sector(difat);
             if (s.isEmpty()) return false;
-            for (int i = 0; i + 4 < m_sectorSize; i += 4)
+            for (int i = 0; i + 4 < m_sectorSize && quint32(fatSectors.size()) < fatCount; i += 4)
                 fatSectors << u32(s, i);
             difat = u32(s, m_sectorSize - 4);
         }
-        const quint32 fatCount = u32(m_file, 0x2C);
-        for (quint32 i = 0; i < fatCount && i < quint32(fatSectors.size()); ++i) {
-            const Bytes s = sector(fatSectors[i]);
-            if (s.isEmpty()) return false;
+        std::fill(seen.begin(), seen.end(), false);
+        for (const quint32 f : fatSectors) {
+            if (f >= m_sectorCount || seen[f]) return false;
+            seen[f] = true;
+            const Bytes s = sector(f);
             for (int j = 0; j < m_sectorSize; j += 4)
                 m_fat << u32(s, j);
         }
@@ -57,43 +75,48 @@ public:
     }
 
     // The named stream's bytes, from the regular or the mini stream. found tells whether the directory
-    // names it; nothing when its sectors end before its size.
+    // names it; nothing when its sectors end before its size or its chain is damaged.
     std::optional<Bytes> stream(const QStringList& names, bool& found) {
         found = false;
         auto regular = [this](quint32 s) { return sector(s); };
-        const Bytes dir = chain(m_fat, u32(m_file, 0x30), m_sectorSize, regular);
+        const std::optional<Bytes> dir = chain(m_fat, u32(m_file, 0x30), m_sectorSize, regular);
+        if (!dir) return std::nullopt;
         quint32 rootStart = EndOfChain, rootSize = 0;
-        for (qsizetype at = 0; at + 128 <= dir.size(); at += 128) {
-            const int nameChars = qBound(0, u16(dir, at + 0x40) / 2 - 1, 31);
+        for (qsizetype at = 0; at + 128 <= dir->size(); at += 128) {
+            const int nameChars = qBound(0, u16(*dir, at + 0x40) / 2 - 1, 31);
             QString name;
             for (int i = 0; i < nameChars; ++i)
-                name += QChar(u16(dir, at + 2 * i));
-            const int type = quint8(dir[at + 0x42]);
-            const quint32 start = u32(dir, at + 0x74);
-            const quint32 size = u32(dir, at + 0x78);
+                name += QChar(u16(*dir, at + 2 * i));
+            const int type = quint8((*dir)[at + 0x42]);
+            const quint32 start = u32(*dir, at + 0x74);
+            const quint32 size = u32(*dir, at + 0x78);
             if (type == 5) {
                 rootStart = start;
                 rootSize = size;
             }
             if (type != 2 || !names.contains(name)) continue;
             found = true;
-            Bytes bytes;
+            // No stream is larger than the file that holds it.
+            if (qint64(size) > m_file.size()) return std::nullopt;
+            std::optional<Bytes> bytes;
             if (size < m_miniCutoff) {
-                const Bytes mini = chain(m_fat, rootStart, m_sectorSize, regular).left(rootSize);
+                const std::optional<Bytes> mini = chain(m_fat, rootStart, m_sectorSize, regular);
+                const std::optional<Bytes> mf = chain(m_fat, u32(m_file, 0x3C), m_sectorSize, regular);
+                if (!mini || !mf) return std::nullopt;
+                const Bytes miniStream = mini->left(rootSize);
                 QList<quint32> miniFat;
-                const Bytes mf = chain(m_fat, u32(m_file, 0x3C), m_sectorSize, regular);
-                for (qsizetype j = 0; j + 4 <= mf.size(); j += 4)
-                    miniFat << u32(mf, j);
-                auto miniSector = [&mini](quint32 s) {
+                for (qsizetype j = 0; j + 4 <= mf->size(); j += 4)
+                    miniFat << u32(*mf, j);
+                auto miniSector = [&miniStream](quint32 s) {
                     const qsizetype from = qsizetype(s) * 64;
-                    return from + 64 <= mini.size() ? mini.mid(from, 64) : Bytes();
+                    return from + 64 <= miniStream.size() ? miniStream.mid(from, 64) : Bytes();
                 };
                 bytes = chain(miniFat, start, 64, miniSector);
             } else {
                 bytes = chain(m_fat, start, m_sectorSize, regular);
             }
-            if (bytes.size() < qsizetype(size)) return std::nullopt;
-            return bytes.left(size);
+            if (!bytes || bytes->size() < qsizetype(size)) return std::nullopt;
+            return bytes->left(size);
         }
         return std::nullopt;
     }
@@ -105,21 +128,25 @@ private:
         return m_file.mid(from, m_sectorSize);
     }
 
+    // The chain's sectors joined; it ends at the first number outside the table or a sector that cannot be
+    // read, and nothing comes back when it meets a sector a second time.
     template <typename Read>
-    static Bytes chain(const QList<quint32>& table, quint32 start, int unit, Read read) {
+    static std::optional<Bytes> chain(const QList<quint32>& table, quint32 start, int unit, Read read) {
         Bytes out;
-        quint32 s = start;
-        for (qsizetype guard = 0; s < quint32(table.size()) && guard <= table.size(); ++guard) {
+        std::vector<bool> seen(size_t(table.size()), false);
+        for (quint32 s = start; s < quint32(table.size()); s = table[s]) {
+            if (seen[s]) return std::nullopt;
+            seen[s] = true;
             const Bytes part = read(s);
             if (part.size() != unit) break;
             out += part;
-            s = table[s];
         }
         return out;
     }
 
     Bytes m_file;
     int m_sectorSize = 512;
+    quint32 m_sectorCount = 0;
     quint32 m_miniCutoff = 4096;
     QList<quint32> m_fat;
 };
@@ -446,6 +473,16 @@ const Cell& Sheet::cell(int row, int column) const {
 }
 
 std::optional<Workbook> Workbook::open(const QString& path, QString* error) {
+    // Whatever goes wrong while reading (memory included) is the workbook's error, never the program's.
+    try {
+        return read(path, error);
+    } catch (const std::exception&) {
+        if (error) *error = Damaged;
+        return std::nullopt;
+    }
+}
+
+std::optional<Workbook> Workbook::read(const QString& path, QString* error) {
     auto fail = [error](const QString& reason) {
         if (error) *error = reason;
         return std::nullopt;
@@ -456,7 +493,8 @@ std::optional<Workbook> Workbook::open(const QString& path, QString* error) {
     // A workbook of the program's size is a few hundred kilobytes; refuse what cannot be one.
     if (file.size() > 256 * 1024 * 1024) return fail(NotAWorkbook);
     CompoundFile cf(file.readAll());
-    if (!cf.readHeader()) return fail(NotAWorkbook);
+    if (!cf.hasSignature()) return fail(NotAWorkbook);
+    if (!cf.readHeader()) return fail(Damaged);
     bool found = false;
     const std::optional<Bytes> stream =
         cf.stream({QStringLiteral("Workbook"), QStringLiteral("Book")}, found);

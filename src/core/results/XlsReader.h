@@ -61,6 +61,8 @@ public:
     std::optional<Sheet> sheet(const QString& name, QString* error = nullptr) const;
 
 private:
+    static std::optional<Workbook> read(const QString& path, QString* error);
+
     QStringList m_sheetNames;
     std::vector<Sheet> m_sheets; // worksheets in the workbook's order
 };

@@ -2,6 +2,7 @@
 
 #include "core/app/HtmlNames.h"
 #include "core/app/ZEVAMain.h"
+#include "core/setup/PlainText.h"
 
 const QStringList& ExclusionTexts() {
     static const QStringList t{"No", "In Pool", "Final 4", "Drug", "Injury"};
@@ -27,6 +28,13 @@ void checkWidth(int rowNumber, const QString& text, int width, const char* what)
                               .arg(rowNumber)
                               .arg(QLatin1String(what))
                               .arg(width));
+}
+void checkPlain(int rowNumber, const QString& text, const char* what) {
+    if (HasControlCharacter(text))
+        throw RosterError(QStringLiteral("Row %1: the %2 must not contain a tab, a line break or another "
+                                         "control character.")
+                              .arg(rowNumber)
+                              .arg(QLatin1String(what)));
 }
 } // namespace
 
@@ -118,6 +126,10 @@ void SaveRosterRows(int weapon, const std::vector<RosterRow>& rows) {
         checkWidth(n, r.LName, LNameWidth, "last name");
         checkWidth(n, r.HTMLName, HTMLNameWidth, "HTML name");
         checkWidth(n, r.AddlText, AddlTextWidth, "additional text");
+        checkPlain(n, r.FName, "first name");
+        checkPlain(n, r.LName, "last name");
+        checkPlain(n, r.HTMLName, "HTML name");
+        checkPlain(n, r.AddlText, "additional text");
     }
     auto& conn = Ctx().DbConn;
     db::Transaction t(conn);

@@ -1,5 +1,7 @@
 #include "core/setup/SetupTables.h"
 
+#include "core/setup/PlainText.h"
+
 #include <algorithm>
 
 namespace {
@@ -31,6 +33,9 @@ bool HasFencers(db::Connection& c, int team) {
 }
 
 void Save(db::Connection& c, int team, const School& s) {
+    RefuseControlCharacters(QStringLiteral("Medium Team Name"), s.medium);
+    RefuseControlCharacters(QStringLiteral("Full Team Name"), s.full);
+    RefuseControlCharacters(QStringLiteral("Abbreviation"), s.abbreviation);
     db::Transaction t(c);
     const db::Params values{s.medium.trimmed(), s.full.trimmed(), s.abbreviation.trimmed(), s.region, team};
     if (c.scalar("SELECT COUNT(*) FROM Teams WHERE Team = ?", {team}).toInt() > 0) {
@@ -81,6 +86,7 @@ bool HasFencers(db::Connection& c, int region) {
 }
 
 void Save(db::Connection& c, int region, const QString& name) {
+    RefuseControlCharacters(QStringLiteral("Region Name"), name);
     db::Transaction t(c);
     if (c.scalar("SELECT COUNT(*) FROM Regions WHERE Region = ?", {region}).toInt() > 0)
         c.exec("UPDATE Regions SET RegionName = ? WHERE Region = ?", {name.trimmed(), region});
@@ -118,6 +124,8 @@ bool IsAssigned(db::Connection& c, int refNum) {
 }
 
 void Save(db::Connection& c, int refNum, const Referee& r) {
+    RefuseControlCharacters(QStringLiteral("Last Name"), r.last);
+    RefuseControlCharacters(QStringLiteral("First Name"), r.first);
     db::Transaction t(c);
     const QVariant weapon = r.weapon ? QVariant(*r.weapon) : QVariant();
     if (c.scalar("SELECT COUNT(*) FROM Referees WHERE RefNum = ?", {refNum}).toInt() > 0)

@@ -1,5 +1,7 @@
 #include "core/setup/StripNames.h"
 
+#include "core/setup/PlainText.h"
+
 namespace stripnames {
 
 QString BoxText(const NamePair& n) {
@@ -41,7 +43,15 @@ int FirstOverlongBox(const std::map<int, QString>& boxes) {
     return -1;
 }
 
+int FirstBoxWithControlCharacter(const std::map<int, QString>& boxes) {
+    for (int w = 0; w <= 5; ++w)
+        for (int s = 0; s <= 3; ++s)
+            if (HasControlCharacter(boxOf(boxes, BoxIndex(w, s)))) return BoxIndex(w, s);
+    return -1;
+}
+
 void SaveBoxes(db::Connection& c, const std::map<int, QString>& boxes) {
+    if (FirstBoxWithControlCharacter(boxes) >= 0) throw db::Error(ControlCharacterMessage("A strip name"));
     db::Transaction t(c);
     auto update =
         c.prepare("UPDATE StripNumbers SET StripName = ?, StripName2 = ? WHERE Weapon = ? AND StripSet = ?");

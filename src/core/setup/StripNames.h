@@ -34,6 +34,10 @@ std::map<int, QString> ReadBoxes(db::Connection& c);
 // The first box (by weapon, then strip set) whose names would not fit their columns; -1 when all fit.
 int FirstOverlongBox(const std::map<int, QString>& boxes);
 
+// The first box (as BoxIndex) whose text holds a tab, a line break or another control character; -1 when
+// none does.
+int FirstBoxWithControlCharacter(const std::map<int, QString>& boxes);
+
 // Rewrites all 24 rows in one transaction: either every name is stored or none.
 void SaveBoxes(db::Connection& c, const std::map<int, QString>& boxes);
 

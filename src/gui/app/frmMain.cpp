@@ -125,6 +125,8 @@ void frmMain::OpenChampionshipDatabase(const QString& path) {
         MsgBox(opened.error, MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Critical, "Database Error");
     if (opened) {
         setWindowTitle(CaptionPrefix + path);
+        if (!opened.notice.isEmpty())
+            MsgBox(opened.notice, MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Warning, "Read Only");
     } else {
         setWindowTitle("ZEVA Championships"); // never name a database that is not open
     }

@@ -154,6 +154,16 @@ frmEditStripNums::SaveOutcome frmEditStripNums::bSave_Click() {
         tStripName[bad]->setFocus();
         return SaveOutcome::Refused;
     }
+    if (const int bad = FirstBoxWithControlCharacter(texts); bad >= 0) {
+        MsgBox(
+            QStringLiteral("%1, Strip Set %2: a strip name must not contain a tab, a line break or another "
+                           "control character.")
+                .arg(QString::fromUtf8(FrameCaptions[bad / 10]))
+                .arg(bad % 10 + 1),
+            MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Warning, "Cannot save");
+        tStripName[bad]->setFocus();
+        return SaveOutcome::Refused;
+    }
     try {
         WaitCursor wait;
         SaveBoxes(Ctx().DbConn, texts);
