@@ -1,6 +1,7 @@
 // What the utilities keep in the core: the record editors' moves, the rows they write and their delete
 // guards, the strip names, the colours and overrides, the injury rule, the full results and initialisation.
 #include "TestSupport.h"
+#include "core/app/InputRefused.h"
 #include "core/app/ZEVAMain.h"
 #include "core/setup/BoutOrder.h"
 #include "core/setup/FullResults.h"
@@ -303,7 +304,7 @@ private slots:
                 stripnames::SaveBoxes(c, {{stripnames::BoxIndex(2, 1), text}});
             }
             QFAIL("the text was saved");
-        } catch (const db::Error& e) {
+        } catch (const InputRefused& e) {
             QCOMPARE(e.message(),
                      fieldName + " must not contain a tab, a line break or another control character.");
         }

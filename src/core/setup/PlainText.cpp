@@ -1,5 +1,6 @@
 #include "core/setup/PlainText.h"
 
+#include "core/app/InputRefused.h"
 #include "core/database/Db.h"
 
 bool HasControlCharacter(const QString& text) {
@@ -16,5 +17,5 @@ QString ControlCharacterMessage(const QString& field) {
 }
 
 void RefuseControlCharacters(const QString& field, const QString& text) {
-    if (HasControlCharacter(text)) throw db::Error(ControlCharacterMessage(field));
+    if (HasControlCharacter(text)) throw InputRefused(ControlCharacterMessage(field));
 }

@@ -11,5 +11,5 @@ bool HasControlCharacter(const QString& text);
 // What the operator is told: "<field> must not contain a tab, a line break or another control character."
 QString ControlCharacterMessage(const QString& field);
 
-// Throws db::Error with that message when the text holds such a character; nothing is written then.
+// Throws InputRefused with that message when the text holds such a character; nothing is written then.
 void RefuseControlCharacters(const QString& field, const QString& text);

@@ -1,6 +1,8 @@
 // A weapon's roster: the rows of the roster grid, their mapping onto Roster rows, and the save.
 #pragma once
 
+#include "core/app/InputRefused.h"
+
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -58,10 +60,9 @@ std::vector<RosterRow> LoadRoster(int weapon);
 QString ResetHtmlName(const QString& lastName, const QString& firstName);
 
 // A roster that cannot be stored as it stands; the message names the row.
-class RosterError : public std::runtime_error {
+class RosterError : public InputRefused {
 public:
-    explicit RosterError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromStdString(what()); }
+    using InputRefused::InputRefused;
 };
 
 // Writes the changed rows (rows are numbered from 1 in messages) in one transaction: every marked

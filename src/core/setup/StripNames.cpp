@@ -1,5 +1,6 @@
 #include "core/setup/StripNames.h"
 
+#include "core/app/InputRefused.h"
 #include "core/setup/PlainText.h"
 
 namespace stripnames {
@@ -51,7 +52,7 @@ int FirstBoxWithControlCharacter(const std::map<int, QString>& boxes) {
 }
 
 void SaveBoxes(db::Connection& c, const std::map<int, QString>& boxes) {
-    if (FirstBoxWithControlCharacter(boxes) >= 0) throw db::Error(ControlCharacterMessage("A strip name"));
+    if (FirstBoxWithControlCharacter(boxes) >= 0) throw InputRefused(ControlCharacterMessage("A strip name"));
     db::Transaction t(c);
     auto update =
         c.prepare("UPDATE StripNumbers SET StripName = ?, StripName2 = ? WHERE Weapon = ? AND StripSet = ?");

@@ -1,5 +1,6 @@
 #include "gui/setup/RecordEditorGui.h"
 
+#include "core/app/InputRefused.h"
 #include "core/database/Db.h"
 #include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/MessageBoxes.h"
@@ -123,6 +124,9 @@ bool RecordEditor::SaveIfChanged(bool AskFirst) {
     try {
         WaitCursor wait;
         writeRecord();
+    } catch (const InputRefused& e) {
+        MsgBox(e.message(), MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Warning, "Cannot save");
+        return false;
     } catch (const db::Error& e) {
         // Nothing was written; the edits stay on screen with Save enabled.
         reportDatabaseError(e, QStringLiteral("The %1 could not be saved.").arg(m_noun));

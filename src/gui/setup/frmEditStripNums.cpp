@@ -1,5 +1,6 @@
 #include "gui/setup/frmEditStripNums.h"
 
+#include "core/app/InputRefused.h"
 #include "core/app/ZEVAMain.h"
 #include "core/setup/StripNames.h"
 #include "gui/app/DatabaseErrorGui.h"
@@ -167,6 +168,9 @@ frmEditStripNums::SaveOutcome frmEditStripNums::bSave_Click() {
     try {
         WaitCursor wait;
         SaveBoxes(Ctx().DbConn, texts);
+    } catch (const InputRefused& e) {
+        reportRefusedInput(e, "The strip names could not be saved.");
+        return SaveOutcome::Refused;
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The strip names could not be saved.");
         return SaveOutcome::Refused;
