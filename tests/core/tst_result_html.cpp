@@ -154,14 +154,18 @@ private slots:
         int rules = 0;
         for (const QString& line : sheet)
             if (!line.isEmpty() && !line.startsWith(' ')) ++rules;
-        QCOMPARE(rules, 46);
+        QCOMPARE(rules, 47);
         QCOMPARE(sheet.first(), "@page");
         QCOMPARE(sheet[1], "   {margin:1.0in .75in 1.0in .75in;");
         QCOMPARE(sheet.last(), "   {border-bottom:1.5pt solid black;}");
         const auto fill = sheet.indexOf(".fill, .fillb");
         QCOMPARE(sheet.mid(fill, 6), QStringList({".fill, .fillb", "   {", "   vertical-align:bottom;",
                                                   "   background:silver;", "   }", ""}));
-        QCOMPARE(sheet.count(QString()), 10);
+        QCOMPARE(sheet.count(QString()), 11);
+        // The pool grid's name cells keep a long name inside them (the table's layout is fixed).
+        const auto names = sheet.indexOf(".gridlj, .gridljb");
+        QVERIFY(names > 0);
+        QCOMPARE(sheet.mid(names, 3), QStringList({".gridlj, .gridljb", "   {overflow:hidden;}", ""}));
     }
 
     void index_data() {
