@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
@@ -167,12 +168,18 @@ private slots:
         setInstalledPrinters([] { return QStringList{"Office"}; });
         QPrinter& printer = DefaultPrinter();
         const QString before = printer.printerName();
-        bool dialogShown = false;
+        bool dialogShown = false, okShown = false;
         QTimer confirm;
         confirm.setInterval(20);
         QObject::connect(&confirm, &QTimer::timeout, [&] {
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 dialogShown = true;
+                // The setup dialog prints nothing: its button says OK, not Print.
+                QStringList buttons;
+                for (const QDialogButtonBox* box : d->findChildren<QDialogButtonBox*>())
+                    for (const QAbstractButton* b : box->buttons())
+                        buttons << b->text();
+                okShown = buttons.contains("OK") && !buttons.contains("&Print");
                 // The offscreen machine has no printer of its own: the dialog can only offer its PDF file.
                 printer.setOutputFormat(QPrinter::PdfFormat);
                 printer.setOutputFileName(home.filePath("print.pdf"));
@@ -186,6 +193,7 @@ private slots:
         qputenv("HOME", savedHome);
 
         QVERIFY(dialogShown);
+        QVERIFY(okShown);
         QVERIFY(printer.outputFileName().isEmpty());
         QCOMPARE(printer.printerName(), before);
         QCOMPARE(MessageBoxes::count(), 1);

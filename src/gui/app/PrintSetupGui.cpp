@@ -3,9 +3,11 @@
 #include "gui/app/MessageBoxes.h"
 #include "gui/printing/PrintTargetGui.h"
 
+#include <QDialogButtonBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 
 namespace {
 std::function<QStringList()>& printerList() {
@@ -39,6 +41,9 @@ void ShowPrintSetup(QWidget* parent) {
     const QString printerName = printer.printerName();
     QPrintDialog dlg(&printer, parent);
     dlg.setWindowTitle(title);
+    // It chooses the printer; nothing is printed when it closes.
+    for (QDialogButtonBox* box : dlg.findChildren<QDialogButtonBox*>())
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
     if (dlg.exec() != QDialog::Accepted || printer.outputFormat() == QPrinter::NativeFormat) return;
     // The PDF pseudo-printer is no printer: the printouts stay where they went.
     printer.setOutputFileName(QString());
