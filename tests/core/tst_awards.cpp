@@ -111,6 +111,27 @@ private slots:
         QTest::newRow("fewer rows than places")
             << QStringList{"1", "2", "3"}
             << QStringList{"In third place, from School3, Name3", "In second place, from School2, Name2"};
+        // An undecided final four: every place still has its word, from the row's own number.
+        QTest::newRow("gold bout not fenced")
+            << QStringList{"Final2", "Final2", "3T", "3T", "5"}
+            << QStringList{"In fifth place, from School5, Name5",
+                           "In a tie for third place, from School4, Name4",
+                           "In a tie for third place, from School3, Name3",
+                           "In a tie for second place, from School2, Name2"};
+        QTest::newRow("semifinals not fenced")
+            << QStringList{"Final4", "Final4", "Final4", "Final4", "5"}
+            << QStringList{"In fifth place, from School5, Name5",
+                           "In a tie for fourth place, from School4, Name4",
+                           "In a tie for third place, from School3, Name3",
+                           "In a tie for second place, from School2, Name2"};
+        // A workbook may place its eighth row lower than eighth.
+        QTest::newRow("a place past eighth")
+            << QStringList{"1", "2", "3", "4", "5", "6", "7", "12"}
+            << QStringList{
+                   "In a tie for 12th place, from School8, Name8", "In seventh place, from School7, Name7",
+                   "In sixth place, from School6, Name6",          "In fifth place, from School5, Name5",
+                   "In fourth place, from School4, Name4",         "In third place, from School3, Name3",
+                   "In second place, from School2, Name2"};
         QTest::newRow("the last filled row tied with nobody after it")
             << QStringList{"1", "2", "3T", "3T"}
             << QStringList{"In a tie for third place, from School4, Name4",
@@ -125,8 +146,62 @@ private slots:
             choice, [&](int) { return weaponRows(places); }, [] { return standings::TeamTable{}; });
         const QStringList script = texts(AwardsScript(data, choice, "2025"));
         QCOMPARE(placeLines(script), lines);
+        for (const QString& line : placeLines(script))
+            QVERIFY2(!line.contains("  place") && !line.contains("for place"), qPrintable(line));
         QVERIFY(script.contains("First, the top eight finishers in the MEN'S FOIL:"));
         QVERIFY(script.contains("And your 2025 ZEVA champion in the Men's Foil, from School1, Name1"));
+    }
+
+    void placeWord_data() {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("number") << "5" << 6 << "fifth";
+        QTest::newRow("tie mark removed") << "3" << 4 << "third";
+        QTest::newRow("undecided gold") << "Final2" << 2 << "second";
+        QTest::newRow("undecided final four") << "Final4" << 4 << "fourth";
+        QTest::newRow("empty workbook place") << "" << 7 << "seventh";
+        QTest::newRow("ninth") << "9" << 8 << "9th";
+        QTest::newRow("eleventh") << "11" << 8 << "11th";
+        QTest::newRow("twenty-first") << "21" << 8 << "21st";
+        QTest::newRow("twenty-second") << "22" << 8 << "22nd";
+        QTest::newRow("hundred and thirteenth") << "113" << 8 << "113th";
+    }
+    void placeWord() {
+        QFETCH(QString, place);
+        QFETCH(int, row);
+        QFETCH(QString, word);
+        QCOMPARE(PlaceWord(place, row), word);
+    }
+
+    // The weapons whose final four is not decided, among those ticked.
+    void undecidedWeapons() {
+        auto with = [](bool finalists, bool inProgress) {
+            standings::IndividualStandings s = weaponRows({"1", "2", "3", "4"});
+            s.hasFinalFour = finalists;
+            s.finalFour.FinalFourInProgress = inProgress;
+            return s;
+        };
+        const auto choice = choose({0, 1, 2, 4}, false);
+        const auto data = BuildAnnouncementData(
+            choice,
+            [&](int w) {
+                switch (w) {
+                case 0:
+                    return with(true, false); // decided
+                case 1:
+                    return with(true, true); // a bout still to fence
+                case 2:
+                    return with(false, true); // no finalists yet
+                default:
+                    return with(true, true); // not ticked (3, 5) or in progress (4)
+                }
+            },
+            [] { return standings::TeamTable{}; });
+        QCOMPARE(data.undecidedWeapons, (std::vector<int>{1, 2, 4}));
+        QVERIFY(!FinalFourUndecided(with(true, false)));
+        QVERIFY(FinalFourUndecided(with(true, true)));
+        QVERIFY(FinalFourUndecided(with(false, false)));
     }
 
     // Each build starts empty: a weapon with fewer rows than the last build holds only its own.

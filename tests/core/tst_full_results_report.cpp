@@ -80,6 +80,62 @@ private slots:
         QCOMPARE(doc.pages[2].texts(), (QStringList{"b2", "2", "END"}));
     }
 
+    // A footer that shows nothing is space only: where it does not fit it starts no page of its own.
+    void emptyFooterStartsNoPage_data() {
+        QTest::addColumn<bool>("groupAfter");
+        QTest::newRow("last group") << false;
+        QTest::newRow("a group follows") << true;
+    }
+    void emptyFooterStartsNoPage() {
+        QFETCH(bool, groupAfter);
+        ReportLayout r;
+        r.page.paper = QSize(12240, 2620); // body 720..1900
+        GroupLevel g;
+        g.keyFields = {"G"};
+        g.header.height = 300;
+        g.header.field("fG", QRect(0, 0, 2000, 300), "G", {});
+        g.footer.height = 100; // nothing in it
+        g.repeatHeader = true;
+        r.groups.push_back(g);
+        r.detail.height = 200;
+        r.detail.field("fN", QRect(0, 0, 2000, 200), "N", {});
+        ReportData data(QStringList{"G", "N"});
+        for (const char* n :
+             {"1", "2", "3", "4"}) // A and its four lines end at 1820: the footer would not fit
+            data.addRow({"A", n});
+        if (groupAfter) data.addRow({"B", "5"});
+        const Document doc = runBandedReport(r, data, RunOptions{"job", QDate(2025, 1, 1)});
+        QCOMPARE(int(doc.pages.size()), groupAfter ? 2 : 1);
+        QCOMPARE(doc.pages[0].texts(), (QStringList{"A", "1", "2", "3", "4"}));
+        if (groupAfter) QCOMPARE(doc.pages[1].texts(), (QStringList{"B", "5"})); // B's own header, no repeat
+    }
+
+    // A group that runs on to the next page opens it with its header again, with the group's fields.
+    void repeatedGroupHeader() {
+        ReportLayout r;
+        r.page.paper = QSize(12240, 2620); // body 720..1900
+        GroupLevel g;
+        g.keyFields = {"G"};
+        g.header.height = 300;
+        g.header.field("fG", QRect(0, 0, 2000, 300), "G", {});
+        g.repeatHeader = true;
+        r.groups.push_back(g);
+        r.detail.height = 200;
+        r.detail.field("fN", QRect(0, 0, 2000, 200), "N", {});
+        ReportData data(QStringList{"G", "N"});
+        for (int n = 1; n <= 8; ++n)
+            data.addRow({n <= 7 ? "A" : "B", QString::number(n)});
+        const Document doc = runBandedReport(r, data, RunOptions{"job", QDate(2025, 1, 1)});
+        QCOMPARE(int(doc.pages.size()), 3);
+        QCOMPARE(doc.pages[0].texts(), (QStringList{"A", "1", "2", "3", "4"}));
+        QCOMPARE(doc.pages[1].texts(), (QStringList{"A", "5", "6", "7"}));
+        QCOMPARE(doc.pages[2].texts(), (QStringList{"B", "8"})); // B's header with its first line
+        // Without the option the page continues with the lines alone.
+        r.groups[0].repeatHeader = false;
+        QCOMPARE(runBandedReport(r, data, RunOptions{"job", QDate(2025, 1, 1)}).pages[1].texts(),
+                 (QStringList{"5", "6", "7", "B", "8"}));
+    }
+
     // A small championship: two schools, one of them in two weapons, and a fencer without bouts.
     void pageModel() {
         auto& c = Ctx().DbConn;
@@ -158,6 +214,68 @@ private slots:
         const QString pdf = m_dir->filePath("full.pdf");
         QVERIFY(writePdf(doc, pdf));
         QCOMPARE(pdfPageCount(pdf), int(doc.pages.size()));
+    }
+
+    // Schools of fencers with 0 to 23 bouts in many mixes: a school's heading never ends a page, and
+    // every page opens with the heading of the school it shows first, repeated where a school runs on.
+    void schoolHeadingsAtPageBreaks_data() {
+        QTest::addColumn<QList<int>>("bouts"); // per fencer, cycled; eight schools of five fencers
+        QTest::newRow("full pools") << QList<int>{23};
+        QTest::newRow("mixed") << QList<int>{23, 5, 0, 17, 11, 2};
+        QTest::newRow("short") << QList<int>{3, 1, 4, 1, 5, 9, 2, 6};
+        QTest::newRow("without bouts") << QList<int>{0, 0, 1};
+        QTest::newRow("long and none") << QList<int>{20, 0, 21, 0, 19};
+    }
+    void schoolHeadingsAtPageBreaks() {
+        QFETCH(QList<int>, bouts);
+        std::vector<fullresults::Block> blocks;
+        int cycle = 0;
+        for (int school = 0; school < 8; ++school) {
+            fullresults::Block b;
+            b.team = school;
+            b.fullTeamName = QStringLiteral("School %1").arg(school);
+            b.weapon = 0;
+            b.weaponName = "Men's Saber";
+            for (int f = 0; f < 5; ++f) {
+                fullresults::Fencer fencer;
+                fencer.fencerNumber = school * 5 + f;
+                fencer.fullName = QStringLiteral("Fencer %1").arg(fencer.fencerNumber);
+                const int n = bouts[cycle++ % bouts.size()];
+                for (int k = 0; k < n; ++k)
+                    fencer.bouts.push_back({k + 1, QStringLiteral("Opponent %1").arg(k), "V", 5, 3});
+                b.fencers.push_back(fencer);
+            }
+            blocks.push_back(b);
+        }
+        for (int offset = 0; offset < 12; ++offset) {
+            // Shift the breaks through every position: a first school of 0 to 11 bouts more.
+            std::vector<fullresults::Block> shifted = blocks;
+            fullresults::Fencer& first = shifted[0].fencers[0];
+            first.bouts.resize(size_t(std::min(23, int(first.bouts.size()) + offset)),
+                               fullresults::Bout{1, "Opponent", "D", 2, 5});
+            const Document doc = FullResults(shifted, QImage());
+            QVERIFY(doc.pages.size() > 1);
+            QString lastSchool;
+            QStringList shownFencers;
+            for (size_t p = 0; p < doc.pages.size(); ++p) {
+                const QStringList t = doc.pages[p].texts();
+                QVERIFY(t.size() >= 2);
+                const QString where = QStringLiteral("offset %1, page %2").arg(offset).arg(p + 1);
+                QVERIFY2(t[0].startsWith("School ") && t[1] == "Men's Saber", qPrintable(where));
+                QVERIFY2(t[t.size() - 1] != "Men's Saber", qPrintable(where));
+                // The heading a page opens with is the school of its first fencer.
+                const int firstFencer = int(t.indexOf(QRegularExpression("Fencer \\d+")));
+                QVERIFY2(firstFencer == 2, qPrintable(where));
+                const int number = t[firstFencer].mid(7).toInt();
+                QCOMPARE(t[0], QStringLiteral("School %1").arg(number / 5));
+                if (!lastSchool.isEmpty() && t[0] == lastSchool)
+                    QVERIFY2(!shownFencers.contains(t[firstFencer]), qPrintable(where));
+                lastSchool = t[0];
+                for (const QString& text : t)
+                    if (text.startsWith("Fencer ")) shownFencers << text;
+            }
+            QCOMPARE(shownFencers.size(), 40); // each fencer once
+        }
     }
 
     void pdfReadBack() {

@@ -352,12 +352,12 @@ private slots:
         QCOMPARE(bea.school, "S2");
         QCOMPARE(bea.fnum, "2");
         QCOMPARE(bea.number, 2);
-        QCOMPARE(bea.bouts[0], "3");
-        QCOMPARE(bea.bouts[1], "X");
-        QCOMPARE(bea.bouts[2], "V5");
-        QCOMPARE(bea.bouts[5], "");
-        QCOMPARE(bea.V, "3");   // formula
-        QCOMPARE(bea.TS, "25"); // formula
+        QCOMPARE(bea.bouts[0], std::optional<QString>("3"));
+        QCOMPARE(bea.bouts[1], std::optional<QString>("X"));
+        QCOMPARE(bea.bouts[2], std::optional<QString>("V5"));
+        QCOMPARE(bea.bouts[5], std::nullopt); // an empty cell has no value
+        QCOMPARE(bea.V, "3");                 // formula
+        QCOMPARE(bea.TS, "25");               // formula
         QCOMPARE(bea.TR, "20");
         QCOMPARE(bea.indicator, std::optional<int>(5));
 
@@ -368,8 +368,8 @@ private slots:
 
         const OverrideGridRow& last = g.rows[6];
         QCOMPARE(last.number, 25);
-        QCOMPARE(last.bouts[0], "V5");
-        QCOMPARE(last.bouts[24], "X");
+        QCOMPARE(last.bouts[0], std::optional<QString>("V5"));
+        QCOMPARE(last.bouts[24], std::optional<QString>("X"));
         QCOMPARE(last.indicator, std::optional<int>(7));
     }
 

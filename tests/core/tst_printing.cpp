@@ -386,31 +386,52 @@ private slots:
         QCOMPARE(rowsSeen.last(), QString("row99"));
     }
 
-    // A long name prints smaller, whole, in its cell; a grid that lets texts run on keeps the size.
+    // A text wider than its cell prints smaller, down to 70 % of its size; past that it keeps that size
+    // and is cut at the cell's right edge, its start kept. A grid that lets texts run on keeps the size.
+    void longTextsInGridCells_data() {
+        QTest::addColumn<double>("room"); // the cell's text room, as a share of the text's width
+        QTest::addColumn<int>("align");
+        QTest::addColumn<double>("printed"); // the printed size, as a share of the font's
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("fits") << 1.2 << int(Align::Center) << 1.0 << false;
+        QTest::newRow("a little too long") << 0.85 << int(Align::Center) << 0.85 << false;
+        QTest::newRow("just at the limit") << 0.71 << int(Align::Left) << 0.71 << false;
+        QTest::newRow("far too long, left") << 0.4 << int(Align::Left) << 0.7 << true;
+        QTest::newRow("far too long, centred") << 0.4 << int(Align::Center) << 0.7 << true;
+        QTest::newRow("far too long, right") << 0.2 << int(Align::Right) << 0.7 << true;
+    }
     void longTextsInGridCells() {
-        Grid g(1, 2);
-        g.columnWidths = {1800, 900};
-        g.setText(0, 0, "First5 O'Brien-Smithersonington");
-        g.setText(0, 1, "Kelmont Southern");
-        g.cell(0, 1).align = Align::Center;
-        GridPrintOptions o;
-        auto boxes = [&](const Grid& grid) {
-            std::vector<TextBox> out;
-            const Document doc = layoutGrid(grid, o);
+        QFETCH(double, room);
+        QFETCH(int, align);
+        QFETCH(double, printed);
+        QFETCH(bool, cut);
+        const QString text = "First5 O'Brien-Smithersonington-Wolfeschlegel (KES)";
+        Grid g(1, 1);
+        const double full = QFontMetricsF(g.font.toQFont()).horizontalAdvance(text);
+        g.columnWidths = {int(std::lround(full * room)) + 2 * g.cellPadding};
+        g.setText(0, 0, text);
+        g.cell(0, 0).align = Align(align);
+        auto box = [&](const Grid& grid) {
+            const Document doc = layoutGrid(grid, GridPrintOptions{});
             for (const Item& item : doc.pages[0].items)
-                if (const auto* t = std::get_if<TextBox>(&item)) out.push_back(*t);
-            return out;
+                if (const auto* t = std::get_if<TextBox>(&item)) return *t;
+            return TextBox{};
         };
-        for (const TextBox& t : boxes(g)) {
-            QVERIFY2(t.font.pointSize < g.font.pointSize, qPrintable(t.text));
-            QVERIFY2(QFontMetricsF(t.font.toQFont()).horizontalAdvance(t.text) <= t.rect.width() + 1,
-                     qPrintable(t.text));
-        }
+        const TextBox t = box(g);
+        QCOMPARE(t.text, text);
+        QVERIFY2(std::abs(t.font.pointSize - g.font.pointSize * printed) < 0.02 * g.font.pointSize,
+                 qPrintable(QString::number(t.font.pointSize)));
+        QVERIFY(t.font.pointSize >= 0.7 * g.font.pointSize - 1e-9);
+        QVERIFY(t.clip);
+        const double width = QFontMetricsF(t.font.toQFont()).horizontalAdvance(text);
+        QCOMPARE(width > t.rect.width() + 1, cut);
+        // A cut text starts at the cell's left edge, so its beginning is what stays.
+        QCOMPARE(int(t.align), cut ? int(Align::Left) : align);
+
         g.overflow = true;
-        for (const TextBox& t : boxes(g)) {
-            QCOMPARE(t.font.pointSize, g.font.pointSize);
-            QVERIFY(!t.clip);
-        }
+        const TextBox runOn = box(g);
+        QCOMPARE(runOn.font.pointSize, g.font.pointSize);
+        QVERIFY(!runOn.clip);
     }
 };
 

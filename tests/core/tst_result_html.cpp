@@ -6,6 +6,8 @@
 #include "core/publish/ExportRun.h"
 #include "core/publish/ResultFile.h"
 #include "core/publish/ResultHtml.h"
+#include "core/publish/StandingsProviders.h"
+#include "core/results/XlsReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -152,14 +154,18 @@ private slots:
         int rules = 0;
         for (const QString& line : sheet)
             if (!line.isEmpty() && !line.startsWith(' ')) ++rules;
-        QCOMPARE(rules, 46);
+        QCOMPARE(rules, 47);
         QCOMPARE(sheet.first(), "@page");
         QCOMPARE(sheet[1], "   {margin:1.0in .75in 1.0in .75in;");
         QCOMPARE(sheet.last(), "   {border-bottom:1.5pt solid black;}");
         const auto fill = sheet.indexOf(".fill, .fillb");
         QCOMPARE(sheet.mid(fill, 6), QStringList({".fill, .fillb", "   {", "   vertical-align:bottom;",
                                                   "   background:silver;", "   }", ""}));
-        QCOMPARE(sheet.count(QString()), 10);
+        QCOMPARE(sheet.count(QString()), 11);
+        // The pool grid's name cells keep a long name inside them (the table's layout is fixed).
+        const auto names = sheet.indexOf(".gridlj, .gridljb");
+        QVERIFY(names > 0);
+        QCOMPARE(sheet.mid(names, 3), QStringList({".gridlj, .gridljb", "   {overflow:hidden;}", ""}));
     }
 
     void index_data() {
@@ -329,6 +335,55 @@ private slots:
         QCOMPARE(lines[last + 2 + fencers], "  <td class=gridrjbb>2&nbsp;</td>");
         QCOMPARE(lines[last + 5 + fencers], "  <td class=gridrjbrb>+ 5&nbsp;</td>");
         QCOMPARE(count(lines, "  <td width=23 style='width:17pt'></td>"), fencers + 1);
+    }
+
+    // A sheet of six fencers numbered 1 to 5 and 25, read from the workbook: one bout column per number
+    // up to 25, every result against 25 under its column, 25's row closing the table; a cell without a
+    // value empty, an empty text and "X" a blank.
+    void workbookGridNumberedBeyondItsCount() {
+        QString error;
+        const std::optional<xls::Workbook> workbook =
+            xls::Workbook::open(QStringLiteral(ZEVA_TEST_DATA) + "/GridNumbers.xls", &error);
+        QVERIFY2(workbook, qPrintable(error));
+        const std::optional<WorkbookGrid> g = ReadWorkbookGridFrom(&*workbook, 1);
+        QVERIFY(g);
+        QCOMPARE(g->count, 6);
+
+        const QStringList lines = WorkbookGridLines(*g);
+        QVERIFY(lines.contains(
+            " <col width=23 span=26 style='mso-width-source:userset;mso-width-alt:841;width:17pt'>"));
+        QVERIFY(lines.contains("  <td class=gridh width=23 style='width:17pt'>25</td>"));
+        QCOMPARE(count(lines, " <tr height=18 style='height:13.5pt;mso-yfti-irow:22'>"), 6);
+        // Each row: school, name, number, 25 bout cells, V, TS, TR, indicator.
+        auto row = [&](int number) {
+            const QString b = number == 25 ? "b" : "";
+            const auto at =
+                lines.indexOf("  <td class=gridlj" + b + ">Fencer " + QString::number(number) + "</td>");
+            return at < 0 ? QStringList() : lines.mid(at - 1, 3 + 25 + 4 + 1);
+        };
+        for (int number : {1, 2, 3, 4, 5, 25}) {
+            const QStringList r = row(number);
+            QCOMPARE(r.size(), 3 + 25 + 4 + 1);
+            QCOMPARE(r.last(), " </tr>");
+            QCOMPARE(
+                count(r, number == 25 ? "  <td class=fillb>&nbsp;</td>" : "  <td class=fill>&nbsp;</td>"), 1);
+            QVERIFY(r[2 + number].contains("class=fill"));
+        }
+        const QStringList first = row(1), third = row(3), fourth = row(4), last = row(25);
+        QCOMPARE(first[2 + 2], "  <td class=grid>V5</td>");
+        QCOMPARE(first[2 + 6], "  <td class=grid></td>"); // no fencer 6: no value
+        QCOMPARE(first[2 + 25], "  <td class=gridsmb>V5</td>");
+        QCOMPARE(third[2 + 4], "  <td class=grid></td>");        // not fenced: no value
+        QCOMPARE(fourth[2 + 3], "  <td class=grid>&nbsp;</td>"); // an empty text
+        // Fencer 25's row carries the closing classes and his results.
+        QCOMPARE(last[0], "  <td height=19 class=gridrjlbb style='height:14.25pt'>S25&nbsp;&nbsp;</td>");
+        QCOMPARE(last[2], "  <td class=gridb>25</td>");
+        QCOMPARE(last[2 + 1], "  <td class=gridb>3</td>");
+        QCOMPARE(last[2 + 5], "  <td class=gridb>3</td>");
+        QCOMPARE(last[2 + 25], "  <td class=fillb>&nbsp;</td>");
+        QCOMPARE(last[2 + 26], "  <td class=gridrjbb>5&nbsp;</td>");
+        QCOMPARE(last[2 + 29], "  <td class=gridrjbrb>+ 5&nbsp;</td>");
+        QCOMPARE(count(lines, "  <td width=23 style='width:17pt'></td>"), 26);
     }
 
     void gridsOnlyWithTheGridFlag_data() {

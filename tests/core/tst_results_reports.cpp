@@ -471,6 +471,29 @@ private slots:
             if (const auto* t = std::get_if<TextBox>(&item)) QVERIFY(paper.contains(t->rect));
     }
 
+    // A long name on the bout table prints at no less than 70 % of the others' size, cut at its cell.
+    void boutTableLongName() {
+        conn().exec(
+            "UPDATE Roster SET FName = 'Maximiliana-Theodora', LName = 'Wolfeschlegelsteinhausen-Bergdorff' "
+            "WHERE Weapon = 0 AND FencerNumber = 0");
+        const standings::Options o = options();
+        ResultsScratchpadRefill(conn(), o);
+        const Document doc = DoGrid(conn(), 0, "Standings After Round 1", o, settings());
+        const TextBox* longName = nullptr;
+        const TextBox* shortName = nullptr;
+        for (const Item& item : doc.pages[0].items)
+            if (const auto* t = std::get_if<TextBox>(&item)) {
+                if (t->text.startsWith("Maximiliana-Theodora")) longName = t;
+                if (t->text == "First1 Last1") shortName = t;
+            }
+        QVERIFY(longName && shortName);
+        QVERIFY2(longName->font.pointSize >= 0.7 * shortName->font.pointSize - 1e-9,
+                 qPrintable(QString::number(longName->font.pointSize)));
+        QVERIFY(longName->clip);
+        QCOMPARE(longName->rect.left(), shortName->rect.left());
+        QCOMPARE(longName->rect.width(), shortName->rect.width());
+    }
+
     void boutTablePlaces() {
         const standings::Options o = options();
         ResultsScratchpadRefill(conn(), o);

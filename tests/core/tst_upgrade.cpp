@@ -260,6 +260,38 @@ private slots:
         QVERIFY(asked.isEmpty());
     }
 
+    // The step from "4.9" finds a school's region whatever the case of its abbreviation.
+    void regionsIgnoreTheCaseOfAbbreviations_data() {
+        QTest::addColumn<QString>("ashgrove");
+        QTest::addColumn<QString>("westhaven");
+        QTest::newRow("capitals") << "ASH"
+                                  << "WHU";
+        QTest::newRow("small letters") << "ash"
+                                       << "whu";
+        QTest::newRow("mixed") << "Ash"
+                               << "wHu";
+    }
+    void regionsIgnoreTheCaseOfAbbreviations() {
+        QFETCH(QString, ashgrove);
+        QFETCH(QString, westhaven);
+        const QString path = m_dir->filePath("ZEVA2019.mdb");
+        const int from49 = int(UpgradableVersions().indexOf("4.9"));
+        writeOldFile(path, from49);
+        {
+            db::Connection c;
+            c.open(path);
+            c.exec("UPDATE Teams SET Abbreviation = ? WHERE Team = 0", {ashgrove});
+            c.exec("UPDATE Teams SET Abbreviation = ? WHERE Team = 1", {westhaven});
+        }
+        QStringList asked;
+        QVERIFY(OpenChampionshipFile(path, answering(true, asked)));
+        QCOMPARE(scalarInt("SELECT Region FROM Teams WHERE Team = 0"), 1);
+        QCOMPARE(scalarInt("SELECT Region FROM Teams WHERE Team = 1"), 4);
+        QCOMPARE(scalarInt("SELECT Region FROM Teams WHERE Team = 2"), 0);
+        // The abbreviation stays as it was typed.
+        QCOMPARE(Ctx().DbConn.scalar("SELECT Abbreviation FROM Teams WHERE Team = 0").toString(), ashgrove);
+    }
+
     void firstFormOfTheTeamPointsViews() {
         // Between the steps from "4.5" and "4.6" the views group by the school's name alone.
         m_dir = testing_support::freshChampionship();

@@ -5,6 +5,8 @@
 #   OverrideDamaged.xls  the same workbook cut short
 #   OverrideForeign.xls  a text file with a workbook's name
 #   MiniStream.xls     a workbook stream under 4096 bytes, kept in the compound file's mini stream
+#   GridNumbers.xls    a Grid1 sheet of six fencers numbered 1 to 5 and 25, with an empty bout cell and
+#                      one that holds an empty text
 #   SharedStrings.xls  enough texts that the shared-string table runs on over several records, some of them
 #                      split in the middle, in one-byte and in two-byte characters
 # Needs python3-xlwt (Debian package) only to regenerate them; the tests read the committed files.
@@ -142,6 +144,19 @@ def grid2(book):
     s.add(NAME='Zed Last', SCHOOL='S25', FNum=25, C25='X', C01='V5', V=1, TS=12, TR=5)
 
 
+def grid_numbers(book):
+    """Six fencers numbered 1 to 5 and 25: the count of numbered rows (6) is not the highest number."""
+    s = Sheet(book, 'Grid1', GRID_COLUMNS)
+    numbers = [1, 2, 3, 4, 5, 25]
+    for n in numbers:
+        bouts = {'C%02d' % k: ('X' if k == n else ('V5' if k > n else 3)) for k in numbers}
+        if n == 3:
+            bouts['C04'] = None                                                    # not fenced: no value
+        if n == 4:
+            bouts['C03'] = ('""', '')                                               # an empty text
+        s.add(NAME='Fencer %d' % n, SCHOOL='S%d' % n, FNum=n, V=5, TS=20, TR=15, **bouts)
+
+
 def main():
     book = xlwt.Workbook()
     data2(book)
@@ -157,6 +172,10 @@ def main():
         f.write(whole[:len(whole) // 2])
     with open(os.path.join(HERE, 'OverrideForeign.xls'), 'w', newline='\r\n') as f:
         f.write('Pl,LName,FName,V\n1,Arden,Ann,20\n')
+    numbered = xlwt.Workbook()
+    grid_numbers(numbered)
+    numbered.save(os.path.join(HERE, 'GridNumbers.xls'))
+
     strings = xlwt.Workbook()
     sheet = strings.add_sheet('Texts')
     sheet.write(0, 0, 'Text')

@@ -8,11 +8,15 @@
 #include "gui/setup/frmEditRosters.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace testing_support;
 
@@ -69,6 +73,8 @@ private slots:
         QVERIFY(pdfText(first).contains("first job"));
         QCOMPARE(MessageBoxes::count(), 1);
         QVERIFY(MessageBoxes::lastText().contains(QDir::toNativeSeparators(m_dir->path())));
+        // The folder stands on a line of its own, not broken at its first "/".
+        QVERIFY(MessageBoxes::lastText().endsWith(":\n\n" + QDir::toNativeSeparators(m_dir->path())));
         QCOMPARE(MessageBoxes::lastStyle().icon, MessageBoxes::Icon::Information);
 
         QVERIFY(print::printDocument(oneLine("ZEVA Results - Men's Foil", "second job")));
@@ -111,6 +117,92 @@ private slots:
         QVERIFY(pdfText(out).contains("on the printer"));
         QVERIFY(!QFile::exists(m_dir->filePath("ZEVA Results - Men's Saber.pdf")));
         QCOMPARE(MessageBoxes::count(), 0);
+    }
+
+    // Print Setup on a machine without a printer: it says where the printouts go and changes nothing,
+    // so each later job is still its own PDF beside the championship file.
+    void printSetupWithoutAPrinter() {
+        const QTemporaryDir home;
+        const QByteArray savedHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        setInstalledPrinters([] { return QStringList(); });
+        print::setTarget(std::make_unique<print::SystemPrintTarget>()); // asks the printer itself
+        // A dialog, if one opens, is confirmed as the operator would.
+        bool dialogShown = false;
+        QTimer confirm;
+        confirm.setInterval(20);
+        QObject::connect(&confirm, &QTimer::timeout, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                dialogShown = true;
+                d->accept();
+            }
+        });
+        confirm.start();
+        ShowPrintSetup(nullptr);
+        confirm.stop();
+
+        QVERIFY(print::printDocument(oneLine("ZEVA Results - Men's Saber", "first job")));
+        QVERIFY(print::printDocument(oneLine("ZEVA Rosters", "second job")));
+        setInstalledPrinters({});
+        qputenv("HOME", savedHome);
+
+        QVERIFY(!dialogShown);
+        QVERIFY(pdfText(m_dir->filePath("ZEVA Results - Men's Saber.pdf")).contains("first job"));
+        QVERIFY(pdfText(m_dir->filePath("ZEVA Rosters.pdf")).contains("second job"));
+        QVERIFY(QDir(home.path()).entryList(QDir::Files).isEmpty());
+        QVERIFY(DefaultPrinter().outputFileName().isEmpty());
+        // Print Setup said where the printouts go, the folder on a line of its own.
+        QVERIFY(MessageBoxes::count() >= 1);
+        const QString said = MessageBoxes::history().first().text;
+        QVERIFY2(said.contains("PDF files beside the championship file"), qPrintable(said));
+        QVERIFY2(said.endsWith(":\n\n" + QDir::toNativeSeparators(m_dir->path())), qPrintable(said));
+        QCOMPARE(MessageBoxes::history().first().style.icon, MessageBoxes::Icon::Information);
+    }
+
+    // With printers installed, the dialog's PDF pseudo-printer is not kept: the printouts stay where
+    // they went, and the operator is told.
+    void printSetupKeepsNoPdfFile() {
+        const QTemporaryDir home;
+        const QByteArray savedHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        setInstalledPrinters([] { return QStringList{"Office"}; });
+        QPrinter& printer = DefaultPrinter();
+        const QString before = printer.printerName();
+        bool dialogShown = false, okShown = false;
+        QTimer confirm;
+        confirm.setInterval(20);
+        QObject::connect(&confirm, &QTimer::timeout, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                dialogShown = true;
+                // The setup dialog prints nothing: its button says OK, not Print.
+                QStringList buttons;
+                for (const QDialogButtonBox* box : d->findChildren<QDialogButtonBox*>())
+                    for (const QAbstractButton* b : box->buttons())
+                        buttons << b->text();
+                okShown = buttons.contains("OK") && !buttons.contains("&Print");
+                // The offscreen machine has no printer of its own: the dialog can only offer its PDF file.
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(home.filePath("print.pdf"));
+                d->accept();
+            }
+        });
+        confirm.start();
+        ShowPrintSetup(nullptr);
+        confirm.stop();
+        setInstalledPrinters({});
+        qputenv("HOME", savedHome);
+
+        QVERIFY(dialogShown);
+        QVERIFY(okShown);
+        QVERIFY(printer.outputFileName().isEmpty());
+        QCOMPARE(printer.printerName(), before);
+        QCOMPARE(MessageBoxes::count(), 1);
+        QVERIFY(MessageBoxes::lastText().startsWith("Print Setup chooses a printer."));
+        // This machine has no printer, so the job is a PDF beside the championship file, not print.pdf.
+        print::setTarget(std::make_unique<print::SystemPrintTarget>());
+        QVERIFY(print::printDocument(oneLine("ZEVA Rosters", "after setup")));
+        QVERIFY(pdfText(m_dir->filePath("ZEVA Rosters.pdf")).contains("after setup"));
+        QVERIFY(!QFile::exists(home.filePath("print.pdf")));
     }
 
     void gridPrintsLandscapeFitted() {

@@ -3,6 +3,7 @@
 // awards script instead of printing.
 #include "TestSupport.h"
 #include "core/app/ZEVAMain.h"
+#include "core/entry/FinalFour.h"
 #include "core/publish/Awards.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/printing/PrintTargetGui.h"
@@ -195,8 +196,27 @@ private slots:
         QCOMPARE(w.printChoice->indSlot, before->indSlot);
     }
 
-    // "Create &Announcement Script": no question and nothing printed; the script is written and opened.
+    // "Create &Announcement Script": nothing printed; the script is written and opened. A weapon whose
+    // final four is not decided is asked about first, default No.
+    void announcementScript_data() {
+        QTest::addColumn<bool>("decided");
+        QTest::addColumn<MessageBoxes::Answer>("answer");
+        QTest::newRow("final four decided") << true << MessageBoxes::Answer::No;
+        QTest::newRow("undecided, go on") << false << MessageBoxes::Answer::Yes;
+        QTest::newRow("undecided, stop") << false << MessageBoxes::Answer::No;
+    }
     void announcementScript() {
+        QFETCH(bool, decided);
+        QFETCH(MessageBoxes::Answer, answer);
+        finalfour::SaveSeeding(Ctx().DbConn, 0, {20, 21, 22, 23});
+        // Both semifinals fenced; the gold bout only in the decided case (no bronze bout).
+        for (const auto& [bout, top, bottom, winner] : std::vector<std::array<int, 4>>{
+                 {0, 20, 23, 20}, {1, 22, 21, 21}, {10, 20, 21, decided ? 20 : 99}})
+            Ctx().DbConn.exec(
+                "INSERT OR REPLACE INTO FinalFour (Weapon, Bout, TopFencer, BottomFencer, Winner, "
+                "Score) VALUES (0, ?, ?, ?, ?, ?)",
+                {bout, top, bottom, winner, winner == 99 ? "" : "15-9"});
+        Ctx().BronzeBout = false;
         Ctx().CurWeapon = 0;
         frmShowResults w(nullptr);
         m_window = &w;
@@ -208,10 +228,25 @@ private slots:
         };
         MessageBoxes::clear();
         answerDialog([](frmChooseResults* d) { d->bPrint[1]->click(); });
+        if (!decided) MessageBoxes::answerNext(answer);
         w.bPrint[0]->click();
         QVERIFY(m_jobs.empty());
-        QCOMPARE(MessageBoxes::count(), 0);
         const QString path = m_dir->filePath("ZEVA2025 Awards Script.fodt");
+        if (decided) {
+            QCOMPARE(MessageBoxes::count(), 0);
+        } else {
+            QCOMPARE(MessageBoxes::count(), 1);
+            QVERIFY2(MessageBoxes::lastText().startsWith("The final four is not decided in Men's Saber:"),
+                     qPrintable(MessageBoxes::lastText()));
+            QCOMPARE(MessageBoxes::lastStyle(), MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Question |
+                                                    MessageBoxes::Default::Second);
+            QCOMPARE(MessageBoxes::defaultAnswer(MessageBoxes::lastStyle()), MessageBoxes::Answer::No);
+        }
+        if (answer == MessageBoxes::Answer::No && !decided) {
+            QVERIFY(opened.isEmpty());
+            QVERIFY(!QFile::exists(path));
+            return;
+        }
         QCOMPARE(opened, QUrl::fromLocalFile(path));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));

@@ -85,7 +85,7 @@ void from49(db::Connection& c) {
                 abbreviations.push_back(QString::fromUtf8(s.abbreviation));
             }
         if (abbreviations.empty()) continue;
-        c.exec(QStringLiteral("UPDATE Teams SET Region=%1 WHERE Abbreviation IN (%2)")
+        c.exec(QStringLiteral("UPDATE Teams SET Region=%1 WHERE Abbreviation COLLATE NOCASE IN (%2)")
                    .arg(region)
                    .arg(marks.join(", ")),
                abbreviations);

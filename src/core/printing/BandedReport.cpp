@@ -3,6 +3,7 @@
 #include "core/database/Db.h"
 
 #include <QLocale>
+#include <algorithm>
 
 namespace print {
 
@@ -161,6 +162,8 @@ struct Band {
     int keepFirst = 0; // group headers: the height up to and including the group's first detail
     bool newPageBefore = false;
     bool header = false; // a group header
+    bool footer = false; // a group footer
+    int level = -1;      // the group level of a header or footer
 };
 
 bool shown(const Section& s) {
@@ -183,7 +186,7 @@ std::vector<Band> flatten(const ReportLayout& layout, const ReportData& data) {
     auto closeLevels = [&](int from, int lastRow) {
         for (int l = levels - 1; l >= from; --l) {
             const GroupLevel& g = layout.groups[size_t(l)];
-            if (shown(g.footer)) bands.push_back({&g.footer, lastRow});
+            if (shown(g.footer)) bands.push_back({&g.footer, lastRow, 0, 0, false, false, true, l});
             const size_t h = openHeader[size_t(l)];
             if (h != SIZE_MAX && g.keepTogether == GroupLevel::KeepTogether::WholeGroup) {
                 int total = 0;
@@ -211,7 +214,7 @@ std::vector<Band> flatten(const ReportLayout& layout, const ReportData& data) {
             if (shown(g.header)) {
                 openHeader[size_t(l)] = bands.size();
                 firstDetailPending.push_back(bands.size());
-                bands.push_back({&g.header, r, 0, 0, g.header.newPageBefore, true});
+                bands.push_back({&g.header, r, 0, 0, g.header.newPageBefore, true, false, l});
             }
         }
         const bool hasDetail =
@@ -324,7 +327,16 @@ public:
                 breakNow = true;
             else if (contentOnPage && m_y + keepHeight(bands, i) > m_limit)
                 breakNow = true;
-            if (breakNow) startPage(false);
+            // A band that shows nothing is only space: where it does not fit, the page ends anyway,
+            // and it must not start a page of its own (a blank last page after the last school).
+            if (breakNow && !b.newPageBefore &&
+                std::none_of(b.section->controls.begin(), b.section->controls.end(),
+                             [](const Control& c) { return c.visible; }))
+                continue;
+            if (breakNow) {
+                startPage(false);
+                repeatHeaders(b);
+            }
             place(*b.section, b.row, m_y);
             m_y += h;
             m_contentOnPage = true;
@@ -333,6 +345,20 @@ public:
     }
 
 private:
+    // At the top of a page that breaks inside a group whose header repeats, that header again (with
+    // the fields of the band's row, which belongs to the group): the page says whose lines it
+    // continues. A band that opens or closes the group itself needs none.
+    void repeatHeaders(const Band& b) {
+        if (b.row < 0 || b.section == &m_layout.reportFooter) return;
+        for (int l = 0; l < int(m_layout.groups.size()); ++l) {
+            const GroupLevel& g = m_layout.groups[size_t(l)];
+            if ((b.header || b.footer) && b.level <= l) break;
+            if (!g.repeatHeader || !shown(g.header)) continue;
+            place(g.header, b.row, m_y);
+            m_y += g.header.height;
+        }
+    }
+
     // What must fit below the band's top for it to stay on this page: the whole group when it can
     // stand on one page, else the header with its first detail.
     int keepHeight(const std::vector<Band>& bands, size_t i) const {

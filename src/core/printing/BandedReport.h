@@ -66,6 +66,8 @@ struct GroupLevel {
     Section header;
     Section footer;
     KeepTogether keepTogether = KeepTogether::WithFirstDetail;
+    // A page that continues the group (it breaks inside it) opens with the group's header again.
+    bool repeatHeader = false;
 };
 
 struct ReportLayout {

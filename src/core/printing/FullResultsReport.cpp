@@ -23,6 +23,8 @@ ReportLayout FullResultsLayout() {
     GroupLevel school;
     school.keyFields = {QStringLiteral("Team"), QStringLiteral("Weapon")};
     school.keepTogether = GroupLevel::KeepTogether::WithFirstDetail;
+    // A school that runs on to the next page is named again at its top.
+    school.repeatHeader = true;
     school.header.name = QStringLiteral("FullResults_Header");
     school.header.height = 560;
     school.header.field("FullTeamName", QRect(0, 120, 7200, 360), "FullTeamName", arial(13, true));

@@ -100,11 +100,19 @@ std::vector<Item> layoutHeaderCode(const QString& code, const FontSpec& start, c
 
 namespace {
 
-// A text wider than its cell prints smaller rather than cut (a long name or school).
+// A text wider than its cell (a long name or school) prints smaller, but never so small that it cannot
+// be read on paper: below 70 % of its size it is cut at the cell's right edge instead, its start kept.
+constexpr double SmallestShrink = 0.7;
+
 void shrinkToFit(TextBox& t) {
     const double width = QFontMetricsF(t.font.toQFont()).horizontalAdvance(t.text);
     if (width <= t.rect.width() || t.rect.width() <= 0) return;
-    t.font.pointSize *= std::max(0.5, double(t.rect.width()) / width);
+    const double fit = double(t.rect.width()) / width;
+    t.font.pointSize *= std::max(SmallestShrink, fit);
+    if (fit < SmallestShrink) {
+        t.clip = true;
+        t.align = Align::Left;
+    }
 }
 
 struct Band {
@@ -233,11 +241,11 @@ Document layoutGrid(const Grid& grid, const GridPrintOptions& o) {
                             t.text = cell.text;
                             t.font = cell.hasFont ? cell.font : grid.font;
                             t.font.pointSize *= scale;
+                            t.align = cell.align;
                             if (grid.overflow)
                                 t.clip = false;
                             else
                                 shrinkToFit(t);
-                            t.align = cell.align;
                             t.middle = true;
                             page.items.emplace_back(t);
                         }

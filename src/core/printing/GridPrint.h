@@ -40,7 +40,8 @@ public:
     bool gridLines = true; // thin lines around every cell
     int cellPadding = 40;  // twips between a cell's edge and its text
     // A text wider than its cell runs on past it (the cells beside it are margin or spacer); otherwise
-    // it prints smaller, down to half its size, and only what still does not fit is cut.
+    // it prints smaller, down to 70 % of its size, and what still does not fit is cut at the cell's
+    // right edge.
     bool overflow = false;
 
 private:

@@ -17,6 +17,7 @@ AwardsData BuildAnnouncementData(const AwardChoice& choice,
     for (int w = 0; w < 6; ++w) {
         if (!choice.weapons[w]) continue;
         const auto st = individual(w);
+        if (FinalFourUndecided(st)) data.undecidedWeapons.push_back(w);
         const int n = std::min<int>(int(st.rows.size()), 8);
         for (int r = 1; r <= n; ++r) {
             const auto& row = st.rows[r - 1];
@@ -46,6 +47,23 @@ QString OrdinalWord(int n) {
     static const QString words = "first  second third  fourth fifth  sixth  seventheighth ";
     if (n < 1 || n > 8) return QString();
     return words.mid((n - 1) * 7, 7).trimmed();
+}
+
+bool FinalFourUndecided(const standings::IndividualStandings& standings) {
+    return !standings.hasFinalFour || standings.finalFour.FinalFourInProgress;
+}
+
+QString PlaceWord(const QString& place, int row) {
+    int n = publish::LeadingNumber(place);
+    if (n < 1) n = std::max(1, row);
+    if (n <= 8) return OrdinalWord(n);
+    const int lastTwo = n % 100;
+    const char* suffix = (lastTwo >= 11 && lastTwo <= 13) ? "th"
+                         : n % 10 == 1                    ? "st"
+                         : n % 10 == 2                    ? "nd"
+                         : n % 10 == 3                    ? "rd"
+                                                          : "th";
+    return QString::number(n) + QLatin1String(suffix);
 }
 
 QString ScriptParagraph::text() const {
@@ -126,8 +144,8 @@ std::vector<ScriptParagraph> AwardsScript(const AwardsData& data, const AwardCho
         for (int r = filled; r >= 2; --r) {
             t.type("In ");
             if (tied(rows, r, filled)) t.type("a tie for ");
-            t.type(OrdinalWord(publish::LeadingNumber(rows[r].Place)) + " place, from " + rows[r].School +
-                   ", " + rows[r].Name + "\r\n\r\n");
+            t.type(PlaceWord(rows[r].Place, r) + " place, from " + rows[r].School + ", " + rows[r].Name +
+                   "\r\n\r\n");
         }
         t.keepWithNext = false;
         t.type("And your " + year + " ZEVA champion in the " + choice.weaponNames[w] + ", from " +
@@ -152,8 +170,8 @@ std::vector<ScriptParagraph> AwardsScript(const AwardsData& data, const AwardCho
                 continue;
             }
             t.type(tied(rows, r, filled) ? "In a tie for " : "In ");
-            t.type(OrdinalWord(publish::LeadingNumber(rows[r].Place)) + " place, with " + rows[r].Name +
-                   " points, " + rows[r].School + Coach + "\r\n\r\n");
+            t.type(PlaceWord(rows[r].Place, r) + " place, with " + rows[r].Name + " points, " +
+                   rows[r].School + Coach + "\r\n\r\n");
         }
         QString title = "Champions";
         if (coChampions.isEmpty()) {

@@ -33,7 +33,12 @@ struct AwardsData {
     std::array<AwardEntry, 5> AwardTeams{};
     std::array<int, 7> fencerRows{};
     int teamRows = 0;
+    // The chosen weapons whose final four is not decided: their champion is not known yet.
+    std::vector<int> undecidedWeapons;
 };
+
+// Whether the gold is still open: no finalists yet, or a final-four bout still to be fenced.
+bool FinalFourUndecided(const standings::IndividualStandings& standings);
 
 // Reads the finishers of the chosen weapons and the leading schools; every build starts empty.
 AwardsData BuildAnnouncementData(const AwardChoice& choice,
@@ -42,6 +47,10 @@ AwardsData BuildAnnouncementData(const AwardChoice& choice,
 
 // "first" to "eighth"; empty for any other number.
 QString OrdinalWord(int n);
+
+// The place word of the script for a row's place text: the ordinal word of its number ("9th" and so
+// on past eighth); a place that is no number (an undecided finalist's "Final2") takes the row's own.
+QString PlaceWord(const QString& place, int row);
 
 // The script as typed: paragraphs of runs, each paragraph with its alignment and keep-with-next.
 struct ScriptRun {

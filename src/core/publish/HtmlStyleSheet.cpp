@@ -158,6 +158,8 @@ const std::vector<Rule>& rules() {
         {".fill, .fillb", {"vertical-align:bottom;", "background:silver;"}, Layout::BracesAlone, true},
         {".fill, .fillb, .grid, .gridh, .gridb, .gridsmb", {"text-align:center;"}, Layout::OneLine, true},
         {".gridlj, .gridljb, .gridhlj", {"text-align:left;"}, Layout::OneLine, true},
+        // A long name stays in its cell instead of running over the number column.
+        {".gridlj, .gridljb", {"overflow:hidden;"}, Layout::OneLine, true},
         {".gridrjbb, .gridrjlbb, .gridrj, .gridrjbrb, .gridrjb, .gridrjlb",
          {"text-align:right;"},
          Layout::OneLine,

@@ -355,9 +355,15 @@ std::optional<int> numberOf(const QString& text) {
 } // namespace
 
 QStringList WorkbookGridLines(const WorkbookGrid& g) {
-    // A sheet with fewer than 25 numbered fencers gets as many bout cells as headings, so its rows
-    // stay under their columns; the last numbered fencer carries the closing line.
-    const int n = std::clamp(g.count, 0, 25);
+    // One bout column per fencer number up to the highest number in the sheet, so a sheet numbered
+    // 1 to 5 and 25 keeps every result against 25 under its column; that fencer's row closes the table.
+    // A sheet without a readable number falls back to its count of numbered rows.
+    int n = 0;
+    for (const WorkbookGridRow& row : g.rows) {
+        if (!row.name || *row.name == "NAME") continue;
+        if (const auto fnum = numberOf(row.fnum); fnum && *fnum >= 1 && *fnum <= 25) n = std::max(n, *fnum);
+    }
+    if (n == 0) n = std::clamp(g.count, 0, 25);
     QStringList out;
     gridStart(out, n);
     for (const WorkbookGridRow& row : g.rows) {
@@ -370,9 +376,10 @@ QStringList WorkbookGridLines(const WorkbookGrid& g) {
                 out << "  <td class=fill" + S + ">&nbsp;</td>";
                 continue;
             }
-            const QString& v = row.c[k - 1];
-            out << "  <td class=grid" + (k == n ? QString("smb") : S) + ">" +
-                       ((v.isEmpty() || v == "X") ? Nbsp : HtmlEscape(v)) + "</td>";
+            // A cell without a value stays empty; "X" and an empty text are a blank.
+            const std::optional<QString>& v = row.c[k - 1];
+            const QString text = !v ? QString() : (v->isEmpty() || *v == "X") ? Nbsp : HtmlEscape(*v);
+            out << "  <td class=grid" + (k == n ? QString("smb") : S) + ">" + text + "</td>";
         }
         for (const QString* v : {&row.v, &row.ts, &row.tr})
             out << "  <td class=gridrj" + QString(S.isEmpty() ? "" : "bb") + ">" + HtmlEscape(*v) +

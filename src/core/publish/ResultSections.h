@@ -38,12 +38,12 @@ struct WorkbookGridRow {
     std::optional<QString> name; // empty optional: the sheet's cell has no value
     QString school;
     QString fnum;
-    std::array<QString, 25> c{}; // C01 to C25
+    std::array<std::optional<QString>, 25> c{}; // C01 to C25; no value for an empty cell
     QString v, ts, tr;
 };
 
 struct WorkbookGrid {
-    int count = 0; // numbered headings: the sheet's non-empty FNUM cells
+    int count = 0; // the sheet's non-empty FNUM cells
     std::vector<WorkbookGridRow> rows;
 };
 

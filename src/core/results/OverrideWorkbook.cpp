@@ -200,7 +200,7 @@ OverrideGrid ReadWorkbookGrid(const xls::Workbook& workbook, int weapon) {
         row.fnum = cell(FNum).toText();
         row.number = count(cell(FNum), 1, 25).value_or(0);
         for (int k = 0; k < 25; ++k)
-            row.bouts[k] = cell(C01 + k).toText();
+            if (const xls::Cell& bout = cell(C01 + k); !bout.isEmpty()) row.bouts[k] = bout.toText();
         row.V = cell(V).toText();
         row.TS = cell(TS).toText();
         row.TR = cell(TR).toText();

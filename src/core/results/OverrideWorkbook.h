@@ -58,14 +58,14 @@ struct OverrideGridRow {
     QString school; // SCHOOL
     QString fnum;   // FNUM as the sheet shows it
     int number = 0; // FNUM as a whole number 1 to 25 (the row's own bout column; 25 = last row), else 0
-    std::array<QString, 25> bouts; // C01 to C25 as the sheet shows them; empty for an empty cell
-    QString V, TS, TR;             // as the sheet shows them; empty for an empty cell
-    std::optional<int> indicator;  // TS - TR when both are whole numbers
+    // C01 to C25 as the sheet shows them; no value for an empty cell (an empty text is a value).
+    std::array<std::optional<QString>, 25> bouts;
+    QString V, TS, TR;            // as the sheet shows them; empty for an empty cell
+    std::optional<int> indicator; // TS - TR when both are whole numbers
 };
 
 struct OverrideGrid {
-    // The number of numbered column headings: the count of non-empty FNUM cells of the sheet's rows,
-    // title rows (NAME reads "NAME") not counted. Every row still has 25 bout cells.
+    // The count of non-empty FNUM cells of the sheet's rows, title rows (NAME reads "NAME") not counted.
     int headingCount = 0;
     // The rows to draw, in the sheet's order: rows whose NAME reads "NAME" (a title row) or has no value
     // are skipped; a row whose NAME is an empty text is kept.

@@ -37,6 +37,24 @@ QString pdfPathForJob(const QString& databasePath, const QString& jobName) {
     return QDir(folder).filePath(safeFileName(jobName) + QStringLiteral(".pdf"));
 }
 
+namespace {
+// ConnectString is the path of the database that is open now.
+QString currentDatabase() {
+    return Ctx().ConnectString.isEmpty() ? Ctx().DatabasePath : Ctx().ConnectString;
+}
+} // namespace
+
+QString pdfFolder() {
+    return QFileInfo(pdfPathForJob(currentDatabase(), QString())).absolutePath();
+}
+
+QString noPrinterNotice(const QString& folder) {
+    return QStringLiteral(
+               "No printer is installed. Printouts are written as PDF files beside the championship "
+               "file, to the folder:\n\n%1")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
 SystemPrintTarget::SystemPrintTarget(PrinterProbe probe) : m_probe(std::move(probe)) {}
 
 bool SystemPrintTarget::printerAvailable() const {
@@ -76,9 +94,7 @@ bool SystemPrintTarget::printOnPrinter(const Document& doc) {
 }
 
 bool SystemPrintTarget::printToPdf(const Document& doc) {
-    // ConnectString is the path of the database that is open now.
-    const QString database = Ctx().ConnectString.isEmpty() ? Ctx().DatabasePath : Ctx().ConnectString;
-    const QString path = pdfPathForJob(database, doc.jobName);
+    const QString path = pdfPathForJob(currentDatabase(), doc.jobName);
     if (!writePdf(doc, path)) {
         MsgBox(QStringLiteral("The printout \"%1\" could not be written to %2.")
                    .arg(doc.jobName, QDir::toNativeSeparators(path)),
@@ -89,9 +105,7 @@ bool SystemPrintTarget::printToPdf(const Document& doc) {
     const QString folder = QFileInfo(path).absolutePath();
     if (folder != m_toldFolder) {
         m_toldFolder = folder;
-        MsgBox(QStringLiteral("No printer is installed. Printouts are written as PDF files to the folder %1.")
-                   .arg(QDir::toNativeSeparators(folder)),
-               MessageBoxes::Icon::Information, PrintTitle);
+        MsgBox(noPrinterNotice(folder), MessageBoxes::Icon::Information, PrintTitle);
     }
     return true;
 }

@@ -24,10 +24,15 @@ public:
 
 // The PDF file of a job: the database's folder, the job name made safe as a file name, ".pdf".
 QString pdfPathForJob(const QString& databasePath, const QString& jobName);
+// The folder the PDF files of a machine without a printer go to: the open championship file's.
+QString pdfFolder();
+// What the operator is told about that folder; the folder stands on a line of its own.
+QString noPrinterNotice(const QString& folder);
 
 class SystemPrintTarget : public PrintTarget {
 public:
-    // Whether a printer is there to print on; by default the Print Setup printer has a name.
+    // Whether a printer is there to print on; by default the Print Setup printer has a name (a test
+    // stands in for a printer with a PDF output file).
     using PrinterProbe = std::function<bool()>;
     explicit SystemPrintTarget(PrinterProbe probe = {});
 

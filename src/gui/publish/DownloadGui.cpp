@@ -76,6 +76,19 @@ void SetExportAfterSaveStandIn(std::function<void()> f) {
 }
 
 bool CreateAnnouncementScript(const awards::AwardsData& data, const awards::AwardChoice& choice) {
+    if (!data.undecidedWeapons.empty()) {
+        QStringList names;
+        for (int w : data.undecidedWeapons)
+            names << choice.weaponNames[size_t(w)];
+        // The script would name as champion a fencer whose gold bout is not fenced.
+        if (MsgBox("The final four is not decided in " + names.join(", ") +
+                       ": the script would name a champion who has not won the gold bout.\n\n"
+                       "Do you want to create the script anyway?",
+                   MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Question |
+                       MessageBoxes::Default::Second,
+                   "Print Results") != MessageBoxes::Answer::Yes)
+            return false;
+    }
     const QString path = awards::AwardsScriptPath(Ctx().DbConn.path());
     QString error;
     {
