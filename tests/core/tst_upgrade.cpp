@@ -285,9 +285,9 @@ private slots:
         }
         QStringList asked;
         QVERIFY(OpenChampionshipFile(path, answering(true, asked)));
-        QCOMPARE(scalarInt("SELECT Region FROM Teams WHERE Team = 0"), 1);
-        QCOMPARE(scalarInt("SELECT Region FROM Teams WHERE Team = 1"), 4);
-        QCOMPARE(scalarInt("SELECT Region FROM Teams WHERE Team = 2"), 0);
+        QCOMPARE(count("SELECT Region FROM Teams WHERE Team = 0"), 1);
+        QCOMPARE(count("SELECT Region FROM Teams WHERE Team = 1"), 4);
+        QCOMPARE(count("SELECT Region FROM Teams WHERE Team = 2"), 0);
         // The abbreviation stays as it was typed.
         QCOMPARE(Ctx().DbConn.scalar("SELECT Abbreviation FROM Teams WHERE Team = 0").toString(), ashgrove);
     }
