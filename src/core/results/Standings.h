@@ -1,6 +1,7 @@
 // The standings service: individual standings, the final-four block and the team tables of the open
-// championship. The results window, the result files, the printouts and the awards script all read
-// these rows, so screen, paper and files always agree.
+// championship. The results window, the result files, the printouts, the awards script and the
+// final-four seeding all read these rows, so screen, paper and files always agree. The functions
+// taking a connection compute from what the standings engine (StandingsEngine.h) read of the file.
 #pragma once
 
 #include "core/database/Db.h"
@@ -122,6 +123,9 @@ struct Options {
     std::map<int, std::vector<WorkbookTeamRow>> workbookTeams;
 };
 
+struct WeaponData;
+struct SharedData;
+
 // ---- the service ----
 
 // The championship's options as the context holds them, and the weapon names of the database. The
@@ -144,6 +148,11 @@ IndividualStandings ShowIndividual(db::Connection& conn, int weapon, const Optio
 // The final-four arrays of one weapon from its stored bouts and roster; the summary stays empty
 // (ShowIndividual sets it, FinalFourSummaryText builds it).
 FinalFourState LoadFinalFour(db::Connection& conn, int weapon, bool bronzeBout);
+
+// The same three computed from the rows the engine read.
+QString RoundStatusOf(const WeaponData& weapon, const SharedData& shared);
+IndividualStandings IndividualOf(const WeaponData& weapon, const SharedData& shared, const Options& options);
+FinalFourState FinalFourOf(const WeaponData& weapon, bool bronzeBout);
 
 // The summary lines of a final four, joined by CR LF: champion, bronze (with a bronze bout), an empty
 // line and the two semifinals.
@@ -190,7 +199,8 @@ void SetRowExtras(TeamRow& row, int extras);
 // Stores a school's extra victories of the table kind (Extras, MExtras, WExtras). Throws db::Error.
 void WriteExtras(db::Connection& conn, int kind, int team, int extras);
 
-// The statements that rank, for measuring them alone.
+// The statements that once ranked the fencers and counted the schools' victories in the database; the
+// engine computes the same figures in memory. Kept as the floor benchmarks and tests measure against.
 QString RankingStatement(int wdRule);
 QString TeamVictoriesStatement(const std::vector<int>& weapons, int wdRule);
 
