@@ -289,6 +289,15 @@ QString FinalFourSummaryText(const FinalFourState& s, bool bronzeBout) {
     return t;
 }
 
+bool WorkbookBefore(const WorkbookStandingRow& a, const WorkbookStandingRow& b) {
+    const int pa = PlaceNumber(a.Pl), pb = PlaceNumber(b.Pl);
+    if (pa != pb) return pa < pb;
+    if (a.VPct != b.VPct) return a.VPct > b.VPct;
+    if (a.TS - a.TR != b.TS - b.TR) return a.TS - a.TR > b.TS - b.TR;
+    if (a.TS != b.TS) return a.TS > b.TS;
+    return fullName(a.FName, a.LName).compare(fullName(b.FName, b.LName), Qt::CaseInsensitive) < 0;
+}
+
 IndividualStandings ShowIndividual(db::Connection& conn, int weapon, const Options& o) {
     const SharedData& shared = TheEngine().shared(conn);
     return IndividualOf(TheEngine().weapon(conn, weapon), shared, o);

@@ -149,6 +149,9 @@ IndividualStandings ShowIndividual(db::Connection& conn, int weapon, const Optio
 // (ShowIndividual sets it, FinalFourSummaryText builds it).
 FinalFourState LoadFinalFour(db::Connection& conn, int weapon, bool bronzeBout);
 
+// The order of a workbook weapon's rows: the sheet's place, then ratio, indicator, touches scored, name.
+bool WorkbookBefore(const WorkbookStandingRow& a, const WorkbookStandingRow& b);
+
 // The same three computed from the rows the engine read.
 QString RoundStatusOf(const WeaponData& weapon, const SharedData& shared);
 IndividualStandings IndividualOf(const WeaponData& weapon, const SharedData& shared, const Options& options);

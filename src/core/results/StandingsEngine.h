@@ -118,6 +118,9 @@ private:
     std::map<int, Kept> m_weapons;
 };
 
+// The scope of writes to the printouts' scratch tables, which the standings never read.
+constexpr int ScratchTablesScope = 1000;
+
 // The one engine of the run (the program has one championship open at a time; another connection
 // replaces what was kept).
 Engine& TheEngine();
