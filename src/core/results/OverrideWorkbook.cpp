@@ -1,5 +1,8 @@
 #include "core/results/OverrideWorkbook.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
 namespace {
 
 constexpr int MaxCount = 32767;
@@ -210,8 +213,22 @@ std::vector<WorkbookNotice> loadWorkbookInto(standings::Options& options, const 
         options.OverrideList.clear();
         return {};
     }
-    const std::optional<xls::Workbook> workbook = xls::Workbook::open(OverrideWorkbookPath(databasePath));
+    // The file's state before it is read: a change while it is read shows at the next check.
+    const QString path = OverrideWorkbookPath(databasePath);
+    const QFileInfo info(path);
+    options.workbookPath = path;
+    options.workbookSize = info.exists() ? info.size() : -1;
+    options.workbookModified = info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0;
+    const std::optional<xls::Workbook> workbook = xls::Workbook::open(path);
     return loadWorkbookInto(options, workbook ? &*workbook : nullptr, validTeams);
+}
+
+bool WorkbookChanged(const standings::Options& options) {
+    if (options.workbookPath.isEmpty()) return false;
+    const QFileInfo info(options.workbookPath);
+    const qint64 size = info.exists() ? info.size() : -1;
+    const qint64 modified = info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0;
+    return size != options.workbookSize || modified != options.workbookModified;
 }
 
 std::vector<WorkbookNotice> loadWorkbookInto(standings::Options& options, const xls::Workbook* workbook,

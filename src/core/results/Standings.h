@@ -121,6 +121,11 @@ struct Options {
     // The workbook's rows of those weapons (keyed by weapon), filled by the workbook reader.
     std::map<int, std::vector<WorkbookStandingRow>> workbookStandings;
     std::map<int, std::vector<WorkbookTeamRow>> workbookTeams;
+    // The workbook file as it was when its rows were read (empty path: rows not read from a file), so
+    // a changed file is read again (WorkbookChanged).
+    QString workbookPath;
+    qint64 workbookSize = -1;    // -1: there was no file
+    qint64 workbookModified = 0; // milliseconds since the epoch
 };
 
 struct WeaponData;
