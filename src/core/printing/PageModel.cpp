@@ -1,6 +1,7 @@
 #include "core/printing/PageModel.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -79,11 +80,22 @@ void paintItem(QPainter& painter, const TextBox& t) {
     }
     if (t.text.isEmpty()) return;
     painter.save();
-    if (t.clip) painter.setClipRect(t.rect, Qt::IntersectClip);
     painter.setFont(t.font.toQFont());
     painter.setPen(t.color);
     int flags = int(horizontal(t.align)) | (t.middle ? Qt::AlignVCenter : Qt::AlignTop);
     if (t.wrap) flags |= Qt::TextWordWrap;
+    // Clipping costs more than measuring: only a text wider than its box (a wrapped one: taller) is cut
+    // at the box's edges.
+    if (t.clip) {
+        bool cut = false;
+        if (t.wrap || t.text.contains(QLatin1Char('\n'))) {
+            const QRectF need = painter.boundingRect(QRectF(t.rect), flags, t.text);
+            cut = need.width() > t.rect.width() || need.height() > t.rect.height();
+        } else {
+            cut = QFontMetricsF(painter.font()).horizontalAdvance(t.text) > t.rect.width();
+        }
+        if (cut) painter.setClipRect(t.rect, Qt::IntersectClip);
+    }
     painter.drawText(QRectF(t.rect), flags, t.text);
     painter.restore();
 }
