@@ -197,10 +197,13 @@ int main(int argc, char** argv) {
     Ctx().ChampionshipYear = "2025";
     Ctx().GenderDownload = 0;
     const int repetitions = argc > 1 ? std::max(3, atoi(argv[1])) : 21;
+    // A second argument runs that measure alone.
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    auto runs = [&](const char* name) { return only.isEmpty() || only == QLatin1String(name); };
 
-    compare("standings", 3.0, repetitions, standingsCold, readEveryResult);
+    if (runs("standings")) compare("standings", 3.0, repetitions, standingsCold, readEveryResult);
 
-    {
+    if (runs("save-export")) {
         SaveState s;
         SaveState f;
         const auto context = publish::ExportContextFromCtx();
@@ -233,7 +236,7 @@ int main(int argc, char** argv) {
             });
     }
 
-    {
+    if (runs("results-window")) {
         Ctx().CurWeapon = 0;
         BareWindow bare;
         const standings::IndividualStandings s = standings::ShowIndividual(conn(), 0, options());
@@ -252,7 +255,7 @@ int main(int argc, char** argv) {
             [&] { bare.open(); });
     }
 
-    {
+    if (runs("printed-results")) {
         print::ResultsReportSettings settings;
         settings.year = "2025";
         settings.footerFileName = "ZEVA2025";

@@ -80,8 +80,39 @@ QString finalistPlace(const std::map<int, MedalBout>& bouts, int fencer, bool br
 
 } // namespace
 
+namespace {
+// What a bout table was filled from: the rows read, the places given and the two choices.
+struct GridKey {
+    quint64 data = 0, shared = 0;
+    bool useAbbreviation = false, bronzeBout = false;
+    std::vector<std::pair<QString, QString>> places;
+    bool operator==(const GridKey&) const = default;
+};
+BoutTable fill(const standings::WeaponData& w, const standings::SharedData& shared, bool useAbbreviation,
+               const standings::IndividualStandings& standings, bool bronzeBout);
+} // namespace
+
 BoutTable FillGrid(db::Connection& conn, int weapon, bool useAbbreviation,
                    const standings::IndividualStandings& standings, bool bronzeBout) {
+    // Kept by weapon while nothing it was filled from changed: an export after a save fills the
+    // saved weapon's table alone.
+    static std::map<int, std::pair<GridKey, BoutTable>> kept;
+    const standings::SharedData& shared = standings::TheEngine().shared(conn);
+    const standings::WeaponData& w = standings::TheEngine().weapon(conn, weapon);
+    GridKey key{w.serial, shared.serial, useAbbreviation, bronzeBout, {}};
+    key.places.reserve(standings.rows.size());
+    for (const auto& row : standings.rows)
+        key.places.emplace_back(row.FencerNumber, row.Place);
+    auto it = kept.find(weapon);
+    if (it != kept.end() && it->second.first == key) return it->second.second;
+    BoutTable t = fill(w, shared, useAbbreviation, standings, bronzeBout);
+    kept.insert_or_assign(weapon, std::make_pair(std::move(key), t));
+    return t;
+}
+
+namespace {
+BoutTable fill(const standings::WeaponData& w, const standings::SharedData& shared, bool useAbbreviation,
+               const standings::IndividualStandings& standings, bool bronzeBout) {
     BoutTable t;
     for (int r = 1; r <= 24; ++r)
         t.cells[r][NumberColumn] = QString::number(r);
@@ -92,8 +123,6 @@ BoutTable FillGrid(db::Connection& conn, int weapon, bool useAbbreviation,
     };
     std::array<Tally, Rows + 1> tally{};
 
-    const standings::SharedData& shared = standings::TheEngine().shared(conn);
-    const standings::WeaponData& w = standings::TheEngine().weapon(conn, weapon);
     const auto medalBouts = medalBoutsOf(w);
 
     // Standings places by fencer number, the tie mark dropped: tied fencers share the number.
@@ -157,5 +186,7 @@ BoutTable FillGrid(db::Connection& conn, int weapon, bool useAbbreviation,
     }
     return t;
 }
+
+} // namespace
 
 } // namespace bouttable

@@ -298,9 +298,41 @@ bool WorkbookBefore(const WorkbookStandingRow& a, const WorkbookStandingRow& b) 
     return fullName(a.FName, a.LName).compare(fullName(b.FName, b.LName), Qt::CaseInsensitive) < 0;
 }
 
+namespace {
+// What a weapon's standings were computed from: the rows read and the options they depend on.
+struct IndividualKey {
+    quint64 data = 0, shared = 0;
+    int wdRule = 0;
+    bool bronzeBout = false, workbook = false;
+    QString name;
+    std::vector<WorkbookStandingRow> workbookRows;
+    bool operator==(const IndividualKey&) const = default;
+};
+IndividualKey keyOf(const WeaponData& w, const SharedData& shared, const Options& o) {
+    IndividualKey k;
+    k.data = w.serial;
+    k.shared = shared.serial;
+    k.wdRule = o.WDRule;
+    k.bronzeBout = o.BronzeBout;
+    k.workbook = isWorkbookWeapon(o, w.weapon);
+    if (w.weapon >= 0 && w.weapon < 6) k.name = o.WeaponNames[size_t(w.weapon)];
+    if (k.workbook) k.workbookRows = o.workbookStandings.at(w.weapon);
+    return k;
+}
+} // namespace
+
 IndividualStandings ShowIndividual(db::Connection& conn, int weapon, const Options& o) {
+    // A weapon whose rows and options are unchanged since its last computation takes that one again:
+    // an export after a save computes the saved weapon alone.
+    static std::map<int, std::pair<IndividualKey, IndividualStandings>> kept;
     const SharedData& shared = TheEngine().shared(conn);
-    return IndividualOf(TheEngine().weapon(conn, weapon), shared, o);
+    const WeaponData& w = TheEngine().weapon(conn, weapon);
+    IndividualKey key = keyOf(w, shared, o);
+    auto it = kept.find(weapon);
+    if (it != kept.end() && it->second.first == key) return it->second.second;
+    IndividualStandings s = IndividualOf(w, shared, o);
+    kept.insert_or_assign(weapon, std::make_pair(std::move(key), s));
+    return s;
 }
 
 IndividualStandings IndividualOf(const WeaponData& w, const SharedData& shared, const Options& o) {

@@ -43,6 +43,7 @@ struct FinalistEntry {
     QString HTMLName;
     QString Score;
     QString Touches;
+    bool operator==(const FinalistEntry&) const = default;
 };
 
 // The final four of one weapon: index 0 of each array is unused, positions 1 to 4 as in the bracket.
@@ -52,6 +53,7 @@ struct FinalFourState {
     std::array<FinalistEntry, 5> FinalPlaces{};
     bool FinalFourInProgress = true;
     QString FinalFourSummary; // lines joined by CR LF; empty without finalists
+    bool operator==(const FinalFourState&) const = default;
 };
 
 struct IndividualStandings {
@@ -100,6 +102,7 @@ struct WorkbookStandingRow {
     bool ExcludedButCount = false;
     QString MediumTeamName;
     QString Pl; // the sheet's place text, may be empty
+    bool operator==(const WorkbookStandingRow&) const = default;
 };
 
 // A fencer's victories as the override workbook's sheet "Data<w>" gives them for the team tables.

@@ -7,6 +7,7 @@ namespace standings {
 namespace {
 
 std::map<int, int> g_weaponReads;
+quint64 g_serials = 0;
 int g_sharedReads = 0;
 
 std::optional<int> optionalInt(const db::Statement& q, int i) {
@@ -30,6 +31,7 @@ WeaponData readWeapon(db::Connection& conn, int weapon) {
     ++g_weaponReads[weapon];
     WeaponData w;
     w.weapon = weapon;
+    w.serial = ++g_serials;
     db::Statement r = conn.query("SELECT FencerNumber, Team, LName, FName, HTMLName, \"Group\", Subgroup, "
                                  "Excluded, ExcludedButCount, Injury, Advanced FROM Roster WHERE Weapon = ? "
                                  "ORDER BY FencerNumber",
@@ -76,6 +78,7 @@ WeaponData readWeapon(db::Connection& conn, int weapon) {
 SharedData readShared(db::Connection& conn) {
     ++g_sharedReads;
     SharedData s;
+    s.serial = ++g_serials;
     db::Statement t =
         conn.query("SELECT Team, FullTeamName, MediumTeamName, Abbreviation, ifnull(Extras, 0), "
                    "ifnull(MExtras, 0), ifnull(WExtras, 0) FROM Teams");
@@ -193,6 +196,14 @@ bool RankedBefore(const FencerTally& a, const FencerTally& b, bool finalistsFirs
     if (a.fencer->hasFName != b.fencer->hasFName) return !a.fencer->hasFName;
     if (int c = nocaseCompare(a.fencer->FNameUtf8, b.fencer->FNameUtf8)) return c < 0;
     return a.fencer->FencerNumber < b.fencer->FencerNumber;
+}
+
+bool NameBefore(const FencerData& a, const FencerData& b) {
+    if (a.hasLName != b.hasLName) return !a.hasLName;
+    if (int c = nocaseCompare(a.LNameUtf8, b.LNameUtf8)) return c < 0;
+    if (a.hasFName != b.hasFName) return !a.hasFName;
+    if (int c = nocaseCompare(a.FNameUtf8, b.FNameUtf8)) return c < 0;
+    return a.FencerNumber < b.FencerNumber;
 }
 
 int WeaponReads(int weapon) {

@@ -54,6 +54,7 @@ struct FinalFourBoutData {
 // Everything the standings read of one weapon.
 struct WeaponData {
     int weapon = 0;
+    quint64 serial = 0; // a number no other read of the run has: what was computed from it is kept by it
     std::vector<FencerData> roster; // by fencer number
     std::vector<ResultData> results;
     std::vector<FinalFourBoutData> finalFour; // by bout
@@ -76,6 +77,7 @@ struct SchoolData {
 
 // What every weapon shares: the schools, the schedule's group pairs by round, the weapons on the roster.
 struct SharedData {
+    quint64 serial = 0;
     std::map<int, SchoolData> schools;
     std::array<std::vector<std::pair<int, int>>, 7> schedule{}; // round 0..6: (Group1, Group2)
     std::vector<int> rosterWeapons;
@@ -131,6 +133,9 @@ std::vector<FencerTally> TallyFencers(const WeaponData& w, const SharedData& s, 
 // The standings order of the database's rows: finalists first, victories, ratio, indicator, touches
 // scored, last and first name as SQLite's NOCASE compares them, fencer number.
 bool RankedBefore(const FencerTally& a, const FencerTally& b, bool finalistsFirst);
+
+// The order of ORDER BY LName COLLATE NOCASE, FName COLLATE NOCASE (a NULL first), then fencer number.
+bool NameBefore(const FencerData& a, const FencerData& b);
 
 // How often the engine read a weapon's rows, and the shared rows (tests count the reads).
 int WeaponReads(int weapon);
