@@ -20,9 +20,14 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPushButton>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -124,20 +129,46 @@ struct SaveState {
 
 // ---- the results window ----
 
+// The results window's widgets, laid out as it lays them out, with the first weapon's rows put in.
 struct BareWindow {
     std::vector<std::vector<QString>> rows;
     void open() const {
         QDialog d;
+        auto* menu = new QMenuBar(&d);
+        QMenu* file = menu->addMenu("&File");
+        for (const char* a : {"&Print", "Print &Grid Only", "&Download", "E&xit"})
+            file->addAction(a);
+        QMenu* weapons = menu->addMenu("&Weapon");
+        for (int i = 0; i < 6; ++i)
+            weapons->addAction(QString::number(i))->setCheckable(true);
+        menu->addMenu("&Help")->addAction("&About...");
         auto* layout = new QVBoxLayout(&d);
+        layout->setMenuBar(menu);
+        layout->addWidget(new QLabel("Weapon", &d));
+        layout->addWidget(new QLabel("Final Standings", &d));
         auto* tabs = new QTabWidget(&d);
-        layout->addWidget(tabs);
-        auto* individual = new QTableWidget(int(rows.size()), 14);
-        auto* teams = new QTableWidget(0, 15);
-        tabs->addTab(individual, "Individual");
-        tabs->addTab(teams, "Teams");
+        QTableWidget* grids[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            auto* page = new QWidget(tabs);
+            auto* v = new QVBoxLayout(page);
+            grids[i] = new QTableWidget(page);
+            grids[i]->verticalHeader()->hide();
+            v->addWidget(grids[i]);
+            v->addWidget(new QScrollBar(Qt::Horizontal, page));
+            tabs->addTab(page, i == 0 ? "&Individual" : "&Team");
+        }
+        layout->addWidget(tabs, 1);
+        auto* buttons = new QHBoxLayout;
+        for (const char* b : {"&Print", "&Grid Only", "&Download", "&Return"})
+            buttons->addWidget(new QPushButton(b, &d));
+        layout->addLayout(buttons);
+        d.resize(560, 470);
+        grids[0]->setColumnCount(14);
+        grids[1]->setColumnCount(15);
+        grids[0]->setRowCount(int(rows.size()));
         for (int r = 0; r < int(rows.size()); ++r)
             for (int c = 0; c < 14; ++c)
-                individual->setItem(r, c, new QTableWidgetItem(rows[size_t(r)][size_t(c)]));
+                grids[0]->setItem(r, c, new QTableWidgetItem(rows[size_t(r)][size_t(c)]));
         d.show();
         QApplication::processEvents();
         d.hide();
