@@ -59,12 +59,15 @@ WeaponData readWeapon(db::Connection& conn, int weapon) {
     }
     db::Statement q =
         conn.query("SELECT FencerNumber, Opponent, Victory, Touches FROM Results WHERE Weapon = ?", {weapon});
-    w.resultIndex.assign(256 * 256, 0);
+    // Only bouts between two rostered fencers are ever looked up (the foreign keys allow no other).
+    const size_t n = w.roster.size();
+    w.resultIndex.assign(n * n, 0);
     while (q.next()) {
         ResultData d{q.integer(0), q.integer(1), q.integer(2), optionalInt(q, 3)};
         if (d.FencerNumber < 0 || d.FencerNumber > 255 || d.Opponent < 0 || d.Opponent > 255) continue;
         w.results.push_back(d);
-        w.resultIndex[size_t(d.FencerNumber * 256 + d.Opponent)] = int(w.results.size());
+        const int a = w.rosterIndex[size_t(d.FencerNumber)], b = w.rosterIndex[size_t(d.Opponent)];
+        if (a > 0 && b > 0) w.resultIndex[size_t(a - 1) * n + size_t(b - 1)] = int(w.results.size());
     }
     db::Statement ff = conn.query(
         "SELECT Bout, TopFencer, BottomFencer, Winner, Score FROM FinalFour WHERE Weapon = ? ORDER BY Bout",
@@ -103,8 +106,10 @@ const FencerData* WeaponData::fencer(int number) const {
 }
 
 const ResultData* WeaponData::result(int f, int o) const {
-    if (f < 0 || f > 255 || o < 0 || o > 255 || resultIndex.empty()) return nullptr;
-    const int i = resultIndex[size_t(f * 256 + o)];
+    if (f < 0 || f > 255 || o < 0 || o > 255) return nullptr;
+    const int a = rosterIndex[size_t(f)], b = rosterIndex[size_t(o)];
+    if (a == 0 || b == 0) return nullptr;
+    const int i = resultIndex[size_t(a - 1) * roster.size() + size_t(b - 1)];
     return i == 0 ? nullptr : &results[size_t(i - 1)];
 }
 

@@ -62,7 +62,7 @@ struct WeaponData {
     const ResultData* result(int fencer, int opponent) const;
 
     std::array<int, 256> rosterIndex{}; // fencer number to roster index + 1
-    std::vector<int> resultIndex;       // fencer * 256 + opponent to result index + 1
+    std::vector<int> resultIndex; // fencer's * roster size + opponent's roster index to result index + 1
 };
 
 struct SchoolData {
