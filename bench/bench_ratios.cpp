@@ -32,6 +32,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -117,9 +118,14 @@ void readEveryResult() {
 
 struct SaveState {
     int round = 0;
+    std::array<std::pair<int, int>, 6> pairs{};
+    SaveState() {
+        for (int w = 0; w < 6; ++w)
+            pairs[size_t(w)] = testing_support::scheduledPairs(w, 0).front();
+    }
     DualMatchupSave bouts(int w) {
         // The first scheduled bout of the weapon, its winner turned round at every save.
-        const auto pair = testing_support::scheduledPairs(w, 0).front();
+        const auto pair = pairs[size_t(w)];
         DualMatchupSave b{};
         const bool left = (round++ / 6) % 2 == 0;
         b[0] = {true, pair.first, pair.second, left ? 5 : 2, left ? 2 : 5, left, !left};

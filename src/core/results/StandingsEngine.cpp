@@ -122,7 +122,14 @@ const SchoolData* SharedData::school(const std::optional<int>& team) const {
 void Engine::check(db::Connection& conn) {
     // Commits of another connection (another program, a test's second connection) change the data
     // version of this one; commits of this one its generation.
-    const qint64 version = conn.scalar("PRAGMA data_version").toLongLong();
+    if (!m_versionHandle || m_versionHandle != conn.handle()) {
+        m_version = conn.prepare("PRAGMA data_version");
+        m_versionHandle = conn.handle();
+    }
+    m_version.reset();
+    const qint64 version = m_version.next() ? m_version.int64(0) : -1;
+    m_version.reset(); // no read transaction stays open
+
     if (m_conn != &conn || m_generation != conn.generation() || m_dataVersion != version) {
         m_conn = &conn;
         m_generation = conn.generation();

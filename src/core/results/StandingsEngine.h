@@ -109,6 +109,9 @@ public:
 private:
     void check(db::Connection& conn);
 
+    // The data version's statement stays prepared: it runs before every computation.
+    db::Statement m_version;
+    const sqlite3* m_versionHandle = nullptr;
     const db::Connection* m_conn = nullptr;
     quint64 m_generation = 0;
     qint64 m_dataVersion = -1;
