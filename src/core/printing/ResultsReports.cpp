@@ -580,6 +580,7 @@ QString RunResultsPrint(db::Connection& conn, const ResultsRunPlan& plan, const 
     // One transaction refills the scratch tables for the whole run (one disk sync, not one per
     // statement); the standings do not read them, so their kept rows stay.
     db::WriteScope scratch(conn, standings::ScratchTablesScope);
+    const standings::EngineRun run;
     db::Transaction tx(conn);
     auto finish = [&](const QString& title) {
         tx.commit();

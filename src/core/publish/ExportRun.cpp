@@ -91,6 +91,7 @@ std::array<QString, 6> weaponAbbreviations(db::Connection& conn) {
 
 ResultPage BuildResultPage(db::Connection& conn, const DownloadRequest& request, const ExportContext& context,
                            const ExportProviders& providers, ExportResult* notes) {
+    const standings::EngineRun run; // one page, one look at the file's data version
     ResultPage page;
     page.page.year = context.year;
     page.page.genderDownload = request.genderDownload;

@@ -480,6 +480,7 @@ void addVictories(TeamRow& row, int w, int v) {
 } // namespace
 
 TeamTable ShowTeams(db::Connection& conn, int kind, const Options& o) {
+    const EngineRun run; // every weapon's rows, one look at the data version
     TeamTable t;
     t.kind = kind;
     t.ReportName = TeamReportName(kind, o.WeaponNames);

@@ -120,6 +120,8 @@ const SchoolData* SharedData::school(const std::optional<int>& team) const {
 }
 
 void Engine::check(db::Connection& conn) {
+    if (m_runDepth > 0 && m_checkedInRun && m_conn == &conn && m_generation == conn.generation()) return;
+    m_checkedInRun = m_runDepth > 0;
     // Commits of another connection (another program, a test's second connection) change the data
     // version of this one; commits of this one its generation.
     if (!m_versionHandle || m_versionHandle != conn.handle()) {
@@ -165,6 +167,14 @@ void Engine::forget() {
 Engine& TheEngine() {
     static Engine engine;
     return engine;
+}
+
+EngineRun::EngineRun() {
+    if (TheEngine().m_runDepth++ == 0) TheEngine().m_checkedInRun = false;
+}
+
+EngineRun::~EngineRun() {
+    --TheEngine().m_runDepth;
 }
 
 std::vector<FencerTally> TallyFencers(const WeaponData& w, const SharedData& s, int wdRule) {

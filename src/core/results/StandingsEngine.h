@@ -107,7 +107,11 @@ public:
     void forget();
 
 private:
+    friend class EngineRun;
     void check(db::Connection& conn);
+
+    int m_runDepth = 0;          // EngineRuns alive
+    bool m_checkedInRun = false; // the data version was read since the outermost run began
 
     // The data version's statement stays prepared: it runs before every computation.
     db::Statement m_version;
@@ -125,6 +129,17 @@ private:
 
 // The scope of writes to the printouts' scratch tables, which the standings never read.
 constexpr int ScratchTablesScope = 1000;
+
+// One computation of many parts (a result page, a printout, a team table): another connection's
+// changes are looked for once at its start, this connection's commits at every step as always. The
+// data version costs a shared lock of the file, and a dozen of them cost more than the computing.
+class EngineRun {
+public:
+    EngineRun();
+    EngineRun(const EngineRun&) = delete;
+    EngineRun& operator=(const EngineRun&) = delete;
+    ~EngineRun();
+};
 
 // The one engine of the run (the program has one championship open at a time; another connection
 // replaces what was kept).
