@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -252,6 +253,12 @@ int main(int argc, char** argv) {
         const QByteArray bytes = publish::EncodeResultLines(publish::ResultHtmlLines(page),
                                                             publish::Unencodable::CharacterReference);
         const QString path = bench_support::folder()->filePath("ZEVA2025.HTML");
+        // The floor saves the same bouts into a copy of the file, so its saves leave the measure's kept
+        // sections alone as the operator's single save would.
+        const QString copy = bench_support::folder()->filePath("FLOOR2025.mdb");
+        QFile::copy(conn().path(), copy);
+        db::Connection floorConn;
+        floorConn.open(copy);
         int fw = 0;
         compare(
             "save-export", 1.5, repetitions * 3,
@@ -264,7 +271,7 @@ int main(int argc, char** argv) {
             },
             [&] {
                 const int weapon = fw++ % 6;
-                SaveDualResults(conn(), weapon, f.bouts(weapon));
+                SaveDualResults(floorConn, weapon, f.bouts(weapon));
                 QSaveFile file(path);
                 if (file.open(QIODevice::WriteOnly)) {
                     file.write(bytes);
