@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "core/app/ZEVAMain.h"
+#include "core/printing/ResultsReports.h"
 #include "core/publish/ExportRun.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/publish/frmChooseDownload.h"
@@ -224,6 +225,51 @@ private slots:
         QVERIFY(page.contains("First0 Last0"));
         QCOMPARE(shownStartingWith("The override workbook could not be read: the pool grid of"), 1);
         QVERIFY(MessageBoxes::lastText().contains(w.WeaponNames[2]));
+    }
+
+    // The workbook changed while the window is open: the screen follows at the next weapon shown, and
+    // the printout and the download use the file as it is now.
+    void workbookChangedWhileOpen() {
+        placeWorkbook("Override2025.xls");
+        frmShowResults w(nullptr);
+        QVERIFY(column(w.fpResults[0], 1).contains("Ann Arden"));
+        auto printed = [&] {
+            print::ResultsRunPlan plan;
+            plan.weapons = {2};
+            QStringList texts;
+            print::RunResultsPrint(Ctx().DbConn, plan, w.options(), {}, [&](const print::Document& d) {
+                texts << d.texts();
+                return true;
+            });
+            return texts;
+        };
+        auto downloaded = [&] {
+            answerDownload(&frmChooseDownload::rbText);
+            w.bDownload->click();
+            return readAll(m_dir->filePath("ZEVA2025.TXT"));
+        };
+
+        placeWorkbook("");
+        QVERIFY(column(w.fpResults[0], 1).contains("Ann Arden")); // nothing computed yet
+        w.hsReport[0]->setValue(0);
+        w.hsReport[0]->setValue(2);
+        QCOMPARE(w.OverrideList, QString());
+        QVERIFY(!column(w.fpResults[0], 1).contains("Ann Arden"));
+        QVERIFY(column(w.fpResults[0], 1).contains("First0 Last0"));
+        QVERIFY(!printed().contains("Ann Arden"));
+        QVERIFY(!downloaded().contains("Ann Arden"));
+
+        // Put back without the window computing anything: the printout and the file read it again.
+        placeWorkbook("Override2025.xls");
+        QVERIFY(printed().contains("Ann Arden"));
+        QCOMPARE(w.OverrideList, QString("2"));
+        placeWorkbook("");
+        QVERIFY(!downloaded().contains("Ann Arden"));
+        placeWorkbook("Override2025.xls");
+        QVERIFY(downloaded().contains("Ann Arden"));
+        w.hsReport[0]->setValue(0);
+        w.hsReport[0]->setValue(2);
+        QVERIFY(column(w.fpResults[0], 1).contains("Ann Arden"));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "core/app/HtmlNames.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 std::array<HtmlEntityRow, 57> HtmlEntities;
 
@@ -37,6 +38,10 @@ QString ToHtmlName(QString Text, bool SwapNames) {
         const int p = result.indexOf(QLatin1Char(','));
         if (p >= 0) result = trimBlanks(result.mid(p + 1)) + QLatin1Char(' ') + trimBlanks(result.left(p));
     }
+    // Most names hold none of the table's letters (U+00C0 to U+00FD): nothing to replace.
+    const bool accented = std::any_of(result.cbegin(), result.cend(),
+                                      [](QChar c) { return c.unicode() >= 0xC0 && c.unicode() <= 0xFD; });
+    if (!accented) return result;
     for (const auto& row : HtmlEntities)
         result.replace(row.letter, row.entity);
     return result;

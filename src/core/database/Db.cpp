@@ -249,6 +249,40 @@ QVariant Statement::value(int i) const {
 
 // ---- Connection ----
 
+namespace {
+std::atomic<quint64> g_generations{0};
+}
+
+int Connection::onCommit(void* self) {
+    auto* c = static_cast<Connection*>(self);
+    const quint64 g = ++g_generations;
+    if (c->m_scope < 0) {
+        c->m_generation = g;
+        return 0;
+    }
+    for (auto& [scope, gen] : c->m_scopeGenerations)
+        if (scope == c->m_scope) {
+            gen = g;
+            return 0;
+        }
+    c->m_scopeGenerations.emplace_back(c->m_scope, g);
+    return 0; // the commit goes ahead
+}
+
+quint64 Connection::scopeGeneration(int scope) const {
+    for (const auto& [s, gen] : m_scopeGenerations)
+        if (s == scope) return gen;
+    return 0;
+}
+
+WriteScope::WriteScope(Connection& conn, int scope) : m_conn(conn), m_previous(conn.m_scope) {
+    m_conn.m_scope = scope;
+}
+
+WriteScope::~WriteScope() {
+    m_conn.m_scope = m_previous;
+}
+
 Connection::~Connection() {
     close();
 }
@@ -279,6 +313,9 @@ void Connection::open(const QString& path, OpenMode mode) {
         m_device = quint64(st.st_dev);
         m_inode = quint64(st.st_ino);
     }
+    m_generation = ++g_generations;
+    m_scopeGenerations.clear();
+    sqlite3_commit_hook(m_db, &Connection::onCommit, this);
     sqlite3_extended_result_codes(m_db, 0);
     // A lock held by another program is waited for, so neither the open nor a save fails at once.
     sqlite3_busy_timeout(m_db, g_busyTimeoutMs);
@@ -300,6 +337,8 @@ void Connection::close() noexcept {
         m_db = nullptr;
     }
     m_path.clear();
+    m_generation = ++g_generations;
+    m_scopeGenerations.clear();
     m_openError.clear();
     m_openErrorCode = 0;
     m_device = 0;

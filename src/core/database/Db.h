@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -146,14 +147,42 @@ public:
     // put a new file there); every write that starts a transaction checks it first.
     void requireSameFile() const;
 
+    // Every commit through this connection (a transaction or a single writing statement) and every
+    // open take a fresh number from one counter of the whole run, so a cache keyed by these numbers
+    // never takes one file, or one state of it, for another. generation() is the last commit made
+    // outside a WriteScope (or the open); scopeGeneration(s) the last commit inside WriteScope s, 0
+    // when there was none.
+    quint64 generation() const { return m_generation; }
+    quint64 scopeGeneration(int scope) const;
+
 private:
+    friend class WriteScope;
+    static int onCommit(void* self);
+
     sqlite3* m_db = nullptr;
+    quint64 m_generation = 0;
+    int m_scope = -1;
+    std::vector<std::pair<int, quint64>> m_scopeGenerations;
     QString m_path;
     QString m_openError; // set when the file turned out not to be a database
     int m_openErrorCode = 0;
     // The identity of the file opened (device and inode); 0 when unknown.
     quint64 m_device = 0;
     quint64 m_inode = 0;
+};
+
+// Declares that the commits made while it lives change only the rows of one part of the file (the
+// standings use the weapon): they bump that part's generation instead of the connection's.
+class WriteScope {
+public:
+    WriteScope(Connection& conn, int scope);
+    WriteScope(const WriteScope&) = delete;
+    WriteScope& operator=(const WriteScope&) = delete;
+    ~WriteScope();
+
+private:
+    Connection& m_conn;
+    int m_previous;
 };
 
 // Begins on construction; rolls back on destruction unless commit() succeeded.

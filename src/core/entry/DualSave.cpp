@@ -23,6 +23,8 @@ DualMatchupSave DualSaveRows(const DualMatchupView& view) {
 }
 
 void SaveDualResults(db::Connection& conn, int weapon, const DualMatchupSave& bouts) {
+    // Only this weapon's results change: the standings keep the other weapons' rows.
+    db::WriteScope scope(conn, weapon);
     db::Transaction t(conn);
     auto del = conn.prepare("DELETE FROM Results WHERE Weapon=?1 AND ((FencerNumber=?2 AND Opponent=?3) OR "
                             "(FencerNumber=?3 AND Opponent=?2))");

@@ -2,6 +2,9 @@
 
 #include "core/app/InputRefused.h"
 #include "core/database/Schema.h"
+#include "core/results/StandingsEngine.h"
+
+#include <algorithm>
 
 namespace finalfour {
 
@@ -10,6 +13,15 @@ namespace {
 QString displayName(const char* roster, const char* teams) {
     return FirstLastNameSql(QLatin1String(roster)) +
            QStringLiteral(" || ' (' || trim(ifnull(%1.Abbreviation,'')) || ')'").arg(QLatin1String(teams));
+}
+// SQLite's trim(): blanks only.
+QString sqlTrim(const QString& s) {
+    qsizetype a = 0, b = s.size();
+    while (a < b && s[a] == QLatin1Char(' '))
+        ++a;
+    while (b > a && s[b - 1] == QLatin1Char(' '))
+        --b;
+    return s.mid(a, b - a);
 }
 } // namespace
 
@@ -28,25 +40,25 @@ std::vector<StandingRow> LoadStandings(db::Connection& conn, int weapon, int wdR
                   "ORDER BY Roster.LName COLLATE NOCASE, Roster.FName COLLATE NOCASE")
                   .arg(displayName("Roster", "Teams"));
     } else {
-        sql =
-            QStringLiteral(
-                "SELECT Roster.FencerNumber AS FencerNumber, %1 AS Name, -SUM(Results.Victory) AS V, "
-                "(1.0 * -SUM(Results.Victory)) / max(COUNT(*), 1) AS VPct, SUM(Results.Touches) AS TS, "
-                "SUM(RE1.Touches) AS TR "
-                "FROM Results "
-                "INNER JOIN Results AS RE1 ON RE1.Weapon = Results.Weapon "
-                "AND RE1.FencerNumber = Results.Opponent AND RE1.Opponent = Results.FencerNumber "
-                "INNER JOIN Roster ON Roster.Weapon = Results.Weapon AND Roster.FencerNumber = "
-                "Results.FencerNumber "
-                "INNER JOIN Teams ON Teams.Team = Roster.Team "
-                "INNER JOIN Roster AS RO1 ON RO1.Weapon = RE1.Weapon AND RO1.FencerNumber = RE1.FencerNumber "
-                "WHERE Results.Weapon = ? AND RO1.Excluded = 0 AND Roster.Excluded = 0 %2"
-                "GROUP BY Roster.Weapon, Roster.FencerNumber, Roster.LName, Roster.FName, Teams.Abbreviation "
-                "ORDER BY V DESC, VPct DESC, TS - TR DESC, TS DESC, Roster.LName COLLATE NOCASE, "
-                "Roster.FName COLLATE NOCASE")
-                .arg(displayName("Roster", "Teams"),
-                     (wdRule & 2) ? QStringLiteral("AND (RO1.Injury = 0 OR Roster.Injury <> 0) ")
-                                  : QString());
+        // The standings order without the finalists first: the engine ranks as the results window does.
+        const standings::SharedData& shared = standings::TheEngine().shared(conn);
+        std::vector<standings::FencerTally> ranked =
+            standings::TallyFencers(standings::TheEngine().weapon(conn, weapon), shared, wdRule);
+        std::sort(ranked.begin(), ranked.end(),
+                  [](const auto& a, const auto& b) { return standings::RankedBefore(a, b, false); });
+        std::vector<StandingRow> rows;
+        for (const standings::FencerTally& t : ranked) {
+            StandingRow r;
+            r.fencerNumber = t.fencer->FencerNumber;
+            r.name = sqlTrim(t.fencer->FName) + QLatin1Char(' ') + sqlTrim(t.fencer->LName) +
+                     QStringLiteral(" (") + sqlTrim(t.school->Abbreviation) + QLatin1Char(')');
+            r.victories = t.V;
+            r.victoryRatio = t.VPct;
+            r.touchesScored = t.TS;
+            r.touchesReceived = t.TR;
+            rows.push_back(r);
+        }
+        return rows;
     }
     std::vector<StandingRow> rows;
     db::Statement q = conn.query(sql, {weapon});
@@ -64,6 +76,7 @@ std::vector<StandingRow> LoadStandings(db::Connection& conn, int weapon, int wdR
 }
 
 void SaveSeeding(db::Connection& conn, int weapon, const std::array<int, 4>& seeds) {
+    db::WriteScope scope(conn, weapon); // this weapon's final four and roster flags only
     db::Transaction t(conn);
     conn.exec("DELETE FROM FinalFour WHERE Weapon = ?", {weapon});
     conn.exec("UPDATE Roster SET Advanced = ? WHERE Weapon = ?", {db::yesNo(false), weapon});
@@ -80,6 +93,7 @@ void SaveSeeding(db::Connection& conn, int weapon, const std::array<int, 4>& see
 }
 
 void DeleteSeeding(db::Connection& conn, int weapon) {
+    db::WriteScope scope(conn, weapon); // this weapon's final four and roster flags only
     db::Transaction t(conn);
     conn.exec("DELETE FROM FinalFour WHERE Weapon = ?", {weapon});
     conn.exec("UPDATE Roster SET Advanced = ? WHERE Weapon = ?", {db::yesNo(false), weapon});
@@ -209,6 +223,7 @@ std::optional<QString> CheckBracket(const Bracket& b) {
 
 void SaveBracket(db::Connection& conn, int weapon, const Bracket& b, bool bronzeBout) {
     if (auto problem = CheckBracket(b)) throw InputRefused(*problem);
+    db::WriteScope scope(conn, weapon); // this weapon's final four and roster flags only
     db::Transaction t(conn);
     conn.exec("UPDATE VersionInfo SET BronzeBout = ?", {db::yesNo(bronzeBout)});
     for (int bout : Bouts) {

@@ -259,6 +259,8 @@ PoolSaveRows BuildPoolSaveRows(const PoolPositions& positions, const PoolCells& 
 
 void SavePoolResults(db::Connection& conn, int weapon, const PoolSaveRows& rows) {
     checkPoolRows(rows);
+    // Only this weapon's results change: the standings keep the other weapons' rows.
+    db::WriteScope scope(conn, weapon);
     db::Transaction t(conn);
     db::Statement del = conn.prepare("DELETE FROM Results WHERE Weapon=? AND FencerNumber=? AND Opponent=?");
     for (const auto& [fencer, opponent] : rows.deletes) {

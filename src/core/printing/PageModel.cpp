@@ -1,6 +1,7 @@
 #include "core/printing/PageModel.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -78,14 +79,29 @@ void paintItem(QPainter& painter, const TextBox& t) {
         painter.drawRect(t.rect);
     }
     if (t.text.isEmpty()) return;
-    painter.save();
-    if (t.clip) painter.setClipRect(t.rect, Qt::IntersectClip);
-    painter.setFont(t.font.toQFont());
+    // Every item sets the pen and font it paints with, so only a clip needs the state saved.
+    const QFont font = t.font.toQFont();
+    painter.setFont(font);
     painter.setPen(t.color);
     int flags = int(horizontal(t.align)) | (t.middle ? Qt::AlignVCenter : Qt::AlignTop);
     if (t.wrap) flags |= Qt::TextWordWrap;
+    // Clipping costs more than measuring: only a text wider than its box (a wrapped one: taller) is cut
+    // at the box's edges.
+    bool cut = false;
+    if (t.clip) {
+        if (t.wrap || t.text.contains(QLatin1Char('\n'))) {
+            const QRectF need = painter.boundingRect(QRectF(t.rect), flags, t.text);
+            cut = need.width() > t.rect.width() || need.height() > t.rect.height();
+        } else {
+            cut = QFontMetricsF(font).horizontalAdvance(t.text) > t.rect.width();
+        }
+    }
+    if (cut) {
+        painter.save();
+        painter.setClipRect(t.rect, Qt::IntersectClip);
+    }
     painter.drawText(QRectF(t.rect), flags, t.text);
-    painter.restore();
+    if (cut) painter.restore();
 }
 
 void paintItem(QPainter& painter, const Line& l) {

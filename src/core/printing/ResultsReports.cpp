@@ -1,10 +1,13 @@
 #include "core/printing/ResultsReports.h"
 
 #include "core/printing/Logo.h"
+#include "core/results/StandingsEngine.h"
 
 #include <QFileInfo>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace print {
 
@@ -89,7 +92,9 @@ bool TeamScratchpadRefill(db::Connection& conn, int kind, const standings::Optio
         (workbook ? fromWorkbook : fromDb).push_back(w);
     }
 
-    db::Transaction tx(conn);
+    // Inside a print run the run's transaction holds every refill.
+    std::optional<db::Transaction> tx;
+    if (!conn.inTransaction()) tx.emplace(conn);
     conn.exec("DELETE FROM TeamScratchpad");
     const std::map<int, standings::SchoolPoints> points = standings::ReadSchoolPoints(conn, fromDb, o.WDRule);
     for (const auto& [team, p] : points) {
@@ -131,7 +136,7 @@ bool TeamScratchpadRefill(db::Connection& conn, int kind, const standings::Optio
     const bool showExtras =
         o.WDRule == 1 && conn.scalar("SELECT ifnull(SUM(abs(Extras)), 0) FROM TeamScratchpad").toInt() > 0;
     if (showExtras) conn.exec("UPDATE TeamScratchpad SET Points = Points + ifnull(Extras, 0)");
-    tx.commit();
+    if (tx) tx->commit();
     return showExtras;
 }
 
@@ -209,33 +214,43 @@ Document TeamResults(db::Connection& conn, int kind, const standings::Options& o
 // ---- individual results ----
 
 void ResultsScratchpadRefill(db::Connection& conn, const standings::Options& o) {
-    db::Transaction tx(conn);
+    std::optional<db::Transaction> tx;
+    if (!conn.inTransaction()) tx.emplace(conn);
     conn.exec("DELETE FROM ResultsScratchpad");
-    const QString insert = QStringLiteral("INSERT INTO ResultsScratchpad (Weapon, FencerNumber, Name, "
-                                          "MediumTeamName, V, Pct, Ind, TS, TR, RankOrder) "
-                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    db::Statement insert = conn.prepare("INSERT INTO ResultsScratchpad (Weapon, FencerNumber, Name, "
+                                        "MediumTeamName, V, Pct, Ind, TS, TR, RankOrder) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    auto add = [&](const db::Params& values) {
+        insert.reset();
+        insert.bindAll(values);
+        insert.exec();
+    };
+    // Rows go in in the standings' order, so the report's rows that share a place keep it.
+    const standings::SharedData& shared = standings::TheEngine().shared(conn);
     for (int w = 0; w < 6; ++w) {
         if (standings::isWorkbookWeapon(o, w)) {
-            for (const standings::WorkbookStandingRow& row : o.workbookStandings.at(w))
-                conn.exec(insert, {w, 0, row.FName + QLatin1Char(' ') + row.LName,
-                                   nullIfEmpty(row.MediumTeamName), row.V, row.VPct, row.Ind, row.TS, row.TR,
-                                   1000.0 - standings::PlaceNumber(row.Pl)});
+            std::vector<standings::WorkbookStandingRow> rows = o.workbookStandings.at(w);
+            std::stable_sort(rows.begin(), rows.end(), standings::WorkbookBefore);
+            for (const standings::WorkbookStandingRow& row : rows)
+                add({w, 0, row.FName + QLatin1Char(' ') + row.LName, nullIfEmpty(row.MediumTeamName), row.V,
+                     row.VPct, row.Ind, row.TS, row.TR, 1000.0 - standings::PlaceNumber(row.Pl)});
             continue;
         }
         // The standings' own count of bouts: the same exclusion and injury rules.
-        db::Statement q = conn.query(standings::RankingStatement(o.WDRule), {w});
-        while (q.next()) {
-            const int v = q.integer("V"), bouts = q.integer("Bouts");
-            const int ts = q.integer("TS"), tr = q.integer("TR");
+        std::vector<standings::FencerTally> ranked =
+            standings::TallyFencers(standings::TheEngine().weapon(conn, w), shared, o.WDRule);
+        std::sort(ranked.begin(), ranked.end(),
+                  [](const auto& a, const auto& b) { return standings::RankedBefore(a, b, true); });
+        for (const standings::FencerTally& t : ranked) {
+            const int v = t.V, bouts = t.Bouts, ts = t.TS, tr = t.TR;
             const double pct = std::floor(1000.0 * v / (bouts > 0 ? bouts : 10000) + 0.5) / 1000.0;
             const double rankOrder =
                 1e10 * v + 1e6 * std::floor(1000.0 * pct + 0.5) + 1000.0 * (ts - tr) + ts;
-            conn.exec(insert,
-                      {w, q.integer("FencerNumber"), q.text("FName") + QLatin1Char(' ') + q.text("LName"),
-                       nullIfEmpty(q.text("MediumTeamName")), v, pct, ts - tr, ts, tr, rankOrder});
+            add({w, t.fencer->FencerNumber, t.fencer->FName + QLatin1Char(' ') + t.fencer->LName,
+                 nullIfEmpty(t.school->MediumTeamName), v, pct, ts - tr, ts, tr, rankOrder});
         }
     }
-    tx.commit();
+    if (tx) tx->commit();
 }
 
 namespace {
@@ -479,9 +494,12 @@ IndividualStep IndividualResults(db::Connection& conn, int w, const standings::O
     const QString plus = step.hasFinalFour && !fromWorkbook ? QStringLiteral("+ 4 ") : QString();
     const ReportData data = ReportData::fromQuery(
         conn,
-        QStringLiteral("SELECT Weapon, Rank %1AS Place, FencerNumber, Name, MediumTeamName, V, "
-                       "printf('%.3f', Pct) AS PctV, iif(Ind >= 0, '+', '') || Ind AS Indic, TS, TR "
-                       "FROM ResultsRanked WHERE Weapon = ? ORDER BY 2, 3, 4")
+        // ResultsRanked's places; rows that share one in the order the refill wrote them (the standings').
+        QStringLiteral("SELECT Weapon, (SELECT COUNT(RR1.FencerNumber) + 1 FROM ResultsScratchpad RR1 "
+                       "WHERE RR1.Weapon = S.Weapon AND S.RankOrder < RR1.RankOrder) %1AS Place, "
+                       "FencerNumber, Name, MediumTeamName, V, printf('%.3f', Pct) AS PctV, "
+                       "iif(Ind >= 0, '+', '') || Ind AS Indic, TS, TR "
+                       "FROM ResultsScratchpad S WHERE Weapon = ? ORDER BY 2, S.rowid")
             .arg(plus),
         {w});
     step.doc = runBandedReport(
@@ -559,24 +577,34 @@ QString RunResultsPrint(db::Connection& conn, const ResultsRunPlan& plan, const 
                         const ResultsReportSettings& s, const std::function<bool(const Document&)>& print,
                         bool* ok) {
     if (ok) *ok = true;
+    // One transaction refills the scratch tables for the whole run (one disk sync, not one per
+    // statement); the standings do not read them, so their kept rows stay.
+    db::WriteScope scratch(conn, standings::ScratchTablesScope);
+    const standings::EngineRun run;
+    db::Transaction tx(conn);
+    auto finish = [&](const QString& title) {
+        tx.commit();
+        return title;
+    };
     auto hand = [&](const Document& doc) {
         if (print(doc)) return true;
         if (ok) *ok = false;
         return false;
     };
     for (int kind = 0; kind < 3; ++kind)
-        if (plan.teams[size_t(kind)] && !hand(TeamResults(conn, kind, o, s))) return QString();
-    if (plan.weapons.empty()) return QString();
+        if (plan.teams[size_t(kind)] && !hand(TeamResults(conn, kind, o, s))) return finish(QString());
+    if (plan.weapons.empty()) return finish(QString());
     ResultsScratchpadRefill(conn, o);
     QString title;
     for (int w : plan.weapons) {
         if (w < 0 || w > 5) continue;
         const IndividualStep step = IndividualResults(conn, w, o, s);
         title = step.ReportTitle;
-        if (plan.printIndividual && !hand(step.doc)) return title;
-        if (plan.grids && !o.WeaponOverride[size_t(w)] && !hand(DoGrid(conn, w, title, o, s))) return title;
+        if (plan.printIndividual && !hand(step.doc)) return finish(title);
+        if (plan.grids && !o.WeaponOverride[size_t(w)] && !hand(DoGrid(conn, w, title, o, s)))
+            return finish(title);
     }
-    return title;
+    return finish(title);
 }
 
 } // namespace print

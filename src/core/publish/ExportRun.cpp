@@ -6,8 +6,10 @@
 #include "core/publish/ResultHtml.h"
 #include "core/publish/ResultText.h"
 #include "core/results/BoutTable.h"
+#include "core/results/StandingsEngine.h"
 
 #include <QDir>
+#include <algorithm>
 #include <exception>
 
 namespace publish {
@@ -59,13 +61,18 @@ TeamRowValues TeamValues(const standings::TeamRow& row, bool magic) {
 }
 
 QStringList InjuredFencers(db::Connection& conn, int weapon) {
+    // From the roster the standings engine read: no statement of its own.
+    const standings::SharedData& shared = standings::TheEngine().shared(conn);
+    const standings::WeaponData& w = standings::TheEngine().weapon(conn, weapon);
+    std::vector<const standings::FencerData*> injured;
+    for (const standings::FencerData& f : w.roster)
+        if (f.Injury && shared.school(f.Team)) injured.push_back(&f);
+    std::sort(injured.begin(), injured.end(),
+              [](const auto* a, const auto* b) { return standings::NameBefore(*a, *b); });
     QStringList out;
-    auto q = conn.query("SELECT Roster.LName, Roster.FName, Teams.Abbreviation FROM Teams INNER JOIN Roster "
-                        "ON Teams.Team = Roster.Team WHERE Roster.Injury <> 0 AND Roster.Weapon = ? "
-                        "ORDER BY Roster.LName COLLATE NOCASE, Roster.FName COLLATE NOCASE",
-                        {weapon});
-    while (q.next())
-        out << (q.text(1).trimmed() + " " + q.text(0).trimmed()).trimmed() + " (" + q.text(2) + ")";
+    for (const standings::FencerData* f : injured)
+        out << (f->FName.trimmed() + " " + f->LName.trimmed()).trimmed() + " (" +
+                   shared.school(f->Team)->Abbreviation + ")";
     return out;
 }
 
@@ -83,6 +90,7 @@ std::array<QString, 6> weaponAbbreviations(db::Connection& conn) {
 
 ResultPage BuildResultPage(db::Connection& conn, const DownloadRequest& request, const ExportContext& context,
                            const ExportProviders& providers, ExportResult* notes) {
+    const standings::EngineRun run; // one page, one look at the file's data version
     ResultPage page;
     page.page.year = context.year;
     page.page.genderDownload = request.genderDownload;

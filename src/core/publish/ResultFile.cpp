@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 
 namespace publish {
@@ -29,22 +30,54 @@ bool isControl(char32_t cp) {
 } // namespace
 
 QByteArray EncodeResultLines(const QStringList& lines, Unencodable unencodable) {
-    QByteArray out;
+    qsizetype size = 0;
+    for (const QString& line : lines)
+        size += line.size() + 2;
+    // One byte per character in nearly every case: written straight into a buffer of that size, which
+    // grows only for a character reference.
+    QByteArray out(size, Qt::Uninitialized);
+    char* o = out.data();
+    auto room = [&](qsizetype more) {
+        const qsizetype at = o - out.data();
+        if (at + more > out.size()) {
+            out.resize(std::max(out.size() * 2, at + more));
+            o = out.data() + at;
+        }
+    };
     for (const QString& line : lines) {
-        for (char32_t cp : line.toUcs4()) {
+        const QChar* p = line.constData();
+        const QChar* const end = p + line.size();
+        room(line.size() + 2);
+        while (p != end) {
+            const char16_t u = p->unicode();
+            ++p;
             // A control character stored in a name would break a line or cut the file: the only ones
             // written are the line ends below.
-            if (isControl(cp))
-                out += ' ';
-            else if (auto b = toCp1252(cp))
-                out += *b;
-            else if (unencodable == Unencodable::CharacterReference)
-                out += "&#" + QByteArray::number(quint32(cp)) + ";";
-            else
-                out += '?';
+            if (u < 0x80) {
+                *o++ = u < 0x20 || u == 0x7F ? ' ' : char(u);
+                continue;
+            }
+            char32_t cp = u;
+            if (QChar::isHighSurrogate(u) && p != end && p->isLowSurrogate()) {
+                cp = QChar::surrogateToUcs4(u, p->unicode());
+                ++p;
+            }
+            if (isControl(cp)) {
+                *o++ = ' ';
+            } else if (auto b = toCp1252(cp)) {
+                *o++ = *b;
+            } else if (unencodable == Unencodable::CharacterReference) {
+                const QByteArray ref = "&#" + QByteArray::number(quint32(cp)) + ";";
+                room(ref.size() + (end - p) + 2);
+                o = std::copy(ref.begin(), ref.end(), o);
+            } else {
+                *o++ = '?';
+            }
         }
-        out += "\r\n";
+        *o++ = '\r';
+        *o++ = '\n';
     }
+    out.truncate(o - out.data());
     return out;
 }
 

@@ -322,24 +322,40 @@ void gridRowStart(QStringList& out, const QString& S, const QString& school, con
 QStringList PoolGridLines(const bouttable::BoutTable& t) {
     using namespace bouttable;
     QStringList out;
+    out.reserve(24 * 30 + 40);
     gridStart(out, 24);
+    // Each cell's line built in place: a page of six grids has some four thousand of them.
+    QString line;
+    auto cell = [&](QLatin1String start, const QString& text, QLatin1String end) {
+        line.clear();
+        line.reserve(start.size() + text.size() + end.size());
+        line += start;
+        line += text;
+        line += end;
+        out << line;
+    };
     for (int c = 1; c <= 24; ++c) {
         const bool last = c == 24;
-        const QString S = last ? "b" : "";
-        gridRowStart(out, S, t.at(c, SchoolColumn), t.at(c, NameColumn), QString::number(c));
+        gridRowStart(out, last ? QStringLiteral("b") : QString(), t.at(c, SchoolColumn), t.at(c, NameColumn),
+                     QString::number(c));
         for (int k = 1; k <= 24; ++k) {
-            if (k == c)
-                out << "  <td class=fill" + S + ">&nbsp;</td>";
-            else
-                out << "  <td class=grid" + (k == 24 ? QString("smb") : S) + ">" +
-                           orNbsp(HtmlEscape(t.at(c, FirstBoutColumn + k - 1))) + "</td>";
+            if (k == c) {
+                out << (last ? QStringLiteral("  <td class=fillb>&nbsp;</td>")
+                             : QStringLiteral("  <td class=fill>&nbsp;</td>"));
+                continue;
+            }
+            const QLatin1String start = k == 24 ? QLatin1String("  <td class=gridsmb>")
+                                        : last  ? QLatin1String("  <td class=gridb>")
+                                                : QLatin1String("  <td class=grid>");
+            cell(start, orNbsp(HtmlEscape(t.at(c, FirstBoutColumn + k - 1))), QLatin1String("</td>"));
         }
-        const QString totals = last ? "gridrjbb" : "gridrj";
+        const QLatin1String totals =
+            last ? QLatin1String("  <td class=gridrjbb>") : QLatin1String("  <td class=gridrj>");
         for (int col : {VColumn, TSColumn, TRColumn})
-            out << "  <td class=" + totals + ">" + HtmlEscape(t.at(c, col)) + "&nbsp;</td>";
-        out << "  <td class=" + QString(last ? "gridrjbrb" : "gridrjb") + ">" +
-                   HtmlEscape(t.at(c, IndColumn)) + "&nbsp;</td>";
-        out << " </tr>";
+            cell(totals, HtmlEscape(t.at(c, col)), QLatin1String("&nbsp;</td>"));
+        cell(last ? QLatin1String("  <td class=gridrjbrb>") : QLatin1String("  <td class=gridrjb>"),
+             HtmlEscape(t.at(c, IndColumn)), QLatin1String("&nbsp;</td>"));
+        out << QStringLiteral(" </tr>");
     }
     gridEnd(out, 24);
     return out;
@@ -394,41 +410,72 @@ QStringList WorkbookGridLines(const WorkbookGrid& g) {
     return out;
 }
 
+namespace {
+// The lines of one section of the page.
+QStringList SectionHtmlLines(const Section& s, const PageValues& p) {
+    QStringList out;
+    out << "<p><![if !supportEmptyParas]><![endif]><o:p></o:p></p>"
+        << "<HR>";
+    const QString heading = ToHtmlName(HtmlEscape(s.reportName.toUpper()), true);
+    const QString round = s.lastRound.isEmpty() ? QString() : " - " + HtmlEscape(s.lastRound);
+    out << "<h2><A NAME=\"" + HtmlEscape(s.team ? QString("TM") : s.abbreviation) + "\">" + heading + round +
+               "</A></h2>";
+    out << "";
+    const bool summary = !s.team && !s.finalFourSummary.isEmpty();
+    if (summary) out << HtmlBracketLines(s.finalFour, p.bronzeBout);
+    const int n = s.rowCount();
+    if (s.team) {
+        teamTableHead(out, p.wdRule);
+        for (int r = 1; r <= n; ++r)
+            teamRow(out, s.teamRows[r - 1], r, r == n, p.wdRule);
+    } else {
+        weaponTableHead(out);
+        for (int r = 1; r <= n; ++r)
+            weaponRow(out, s.rows[r - 1], r, r == n || (summary && r == 4));
+    }
+    out << "</table>"
+        << "";
+    if (!s.team) {
+        injuryNote(out, s.injured);
+        if (p.gridFlag) {
+            if (s.workbookGrid)
+                out << WorkbookGridLines(*s.workbookGrid);
+            else if (s.boutTable)
+                out << PoolGridLines(*s.boutTable);
+        }
+    }
+    return out;
+}
+} // namespace
+
 QStringList ResultHtmlLines(const ResultPage& page) {
     const PageValues& p = page.page;
     QStringList out;
     pageStart(out, p);
-    for (const Section& s : page.sections) {
-        out << "<p><![if !supportEmptyParas]><![endif]><o:p></o:p></p>"
-            << "<HR>";
-        const QString heading = ToHtmlName(HtmlEscape(s.reportName.toUpper()), true);
-        const QString round = s.lastRound.isEmpty() ? QString() : " - " + HtmlEscape(s.lastRound);
-        out << "<h2><A NAME=\"" + HtmlEscape(s.team ? QString("TM") : s.abbreviation) + "\">" + heading +
-                   round + "</A></h2>";
-        out << "";
-        const bool summary = !s.team && !s.finalFourSummary.isEmpty();
-        if (summary) out << HtmlBracketLines(s.finalFour, p.bronzeBout);
-        const int n = s.rowCount();
-        if (s.team) {
-            teamTableHead(out, p.wdRule);
-            for (int r = 1; r <= n; ++r)
-                teamRow(out, s.teamRows[r - 1], r, r == n, p.wdRule);
-        } else {
-            weaponTableHead(out);
-            for (int r = 1; r <= n; ++r)
-                weaponRow(out, s.rows[r - 1], r, r == n || (summary && r == 4));
+    // A section's lines depend on its values and the page's flags alone; a section that did not change
+    // since the last page (the weapons an export after a save did not touch) takes its lines again.
+    struct KeptSection {
+        Section section;
+        int wdRule = 0;
+        bool bronzeBout = false, gridFlag = false;
+        QStringList lines;
+    };
+    static std::vector<KeptSection> kept;
+    if (kept.size() < page.sections.size()) kept.resize(page.sections.size());
+    for (size_t i = 0; i < page.sections.size(); ++i) {
+        const Section& s = page.sections[i];
+        KeptSection& k = kept[i];
+        if (!k.lines.isEmpty() && k.wdRule == p.wdRule && k.bronzeBout == p.bronzeBout &&
+            k.gridFlag == p.gridFlag && k.section == s) {
+            out << k.lines;
+            continue;
         }
-        out << "</table>"
-            << "";
-        if (!s.team) {
-            injuryNote(out, s.injured);
-            if (p.gridFlag) {
-                if (s.workbookGrid)
-                    out << WorkbookGridLines(*s.workbookGrid);
-                else if (s.boutTable)
-                    out << PoolGridLines(*s.boutTable);
-            }
-        }
+        k.lines = SectionHtmlLines(s, p);
+        k.section = s;
+        k.wdRule = p.wdRule;
+        k.bronzeBout = p.bronzeBout;
+        k.gridFlag = p.gridFlag;
+        out << k.lines;
     }
     pageEnd(out);
     return out;

@@ -23,6 +23,7 @@ struct IndividualRowValues {
     double pct = 0;
     int ts = 0;
     int tr = 0;
+    bool operator==(const IndividualRowValues&) const = default;
 };
 
 struct TeamRowValues {
@@ -31,6 +32,7 @@ struct TeamRowValues {
     QString total;
     std::array<QString, 6> weapon{}; // MS, MF, ME, WS, WF, WE
     QString xtr;
+    bool operator==(const TeamRowValues&) const = default;
 };
 
 // A weapon's pool grid as the override workbook's sheet "Grid<w>" gives it.
@@ -40,11 +42,13 @@ struct WorkbookGridRow {
     QString fnum;
     std::array<std::optional<QString>, 25> c{}; // C01 to C25; no value for an empty cell
     QString v, ts, tr;
+    bool operator==(const WorkbookGridRow&) const = default;
 };
 
 struct WorkbookGrid {
     int count = 0; // the sheet's non-empty FNUM cells
     std::vector<WorkbookGridRow> rows;
+    bool operator==(const WorkbookGrid&) const = default;
 };
 
 struct Section {
@@ -65,6 +69,7 @@ struct Section {
     std::optional<WorkbookGrid> workbookGrid;
 
     int rowCount() const { return int(team ? teamRows.size() : rows.size()); }
+    bool operator==(const Section&) const = default;
 };
 
 struct PageValues {

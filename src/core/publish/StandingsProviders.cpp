@@ -86,8 +86,10 @@ ExportProviders LoadingStandingsProviders(db::Connection& conn, const QString& d
             standings::Options loaded = standings::optionsFromContext(conn);
             const bool marked = std::any_of(loaded.WeaponOverride.begin(), loaded.WeaponOverride.end(),
                                             [](bool b) { return b; });
+            // Without a marked weapon there are no workbook rows to check against the schools.
             const std::vector<WorkbookNotice> notices =
-                loadWorkbookInto(loaded, marked ? workbook->get() : nullptr, SchoolNumbers(conn));
+                marked ? loadWorkbookInto(loaded, workbook->get(), SchoolNumbers(conn))
+                       : loadWorkbookInto(loaded, nullptr, {});
             *o = std::move(loaded);
             if (tell && !notices.empty()) tell(notices);
         }

@@ -1,7 +1,8 @@
 #include "core/results/BoutTable.h"
 
-#include "core/database/Schema.h"
+#include "core/results/StandingsEngine.h"
 
+#include <algorithm>
 #include <map>
 
 namespace bouttable {
@@ -41,14 +42,28 @@ struct MedalBout {
     bool has(int f) const { return top == f || bottom == f; }
 };
 
-std::map<int, MedalBout> loadMedalBouts(db::Connection& conn, int weapon) {
+std::map<int, MedalBout> medalBoutsOf(const standings::WeaponData& w) {
     std::map<int, MedalBout> bouts;
-    auto q = conn.query("SELECT Bout, TopFencer, BottomFencer, Winner FROM FinalFour WHERE Weapon = ? AND "
-                        "Bout IN (10, 11)",
-                        {weapon});
-    while (q.next())
-        bouts[q.integer(0)] = {q.integer(1, -1), q.integer(2, -1), q.integer(3, 99)};
+    for (const auto& b : w.finalFour)
+        if (b.Bout == 10 || b.Bout == 11)
+            bouts[b.Bout] = {b.TopFencer.value_or(-1), b.BottomFencer.value_or(-1), b.Winner.value_or(99)};
     return bouts;
+}
+
+// SQLite's trim(): blanks only.
+QString trimBlanks(const QString& s) {
+    qsizetype a = 0, b = s.size();
+    while (a < b && s[a] == QLatin1Char(' '))
+        ++a;
+    while (b > a && s[b - 1] == QLatin1Char(' '))
+        --b;
+    return s.mid(a, b - a);
+}
+
+// Group, then subgroup, an empty one first: the order the grid's rows and bouts are filled in.
+bool drawnBefore(const standings::FencerData* a, const standings::FencerData* b) {
+    if (a->Group != b->Group) return a->Group < b->Group;
+    return a->Subgroup < b->Subgroup;
 }
 
 QString finalistPlace(const std::map<int, MedalBout>& bouts, int fencer, bool bronzeBout) {
@@ -65,8 +80,39 @@ QString finalistPlace(const std::map<int, MedalBout>& bouts, int fencer, bool br
 
 } // namespace
 
+namespace {
+// What a bout table was filled from: the rows read, the places given and the two choices.
+struct GridKey {
+    quint64 data = 0, shared = 0;
+    bool useAbbreviation = false, bronzeBout = false;
+    std::vector<std::pair<QString, QString>> places;
+    bool operator==(const GridKey&) const = default;
+};
+BoutTable fill(const standings::WeaponData& w, const standings::SharedData& shared, bool useAbbreviation,
+               const standings::IndividualStandings& standings, bool bronzeBout);
+} // namespace
+
 BoutTable FillGrid(db::Connection& conn, int weapon, bool useAbbreviation,
                    const standings::IndividualStandings& standings, bool bronzeBout) {
+    // Kept by weapon while nothing it was filled from changed: an export after a save fills the
+    // saved weapon's table alone.
+    static std::map<int, std::pair<GridKey, BoutTable>> kept;
+    const standings::SharedData& shared = standings::TheEngine().shared(conn);
+    const standings::WeaponData& w = standings::TheEngine().weapon(conn, weapon);
+    GridKey key{w.serial, shared.serial, useAbbreviation, bronzeBout, {}};
+    key.places.reserve(standings.rows.size());
+    for (const auto& row : standings.rows)
+        key.places.emplace_back(row.FencerNumber, row.Place);
+    auto it = kept.find(weapon);
+    if (it != kept.end() && it->second.first == key) return it->second.second;
+    BoutTable t = fill(w, shared, useAbbreviation, standings, bronzeBout);
+    kept.insert_or_assign(weapon, std::make_pair(std::move(key), t));
+    return t;
+}
+
+namespace {
+BoutTable fill(const standings::WeaponData& w, const standings::SharedData& shared, bool useAbbreviation,
+               const standings::IndividualStandings& standings, bool bronzeBout) {
     BoutTable t;
     for (int r = 1; r <= 24; ++r)
         t.cells[r][NumberColumn] = QString::number(r);
@@ -77,33 +123,32 @@ BoutTable FillGrid(db::Connection& conn, int weapon, bool useAbbreviation,
     };
     std::array<Tally, Rows + 1> tally{};
 
-    const auto medalBouts = loadMedalBouts(conn, weapon);
+    const auto medalBouts = medalBoutsOf(w);
 
     // Standings places by fencer number, the tie mark dropped: tied fencers share the number.
     std::map<QString, QString> standingsPlace;
     for (const auto& row : standings.rows)
         if (!row.FencerNumber.isEmpty()) standingsPlace[row.FencerNumber] = QString(row.Place).remove('T');
 
-    auto roster = conn.query(
-        QStringLiteral("SELECT r.FencerNumber, trim(%2), %1, r.\"Group\", r.Subgroup, r.Excluded, r.Advanced "
-                       "FROM Roster r INNER JOIN Teams t ON r.Team = t.Team WHERE r.Weapon = ? "
-                       "ORDER BY r.\"Group\", r.Subgroup")
-            .arg(QLatin1String(useAbbreviation ? "t.Abbreviation" : "t.MediumTeamName"),
-                 FirstLastNameSql("r")),
-        {weapon});
-    while (roster.next()) {
-        const int fencer = roster.integer(0);
-        const int r = rowOf(roster.integer(3, 99), roster.integer(4, 99));
+    std::vector<const standings::FencerData*> drawn;
+    for (const auto& f : w.roster)
+        if (shared.school(f.Team)) drawn.push_back(&f);
+    std::stable_sort(drawn.begin(), drawn.end(), drawnBefore);
+    std::vector<std::pair<const standings::FencerData*, const standings::ResultData*>> bouts;
+    for (const standings::FencerData* f : drawn) {
+        const int fencer = f->FencerNumber;
+        const int r = rowOf(f->Group.value_or(99), f->Subgroup.value_or(99));
         if (r == 0) continue;
         t.cells[r][FencerNumberColumn] = QString::number(fencer);
-        if (roster.yesNo(5)) {
+        if (f->Excluded) {
             tally[r].excluded = true;
             t.cells[r][NameColumn] = "FENCER EXCLUDED";
             continue;
         }
-        t.cells[r][NameColumn] = roster.text(1);
-        t.cells[r][SchoolColumn] = roster.text(2);
-        if (roster.yesNo(6)) {
+        const standings::SchoolData* school = shared.school(f->Team);
+        t.cells[r][NameColumn] = trimBlanks(trimBlanks(f->FName) + QLatin1Char(' ') + trimBlanks(f->LName));
+        t.cells[r][SchoolColumn] = useAbbreviation ? school->Abbreviation : school->MediumTeamName;
+        if (f->Advanced != 0) {
             t.cells[r][PlaceColumn] = finalistPlace(medalBouts, fencer, bronzeBout);
         } else if (auto it = standingsPlace.find(QString::number(fencer)); it != standingsPlace.end()) {
             bool ok = false;
@@ -112,18 +157,19 @@ BoutTable FillGrid(db::Connection& conn, int weapon, bool useAbbreviation,
             t.cells[r][PlaceColumn] = ok ? QString::number(place) : it->second;
         }
 
-        auto bouts =
-            conn.query("SELECT o.\"Group\", o.Subgroup, o.Excluded, res.Victory, res.Touches "
-                       "FROM Results res INNER JOIN Roster o ON o.Weapon = res.Weapon "
-                       "AND o.FencerNumber = res.Opponent "
-                       "WHERE res.Weapon = ? AND res.FencerNumber = ? ORDER BY o.\"Group\", o.Subgroup",
-                       {weapon, fencer});
-        while (bouts.next()) {
-            if (bouts.yesNo(2)) continue;
-            const int opponentRow = rowOf(bouts.integer(0, 99), bouts.integer(1, 99));
+        bouts.clear();
+        for (const auto& res : w.results) {
+            if (res.FencerNumber != fencer) continue;
+            if (const standings::FencerData* o = w.fencer(res.Opponent)) bouts.emplace_back(o, &res);
+        }
+        std::stable_sort(bouts.begin(), bouts.end(),
+                         [](const auto& a, const auto& b) { return drawnBefore(a.first, b.first); });
+        for (const auto& [o, res] : bouts) {
+            if (o->Excluded) continue;
+            const int opponentRow = rowOf(o->Group.value_or(99), o->Subgroup.value_or(99));
             if (opponentRow == 0) continue;
-            const int touches = bouts.integer(4);
-            const bool won = bouts.yesNo(3);
+            const int touches = res->Touches.value_or(0);
+            const bool won = res->Victory != 0;
             t.cells[r][FirstBoutColumn + opponentRow - 1] =
                 won ? QStringLiteral("V%1").arg(touches) : QString::number(touches);
             if (won) ++tally[r].victories;
@@ -140,5 +186,7 @@ BoutTable FillGrid(db::Connection& conn, int weapon, bool useAbbreviation,
     }
     return t;
 }
+
+} // namespace
 
 } // namespace bouttable

@@ -30,6 +30,7 @@ const std::array<QString, Columns + 1>& Headings();
 struct BoutTable {
     std::array<std::array<QString, Columns + 1>, Rows + 1> cells{};
     const QString& at(int row, int column) const { return cells[row][column]; }
+    bool operator==(const BoutTable&) const = default;
 };
 
 // Fills the table of weapon from the championship file. useAbbreviation writes the school's

@@ -1,5 +1,6 @@
 #include "core/results/OverrideWorkbook.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <exception>
 
@@ -217,15 +218,19 @@ std::vector<WorkbookNotice> loadWorkbookInto(standings::Options& options, const 
         options.OverrideList.clear();
         return {};
     }
+    // The file's state before it is read: a change while it is read shows at the next check.
     const QString path = OverrideWorkbookPath(databasePath);
+    const QFileInfo info(path);
+    options.workbookPath = path;
+    options.workbookSize = info.exists() ? info.size() : -1;
+    options.workbookModified = info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0;
     QString error;
     try {
         const std::optional<xls::Workbook> workbook = xls::Workbook::open(path, &error);
         std::vector<WorkbookNotice> notices =
             loadWorkbookInto(options, workbook ? &*workbook : nullptr, validTeams);
         // A workbook that is there but cannot be read is told once; a missing one is not.
-        if (!workbook && QFileInfo(path).isFile())
-            notices.insert(notices.begin(), WorkbookNotice{{}, 0, {}, error});
+        if (!workbook && info.isFile()) notices.insert(notices.begin(), WorkbookNotice{{}, 0, {}, error});
         return notices;
     } catch (const std::exception&) {
         // Whatever fails in reading it, the workbook is the one at fault: the database figures stand.
@@ -234,6 +239,14 @@ std::vector<WorkbookNotice> loadWorkbookInto(standings::Options& options, const 
         options.workbookTeams.clear();
         return {WorkbookNotice{{}, 0, {}, QStringLiteral("The workbook is damaged.")}};
     }
+}
+
+bool WorkbookChanged(const standings::Options& options) {
+    if (options.workbookPath.isEmpty()) return false;
+    const QFileInfo info(options.workbookPath);
+    const qint64 size = info.exists() ? info.size() : -1;
+    const qint64 modified = info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0;
+    return size != options.workbookSize || modified != options.workbookModified;
 }
 
 std::vector<WorkbookNotice> loadWorkbookInto(standings::Options& options, const xls::Workbook* workbook,

@@ -84,6 +84,10 @@ OverrideGrid ReadWorkbookGrid(const xls::Workbook& workbook, int weapon);
 // notice without a sheet.
 std::vector<WorkbookNotice> loadWorkbookInto(standings::Options& options, const QString& databasePath,
                                              const std::set<int>& validTeams);
+// True when options hold rows read from a workbook file whose size or modification time differs now
+// from when it was read (or which appeared or went away since): the caller loads it again.
+bool WorkbookChanged(const standings::Options& options);
+
 // The same from a workbook already opened (nullptr: none could be opened).
 std::vector<WorkbookNotice> loadWorkbookInto(standings::Options& options, const xls::Workbook* workbook,
                                              const std::set<int>& validTeams);

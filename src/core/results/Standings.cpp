@@ -2,6 +2,7 @@
 
 #include "core/app/ZEVAMain.h"
 #include "core/entry/DualMatchup.h"
+#include "core/results/StandingsEngine.h"
 
 #include <algorithm>
 #include <set>
@@ -138,31 +139,38 @@ QString IndText(int ind) {
 }
 
 QString RoundStatus(db::Connection& conn, int weapon) {
-    // Every scheduled pair of the weapon once per round, whether either fencer is out of the event
+    const SharedData& shared = TheEngine().shared(conn);
+    return RoundStatusOf(TheEngine().weapon(conn, weapon), shared);
+}
+
+QString RoundStatusOf(const WeaponData& w, const SharedData& shared) {
+    // Every scheduled pair of the weapon once per round: whether either fencer is out of the event
     // (Excluded) or out of the count (Excluded or Injury), and whether the bout is decided.
-    db::Statement q = conn.query(
-        "WITH P AS (SELECT DISTINCT S.Round AS Round, A.FencerNumber AS FA, B.FencerNumber AS FB, "
-        "(A.Excluded <> 0 OR B.Excluded <> 0) AS Excl, "
-        "(A.Excluded <> 0 OR B.Excluded <> 0 OR A.Injury <> 0 OR B.Injury <> 0) AS Skip "
-        "FROM Schedule AS S INNER JOIN Roster AS A INNER JOIN Roster AS B ON B.Weapon = A.Weapon "
-        "AND A.FencerNumber < B.FencerNumber "
-        "WHERE A.Weapon = ? AND S.Round BETWEEN 0 AND 6 "
-        "AND ((A.\"Group\" = S.Group1 AND B.\"Group\" = S.Group2) "
-        "OR (A.\"Group\" = S.Group2 AND B.\"Group\" = S.Group1))), "
-        "D AS (SELECT P.Round AS Round, P.Excl AS Excl, P.Skip AS Skip, "
-        "(R.Weapon IS NOT NULL AND RE1.Weapon IS NOT NULL AND (R.Victory <> 0 OR RE1.Victory <> 0)) AS Done "
-        "FROM P LEFT JOIN Results AS R ON R.Weapon = ? AND R.FencerNumber = P.FA AND R.Opponent = P.FB "
-        "LEFT JOIN Results AS RE1 ON RE1.Weapon = ? AND RE1.FencerNumber = P.FB AND RE1.Opponent = P.FA) "
-        "SELECT Round, SUM(Skip = 0) AS Needed, SUM(Skip = 0 AND Done) AS Done, "
-        "SUM(Excl = 0 AND Done) AS Any FROM D GROUP BY Round ORDER BY Round",
-        {weapon, weapon, weapon});
     std::array<int, Rounds> needed{}, done{}, any{};
-    while (q.next()) {
-        const int r = q.integer("Round");
-        if (r < 0 || r >= Rounds) continue;
-        needed[size_t(r)] = q.integer("Needed");
-        done[size_t(r)] = q.integer("Done");
-        any[size_t(r)] = q.integer("Any");
+    for (int r = 0; r < Rounds; ++r) {
+        const auto& pairs = shared.schedule[size_t(r)];
+        if (pairs.empty()) continue;
+        auto scheduled = [&](int g1, int g2) {
+            for (const auto& [a, b] : pairs)
+                if ((a == g1 && b == g2) || (a == g2 && b == g1)) return true;
+            return false;
+        };
+        for (size_t i = 0; i < w.roster.size(); ++i) {
+            const FencerData& a = w.roster[i];
+            if (!a.Group) continue;
+            for (size_t j = i + 1; j < w.roster.size(); ++j) {
+                const FencerData& b = w.roster[j];
+                if (!b.Group || !scheduled(*a.Group, *b.Group)) continue;
+                const bool excl = a.Excluded || b.Excluded;
+                const bool skip = excl || a.Injury || b.Injury;
+                const ResultData* ab = w.result(a.FencerNumber, b.FencerNumber);
+                const ResultData* ba = w.result(b.FencerNumber, a.FencerNumber);
+                const bool decided = ab && ba && (ab->Victory != 0 || ba->Victory != 0);
+                if (!skip) ++needed[size_t(r)];
+                if (!skip && decided) ++done[size_t(r)];
+                if (!excl && decided) ++any[size_t(r)];
+            }
+        }
     }
     int last = -1;
     for (int r = 0; r < Rounds; ++r) {
@@ -193,6 +201,10 @@ QString RankingStatement(int wdRule) {
 }
 
 FinalFourState LoadFinalFour(db::Connection& conn, int weapon, bool bronzeBout) {
+    return FinalFourOf(TheEngine().weapon(conn, weapon), bronzeBout);
+}
+
+FinalFourState FinalFourOf(const WeaponData& w, bool bronzeBout) {
     FinalFourState s;
     auto set = [](FinalistEntry& e, int fencer) { e.FencerNumber = qint16(fencer); };
     auto touches = [](const QString& score, FinalistEntry& winner, FinalistEntry& loser) {
@@ -201,17 +213,14 @@ FinalFourState LoadFinalFour(db::Connection& conn, int weapon, bool bronzeBout) 
         winner.Touches = score.left(dash);
         loser.Touches = score.mid(dash + 1);
     };
-    db::Statement q = conn.query("SELECT Bout, TopFencer, BottomFencer, Winner, Score FROM FinalFour "
-                                 "WHERE Weapon = ? ORDER BY Bout",
-                                 {weapon});
-    while (q.next()) {
-        const int b = q.integer("Bout");
-        const int top = q.integer("TopFencer", Nobody), bottom = q.integer("BottomFencer", Nobody);
-        const int winner = q.integer("Winner", Nobody);
+    for (const FinalFourBoutData& bout : w.finalFour) {
+        const int b = bout.Bout;
+        const int top = bout.TopFencer.value_or(Nobody), bottom = bout.BottomFencer.value_or(Nobody);
+        const int winner = bout.Winner.value_or(Nobody);
         const bool decided = winner != Nobody && (winner == top || winner == bottom);
         // An undecided bout has no loser yet.
         const int loser = decided ? top + bottom - winner : Nobody;
-        const QString score = q.text("Score");
+        const QString& score = bout.Score;
         if (b == 0 || b == 1) {
             set(s.FinalSeeds[size_t(2 * b + 1)], top);
             set(s.FinalSeeds[size_t(4 - 2 * b)], bottom);
@@ -220,9 +229,9 @@ FinalFourState LoadFinalFour(db::Connection& conn, int weapon, bool bronzeBout) 
             set(s.FinalBracket[size_t(b + 3)], loser);
             if (!bronzeBout) set(s.FinalPlaces[size_t(b + 3)], loser);
             if (decided) {
-                const size_t w = winner == top ? size_t(2 * b + 1) : size_t(4 - 2 * b);
+                const size_t wi = winner == top ? size_t(2 * b + 1) : size_t(4 - 2 * b);
                 const size_t l = winner == top ? size_t(4 - 2 * b) : size_t(2 * b + 1);
-                touches(score, s.FinalSeeds[w], s.FinalSeeds[l]);
+                touches(score, s.FinalSeeds[wi], s.FinalSeeds[l]);
             }
         } else if ((b == 10 || b == 11) && decided) {
             set(s.FinalPlaces[size_t(2 * b - 19)], winner);
@@ -234,26 +243,19 @@ FinalFourState LoadFinalFour(db::Connection& conn, int weapon, bool bronzeBout) 
                     s.FinalBracket[firstWon ? second : first]);
         }
     }
-    // The seeds' names in one read; the bracket and the places take them from the seeds.
-    db::Statement n =
-        conn.query("SELECT FencerNumber, ifnull(FName, '') || ' ' || ifnull(LName, '') AS FullName, "
-                   "LName, HTMLName, (Excluded <> 0 OR ExcludedButCount <> 0) AS Excl "
-                   "FROM Roster WHERE Weapon = ?",
-                   {weapon});
-    while (n.next()) {
-        const int f = n.integer("FencerNumber");
-        for (size_t i = 1; i <= 4; ++i) {
-            FinalistEntry& e = s.FinalSeeds[i];
-            if (e.FencerNumber != f) continue;
-            if (n.yesNo("Excl")) {
-                e.FullName = FencerExcluded;
-                e.HTMLName = FencerExcluded;
-                e.LName = QStringLiteral("EXCLUDED");
-            } else {
-                e.FullName = n.text("FullName");
-                e.LName = n.text("LName");
-                e.HTMLName = n.text("HTMLName");
-            }
+    // The seeds' names; the bracket and the places take them from the seeds.
+    for (size_t i = 1; i <= 4; ++i) {
+        FinalistEntry& e = s.FinalSeeds[i];
+        const FencerData* f = w.fencer(e.FencerNumber);
+        if (!f) continue;
+        if (f->Excluded || f->ExcludedButCount) {
+            e.FullName = FencerExcluded;
+            e.HTMLName = FencerExcluded;
+            e.LName = QStringLiteral("EXCLUDED");
+        } else {
+            e.FullName = f->FName + QLatin1Char(' ') + f->LName;
+            e.LName = f->LName;
+            e.HTMLName = f->HTMLName;
         }
     }
     auto copyNames = [](const std::array<FinalistEntry, 5>& from, std::array<FinalistEntry, 5>& to) {
@@ -287,7 +289,54 @@ QString FinalFourSummaryText(const FinalFourState& s, bool bronzeBout) {
     return t;
 }
 
+bool WorkbookBefore(const WorkbookStandingRow& a, const WorkbookStandingRow& b) {
+    const int pa = PlaceNumber(a.Pl), pb = PlaceNumber(b.Pl);
+    if (pa != pb) return pa < pb;
+    if (a.VPct != b.VPct) return a.VPct > b.VPct;
+    if (a.TS - a.TR != b.TS - b.TR) return a.TS - a.TR > b.TS - b.TR;
+    if (a.TS != b.TS) return a.TS > b.TS;
+    return fullName(a.FName, a.LName).compare(fullName(b.FName, b.LName), Qt::CaseInsensitive) < 0;
+}
+
+namespace {
+// What a weapon's standings were computed from: the rows read and the options they depend on.
+struct IndividualKey {
+    quint64 data = 0, shared = 0;
+    int wdRule = 0;
+    bool bronzeBout = false, workbook = false;
+    QString name;
+    std::vector<WorkbookStandingRow> workbookRows;
+    bool operator==(const IndividualKey&) const = default;
+};
+IndividualKey keyOf(const WeaponData& w, const SharedData& shared, const Options& o) {
+    IndividualKey k;
+    k.data = w.serial;
+    k.shared = shared.serial;
+    k.wdRule = o.WDRule;
+    k.bronzeBout = o.BronzeBout;
+    k.workbook = isWorkbookWeapon(o, w.weapon);
+    if (w.weapon >= 0 && w.weapon < 6) k.name = o.WeaponNames[size_t(w.weapon)];
+    if (k.workbook) k.workbookRows = o.workbookStandings.at(w.weapon);
+    return k;
+}
+} // namespace
+
 IndividualStandings ShowIndividual(db::Connection& conn, int weapon, const Options& o) {
+    // A weapon whose rows and options are unchanged since its last computation takes that one again:
+    // an export after a save computes the saved weapon alone.
+    static std::map<int, std::pair<IndividualKey, IndividualStandings>> kept;
+    const SharedData& shared = TheEngine().shared(conn);
+    const WeaponData& w = TheEngine().weapon(conn, weapon);
+    IndividualKey key = keyOf(w, shared, o);
+    auto it = kept.find(weapon);
+    if (it != kept.end() && it->second.first == key) return it->second.second;
+    IndividualStandings s = IndividualOf(w, shared, o);
+    kept.insert_or_assign(weapon, std::make_pair(std::move(key), s));
+    return s;
+}
+
+IndividualStandings IndividualOf(const WeaponData& w, const SharedData& shared, const Options& o) {
+    const int weapon = w.weapon;
     IndividualStandings s;
     s.weapon = weapon;
     if (weapon >= 0 && weapon < 6) s.ReportName = o.WeaponNames[size_t(weapon)];
@@ -318,29 +367,33 @@ IndividualStandings ShowIndividual(db::Connection& conn, int weapon, const Optio
             return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0;
         });
     } else {
-        s.RoundStatus = RoundStatus(conn, weapon);
-        db::Statement q = conn.query(RankingStatement(o.WDRule), {weapon});
+        s.RoundStatus = RoundStatusOf(w, shared);
+        std::vector<FencerTally> ranked = TallyFencers(w, shared, o.WDRule);
+        std::sort(ranked.begin(), ranked.end(),
+                  [](const FencerTally& a, const FencerTally& b) { return RankedBefore(a, b, true); });
         // The previous row's figures; the first row and the first row below the finalists never tie.
         int prevV = 999, prevTS = 0, prevTR = -999;
         double prevPct = -1;
         bool prevAdvanced = false;
-        while (q.next()) {
+        s.rows.reserve(ranked.size());
+        for (const FencerTally& t : ranked) {
+            const FencerData& f = *t.fencer;
             IndividualRow r;
-            const int v = q.integer("V"), bouts = q.integer("Bouts");
-            r.TS = q.integer("TS");
-            r.TR = q.integer("TR");
-            r.Pct = q.real("VPct");
-            const bool ebc = q.yesNo("ExcludedButCount");
-            r.Name = ebc ? FencerExcluded : fullName(q.text("FName"), q.text("LName"));
-            r.School = ebc ? QString() : q.text("MediumTeamName");
-            r.VB = QStringLiteral("%1/%2").arg(v).arg(bouts);
+            const int v = t.V;
+            r.TS = t.TS;
+            r.TR = t.TR;
+            r.Pct = t.VPct;
+            const bool ebc = f.ExcludedButCount;
+            r.Name = ebc ? FencerExcluded : fullName(f.FName, f.LName);
+            r.School = ebc ? QString() : t.school->MediumTeamName;
+            r.VB = QStringLiteral("%1/%2").arg(v).arg(t.Bouts);
             r.Ind = IndText(r.TS - r.TR);
-            r.FencerNumber = QString::number(q.integer("FencerNumber"));
-            r.GridRow = q.integer("G") * 3 + q.integer("Subgroup");
-            const bool advanced = q.yesNo("Advanced");
+            r.FencerNumber = QString::number(f.FencerNumber);
+            r.GridRow = f.Group.value_or(0) * 3 + f.Subgroup.value_or(0);
+            const bool advanced = f.Advanced != 0;
             r.Advanced = advanced ? QStringLiteral("True") : QStringLiteral("False");
-            r.HTMLName = q.text("HTMLName").trimmed();
-            if (r.HTMLName.isEmpty()) r.HTMLName = fullName(q.text("FName"), q.text("LName"));
+            r.HTMLName = f.HTMLName.trimmed();
+            if (r.HTMLName.isEmpty()) r.HTMLName = fullName(f.FName, f.LName);
             r.V = QString::number(v);
             if (prevAdvanced && !advanced) prevV = 999, prevTR = -999;
             const bool tie =
@@ -354,12 +407,15 @@ IndividualStandings ShowIndividual(db::Connection& conn, int weapon, const Optio
                 prevV = v, prevPct = r.Pct, prevTS = r.TS, prevTR = r.TR;
             }
             prevAdvanced = advanced;
-            s.rows.push_back(r);
+            s.rows.push_back(std::move(r));
         }
     }
-    s.hasFinalFour = conn.scalar("SELECT SUM(Advanced) FROM Roster WHERE Weapon = ?", {weapon}).toInt() != 0;
+    int advanced = 0;
+    for (const FencerData& f : w.roster)
+        advanced += f.Advanced;
+    s.hasFinalFour = advanced != 0;
     if (s.hasFinalFour) {
-        s.finalFour = LoadFinalFour(conn, weapon, o.BronzeBout);
+        s.finalFour = FinalFourOf(w, o.BronzeBout);
         s.finalFour.FinalFourSummary = FinalFourSummaryText(s.finalFour, o.BronzeBout);
         applyFinalFour(s, o);
         s.RoundStatus = s.finalFour.FinalFourInProgress ? QStringLiteral("Final Four In Progress")
@@ -387,22 +443,23 @@ QString TeamVictoriesStatement(const std::vector<int>& weapons, int wdRule) {
 
 std::map<int, SchoolPoints> ReadSchoolPoints(db::Connection& conn, const std::vector<int>& weapons,
                                              int wdRule) {
+    const SharedData& shared = TheEngine().shared(conn);
     std::map<int, SchoolPoints> schools;
-    db::Statement q = conn.query(TeamVictoriesStatement(weapons, wdRule));
-    while (q.next()) {
-        const int team = q.integer("Team"), w = q.integer("Weapon");
+    for (int w : weapons) {
         if (w < 0 || w >= 6) continue;
-        auto [it, fresh] = schools.try_emplace(team);
-        SchoolPoints& p = it->second;
-        if (fresh) {
-            p.Team = team;
-            p.FullTeamName = q.text("FullTeamName");
-            p.Extras = q.integer("Extras");
-            p.MExtras = q.integer("MExtras");
-            p.WExtras = q.integer("WExtras");
+        for (const FencerTally& t : TallyFencers(TheEngine().weapon(conn, w), shared, wdRule)) {
+            auto [it, fresh] = schools.try_emplace(t.school->Team);
+            SchoolPoints& p = it->second;
+            if (fresh) {
+                p.Team = t.school->Team;
+                p.FullTeamName = t.school->FullTeamName;
+                p.Extras = t.school->Extras;
+                p.MExtras = t.school->MExtras;
+                p.WExtras = t.school->WExtras;
+            }
+            p.Weapon[size_t(w)] =
+                p.Weapon[size_t(w)].value_or(0) + TeamVictories(t.V, t.fencer->Injury, wdRule);
         }
-        p.Weapon[size_t(w)] =
-            p.Weapon[size_t(w)].value_or(0) + TeamVictories(q.integer("V"), q.yesNo("Injured"), wdRule);
     }
     return schools;
 }
@@ -423,6 +480,7 @@ void addVictories(TeamRow& row, int w, int v) {
 } // namespace
 
 TeamTable ShowTeams(db::Connection& conn, int kind, const Options& o) {
+    const EngineRun run; // every weapon's rows, one look at the data version
     TeamTable t;
     t.kind = kind;
     t.ReportName = TeamReportName(kind, o.WeaponNames);
@@ -464,13 +522,11 @@ TeamTable ShowTeams(db::Connection& conn, int kind, const Options& o) {
         auto it = o.workbookTeams.find(w);
         if (it != o.workbookTeams.end() && !it->second.empty()) workbookRows = true;
     }
+    const SharedData& shared = TheEngine().shared(conn);
     if (workbookRows && t.showXtra) {
         // A school whose only rows come from the workbook still has its typed extra victories.
-        db::Statement q =
-            conn.query("SELECT Team, ifnull(Extras, 0) AS Extras, ifnull(MExtras, 0) AS MExtras, "
-                       "ifnull(WExtras, 0) AS WExtras FROM Teams");
-        while (q.next())
-            extras[q.integer("Team")] = {q.integer("Extras"), q.integer("MExtras"), q.integer("WExtras")};
+        for (const auto& [team, school] : shared.schools)
+            extras[team] = {school.Extras, school.MExtras, school.WExtras};
     }
     for (const auto& [team, p] : points) {
         TeamRow& r = start(team, p.FullTeamName);
@@ -487,21 +543,31 @@ TeamTable ShowTeams(db::Connection& conn, int kind, const Options& o) {
     }
 
     // Bouts still to fence, for fencers and opponents who are neither excluded nor injured.
-    QString weaponFilter;
-    if (kind == 1) weaponFilter = QStringLiteral("Roster.Weapon IN (0,1,2) AND ");
-    if (kind == 2) weaponFilter = QStringLiteral("Roster.Weapon IN (3,4,5) AND ");
-    db::Statement left = conn.query(
-        QStringLiteral(
-            "SELECT Roster.Team AS Team, COUNT(*) AS Left FROM Roster "
-            "INNER JOIN Roster AS RO1 ON RO1.Weapon = Roster.Weapon "
-            "WHERE %1Roster.Excluded = 0 AND Roster.Injury = 0 AND RO1.Excluded = 0 AND RO1.Injury = 0 "
-            "AND RO1.FencerNumber <> Roster.FencerNumber AND NOT EXISTS (SELECT 1 FROM Results "
-            "WHERE Results.Weapon = Roster.Weapon AND Results.FencerNumber = Roster.FencerNumber "
-            "AND Results.Opponent = RO1.FencerNumber) GROUP BY Roster.Team")
-            .arg(weaponFilter));
-    while (left.next()) {
-        auto it = rows.find(left.integer("Team"));
-        if (it != rows.end()) it->second.Left = QString::number(left.integer("Left"));
+    std::map<int, int> left;
+    int leftWithoutSchool = 0;
+    for (int weapon : shared.rosterWeapons) {
+        if (kind == 1 && (weapon < 0 || weapon > 2)) continue;
+        if (kind == 2 && (weapon < 3 || weapon > 5)) continue;
+        const WeaponData& w = TheEngine().weapon(conn, weapon);
+        for (const FencerData& f : w.roster) {
+            if (f.Excluded || f.Injury) continue;
+            int n = 0;
+            for (const FencerData& o : w.roster)
+                if (!o.Excluded && !o.Injury && o.FencerNumber != f.FencerNumber &&
+                    !w.result(f.FencerNumber, o.FencerNumber))
+                    ++n;
+            if (n == 0) continue;
+            if (f.Team)
+                left[*f.Team] += n;
+            else
+                leftWithoutSchool += n;
+        }
+    }
+    // Fencers without a school were counted as school 0 unless school 0 had bouts left of its own.
+    if (leftWithoutSchool > 0 && !left.count(0)) left[0] = leftWithoutSchool;
+    for (const auto& [team, n] : left) {
+        auto it = rows.find(team);
+        if (it != rows.end()) it->second.Left = QString::number(n);
     }
     for (auto& [team, r] : rows)
         t.rows.push_back(r);

@@ -1,6 +1,7 @@
 // The standings service: individual standings, the final-four block and the team tables of the open
-// championship. The results window, the result files, the printouts and the awards script all read
-// these rows, so screen, paper and files always agree.
+// championship. The results window, the result files, the printouts, the awards script and the
+// final-four seeding all read these rows, so screen, paper and files always agree. The functions
+// taking a connection compute from what the standings engine (StandingsEngine.h) read of the file.
 #pragma once
 
 #include "core/database/Db.h"
@@ -42,6 +43,7 @@ struct FinalistEntry {
     QString HTMLName;
     QString Score;
     QString Touches;
+    bool operator==(const FinalistEntry&) const = default;
 };
 
 // The final four of one weapon: index 0 of each array is unused, positions 1 to 4 as in the bracket.
@@ -51,6 +53,7 @@ struct FinalFourState {
     std::array<FinalistEntry, 5> FinalPlaces{};
     bool FinalFourInProgress = true;
     QString FinalFourSummary; // lines joined by CR LF; empty without finalists
+    bool operator==(const FinalFourState&) const = default;
 };
 
 struct IndividualStandings {
@@ -99,6 +102,7 @@ struct WorkbookStandingRow {
     bool ExcludedButCount = false;
     QString MediumTeamName;
     QString Pl; // the sheet's place text, may be empty
+    bool operator==(const WorkbookStandingRow&) const = default;
 };
 
 // A fencer's victories as the override workbook's sheet "Data<w>" gives them for the team tables.
@@ -120,7 +124,15 @@ struct Options {
     // The workbook's rows of those weapons (keyed by weapon), filled by the workbook reader.
     std::map<int, std::vector<WorkbookStandingRow>> workbookStandings;
     std::map<int, std::vector<WorkbookTeamRow>> workbookTeams;
+    // The workbook file as it was when its rows were read (empty path: rows not read from a file), so
+    // a changed file is read again (WorkbookChanged).
+    QString workbookPath;
+    qint64 workbookSize = -1;    // -1: there was no file
+    qint64 workbookModified = 0; // milliseconds since the epoch
 };
+
+struct WeaponData;
+struct SharedData;
 
 // ---- the service ----
 
@@ -144,6 +156,14 @@ IndividualStandings ShowIndividual(db::Connection& conn, int weapon, const Optio
 // The final-four arrays of one weapon from its stored bouts and roster; the summary stays empty
 // (ShowIndividual sets it, FinalFourSummaryText builds it).
 FinalFourState LoadFinalFour(db::Connection& conn, int weapon, bool bronzeBout);
+
+// The order of a workbook weapon's rows: the sheet's place, then ratio, indicator, touches scored, name.
+bool WorkbookBefore(const WorkbookStandingRow& a, const WorkbookStandingRow& b);
+
+// The same three computed from the rows the engine read.
+QString RoundStatusOf(const WeaponData& weapon, const SharedData& shared);
+IndividualStandings IndividualOf(const WeaponData& weapon, const SharedData& shared, const Options& options);
+FinalFourState FinalFourOf(const WeaponData& weapon, bool bronzeBout);
 
 // The summary lines of a final four, joined by CR LF: champion, bronze (with a bronze bout), an empty
 // line and the two semifinals.
@@ -190,7 +210,8 @@ void SetRowExtras(TeamRow& row, int extras);
 // Stores a school's extra victories of the table kind (Extras, MExtras, WExtras). Throws db::Error.
 void WriteExtras(db::Connection& conn, int kind, int team, int extras);
 
-// The statements that rank, for measuring them alone.
+// The statements that once ranked the fencers and counted the schools' victories in the database; the
+// engine computes the same figures in memory. Kept as the floor benchmarks and tests measure against.
 QString RankingStatement(int wdRule);
 QString TeamVictoriesStatement(const std::vector<int>& weapons, int wdRule);
 

@@ -308,7 +308,16 @@ void frmShowResults::mWeapon_Click(int Index) {
     mWeapon[size_t(Index)]->setChecked(hsReport[0]->value() == Index);
 }
 
+const standings::Options& frmShowResults::options() {
+    if (LoadOverrideWorkbook && WorkbookChanged(m_options)) {
+        LoadOverrideWorkbook(m_options);
+        OverrideList = m_options.OverrideList;
+    }
+    return m_options;
+}
+
 void frmShowResults::ShowStandings(int Index) {
+    options(); // the workbook as its file is now
     std::optional<db::Error> failure;
     {
         std::optional<WaitCursor> wait;
@@ -469,7 +478,7 @@ void frmShowResults::fpResults_DblClick(int Index, int Col, int Row) {
 void frmShowResults::bDownload_Click() {
     // The run reads the standings service on this window's options, so the file holds the screen's
     // figures, workbook weapons included.
-    publish::ExportProviders providers = publish::StandingsProviders(Ctx().DbConn, m_options, databasePath());
+    publish::ExportProviders providers = publish::StandingsProviders(Ctx().DbConn, options(), databasePath());
     // Once the run starts, the label covers the grids until the view is shown again.
     const auto individual = providers.individual;
     providers.individual = [this, individual](int w) {

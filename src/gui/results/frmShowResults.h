@@ -51,7 +51,8 @@ public:
     // Tag "-1"), the standings leave the pointer and the colour alone.
     void setStepping(bool on) { m_stepping = on; }
 
-    const standings::Options& options() const { return m_options; }
+    // The options with the override workbook as its file is now: a changed file is read again first.
+    const standings::Options& options();
     const standings::IndividualStandings& individual() const { return m_individual; }
     const standings::TeamTable& teams() const { return m_teams; }
     std::array<QString, 7> WeaponNames{};

@@ -1,0 +1,245 @@
+#include "core/results/StandingsEngine.h"
+
+#include <algorithm>
+
+namespace standings {
+
+namespace {
+
+std::map<int, int> g_weaponReads;
+quint64 g_serials = 0;
+int g_sharedReads = 0;
+
+std::optional<int> optionalInt(const db::Statement& q, int i) {
+    if (q.isNull(i)) return std::nullopt;
+    return q.integer(i);
+}
+
+// SQLite's NOCASE: the UTF-8 bytes compared with only A to Z folded.
+int nocaseCompare(const QByteArray& a, const QByteArray& b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        unsigned char x = uchar(a[i]), y = uchar(b[i]);
+        if (x >= 'A' && x <= 'Z') x = uchar(x + 32);
+        if (y >= 'A' && y <= 'Z') y = uchar(y + 32);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+WeaponData readWeapon(db::Connection& conn, int weapon) {
+    ++g_weaponReads[weapon];
+    WeaponData w;
+    w.weapon = weapon;
+    w.serial = ++g_serials;
+    db::Statement r = conn.query("SELECT FencerNumber, Team, LName, FName, HTMLName, \"Group\", Subgroup, "
+                                 "Excluded, ExcludedButCount, Injury, Advanced FROM Roster WHERE Weapon = ? "
+                                 "ORDER BY FencerNumber",
+                                 {weapon});
+    while (r.next()) {
+        FencerData f;
+        f.FencerNumber = r.integer(0);
+        f.Team = optionalInt(r, 1);
+        f.hasLName = !r.isNull(2);
+        f.LName = r.text(2);
+        f.hasFName = !r.isNull(3);
+        f.FName = r.text(3);
+        f.LNameUtf8 = f.LName.toUtf8();
+        f.FNameUtf8 = f.FName.toUtf8();
+        f.HTMLName = r.text(4);
+        f.Group = optionalInt(r, 5);
+        f.Subgroup = optionalInt(r, 6);
+        f.Excluded = r.yesNo(7);
+        f.ExcludedButCount = r.yesNo(8);
+        f.Injury = r.yesNo(9);
+        f.Advanced = r.integer(10);
+        if (f.FencerNumber >= 0 && f.FencerNumber < 256)
+            w.rosterIndex[size_t(f.FencerNumber)] = int(w.roster.size()) + 1;
+        w.roster.push_back(std::move(f));
+    }
+    db::Statement q =
+        conn.query("SELECT FencerNumber, Opponent, Victory, Touches FROM Results WHERE Weapon = ?", {weapon});
+    // Only bouts between two rostered fencers are ever looked up (the foreign keys allow no other).
+    const size_t n = w.roster.size();
+    w.resultIndex.assign(n * n, 0);
+    while (q.next()) {
+        ResultData d{q.integer(0), q.integer(1), q.integer(2), optionalInt(q, 3)};
+        if (d.FencerNumber < 0 || d.FencerNumber > 255 || d.Opponent < 0 || d.Opponent > 255) continue;
+        w.results.push_back(d);
+        const int a = w.rosterIndex[size_t(d.FencerNumber)], b = w.rosterIndex[size_t(d.Opponent)];
+        if (a > 0 && b > 0) w.resultIndex[size_t(a - 1) * n + size_t(b - 1)] = int(w.results.size());
+    }
+    db::Statement ff = conn.query(
+        "SELECT Bout, TopFencer, BottomFencer, Winner, Score FROM FinalFour WHERE Weapon = ? ORDER BY Bout",
+        {weapon});
+    while (ff.next())
+        w.finalFour.push_back(
+            {ff.integer(0), optionalInt(ff, 1), optionalInt(ff, 2), optionalInt(ff, 3), ff.text(4)});
+    return w;
+}
+
+SharedData readShared(db::Connection& conn) {
+    ++g_sharedReads;
+    SharedData s;
+    s.serial = ++g_serials;
+    db::Statement t =
+        conn.query("SELECT Team, FullTeamName, MediumTeamName, Abbreviation, ifnull(Extras, 0), "
+                   "ifnull(MExtras, 0), ifnull(WExtras, 0) FROM Teams");
+    while (t.next())
+        s.schools[t.integer(0)] = {t.integer(0), t.text(1),    t.text(2),   t.text(3),
+                                   t.integer(4), t.integer(5), t.integer(6)};
+    db::Statement q = conn.query("SELECT Round, Group1, Group2 FROM Schedule WHERE Round BETWEEN 0 AND 6");
+    while (q.next())
+        s.schedule[size_t(q.integer(0))].emplace_back(q.integer(1), q.integer(2));
+    db::Statement w = conn.query("SELECT DISTINCT Weapon FROM Roster ORDER BY Weapon");
+    while (w.next())
+        s.rosterWeapons.push_back(w.integer(0));
+    return s;
+}
+
+} // namespace
+
+const FencerData* WeaponData::fencer(int number) const {
+    if (number < 0 || number > 255) return nullptr;
+    const int i = rosterIndex[size_t(number)];
+    return i == 0 ? nullptr : &roster[size_t(i - 1)];
+}
+
+const ResultData* WeaponData::result(int f, int o) const {
+    if (f < 0 || f > 255 || o < 0 || o > 255) return nullptr;
+    const int a = rosterIndex[size_t(f)], b = rosterIndex[size_t(o)];
+    if (a == 0 || b == 0) return nullptr;
+    const int i = resultIndex[size_t(a - 1) * roster.size() + size_t(b - 1)];
+    return i == 0 ? nullptr : &results[size_t(i - 1)];
+}
+
+const SchoolData* SharedData::school(const std::optional<int>& team) const {
+    if (!team) return nullptr;
+    auto it = schools.find(*team);
+    return it == schools.end() ? nullptr : &it->second;
+}
+
+void Engine::check(db::Connection& conn) {
+    if (m_runDepth > 0 && m_checkedInRun && m_conn == &conn && m_generation == conn.generation()) return;
+    m_checkedInRun = m_runDepth > 0;
+    // Commits of another connection (another program, a test's second connection) change the data
+    // version of this one; commits of this one its generation.
+    if (!m_versionHandle || m_versionHandle != conn.handle()) {
+        m_version = conn.prepare("PRAGMA data_version");
+        m_versionHandle = conn.handle();
+    }
+    m_version.reset();
+    const qint64 version = m_version.next() ? m_version.int64(0) : -1;
+    m_version.reset(); // no read transaction stays open
+
+    if (m_conn != &conn || m_generation != conn.generation() || m_dataVersion != version) {
+        m_conn = &conn;
+        m_generation = conn.generation();
+        m_dataVersion = version;
+        m_shared.reset();
+        m_weapons.clear();
+    }
+}
+
+const SharedData& Engine::shared(db::Connection& conn) {
+    check(conn);
+    if (!m_shared) m_shared = readShared(conn);
+    return *m_shared;
+}
+
+const WeaponData& Engine::weapon(db::Connection& conn, int weapon) {
+    check(conn);
+    const quint64 g = conn.scopeGeneration(weapon);
+    auto it = m_weapons.find(weapon);
+    if (it == m_weapons.end() || it->second.scopeGeneration != g) {
+        Kept k{g, readWeapon(conn, weapon)};
+        it = m_weapons.insert_or_assign(weapon, std::move(k)).first;
+    }
+    return it->second.data;
+}
+
+void Engine::forget() {
+    m_conn = nullptr;
+    m_shared.reset();
+    m_weapons.clear();
+}
+
+Engine& TheEngine() {
+    static Engine engine;
+    return engine;
+}
+
+EngineRun::EngineRun() {
+    if (TheEngine().m_runDepth++ == 0) TheEngine().m_checkedInRun = false;
+}
+
+EngineRun::~EngineRun() {
+    --TheEngine().m_runDepth;
+}
+
+std::vector<FencerTally> TallyFencers(const WeaponData& w, const SharedData& s, int wdRule) {
+    std::vector<FencerTally> out;
+    std::vector<FencerTally> byFencer(256);
+    for (const ResultData& r : w.results) {
+        const FencerData* f = w.fencer(r.FencerNumber);
+        if (!f || f->Excluded) continue;
+        const ResultData* back = w.result(r.Opponent, r.FencerNumber);
+        if (!back) continue;
+        const FencerData* o = w.fencer(r.Opponent);
+        if (!o || o->Excluded) continue;
+        if ((wdRule & 2) && o->Injury && !f->Injury) continue;
+        const SchoolData* school = s.school(f->Team);
+        if (!school) continue;
+        FencerTally& t = byFencer[size_t(r.FencerNumber)];
+        t.fencer = f;
+        t.school = school;
+        t.V -= r.Victory;
+        ++t.Bouts;
+        t.TS += r.Touches.value_or(0);
+        t.TR += back->Touches.value_or(0);
+    }
+    for (FencerTally& t : byFencer)
+        if (t.fencer) {
+            t.VPct = (1.0 * t.V) / std::max(t.Bouts, 1);
+            out.push_back(t);
+        }
+    return out;
+}
+
+bool RankedBefore(const FencerTally& a, const FencerTally& b, bool finalistsFirst) {
+    if (finalistsFirst && a.fencer->Advanced != b.fencer->Advanced)
+        return a.fencer->Advanced < b.fencer->Advanced;
+    if (a.V != b.V) return a.V > b.V;
+    if (a.VPct != b.VPct) return a.VPct > b.VPct;
+    if (a.TS - a.TR != b.TS - b.TR) return a.TS - a.TR > b.TS - b.TR;
+    if (a.TS != b.TS) return a.TS > b.TS;
+    if (a.fencer->hasLName != b.fencer->hasLName) return !a.fencer->hasLName;
+    if (int c = nocaseCompare(a.fencer->LNameUtf8, b.fencer->LNameUtf8)) return c < 0;
+    if (a.fencer->hasFName != b.fencer->hasFName) return !a.fencer->hasFName;
+    if (int c = nocaseCompare(a.fencer->FNameUtf8, b.fencer->FNameUtf8)) return c < 0;
+    return a.fencer->FencerNumber < b.fencer->FencerNumber;
+}
+
+bool NameBefore(const FencerData& a, const FencerData& b) {
+    if (a.hasLName != b.hasLName) return !a.hasLName;
+    if (int c = nocaseCompare(a.LNameUtf8, b.LNameUtf8)) return c < 0;
+    if (a.hasFName != b.hasFName) return !a.hasFName;
+    if (int c = nocaseCompare(a.FNameUtf8, b.FNameUtf8)) return c < 0;
+    return a.FencerNumber < b.FencerNumber;
+}
+
+int WeaponReads(int weapon) {
+    auto it = g_weaponReads.find(weapon);
+    return it == g_weaponReads.end() ? 0 : it->second;
+}
+
+int SharedReads() {
+    return g_sharedReads;
+}
+
+void ResetReadCounts() {
+    g_weaponReads.clear();
+    g_sharedReads = 0;
+}
+
+} // namespace standings

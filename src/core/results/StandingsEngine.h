@@ -1,0 +1,163 @@
+// The standings engine: what the standings of a championship need is read once (per weapon its
+// roster, its results and its final four; once the schools and the schedule) and everything else is
+// computed in memory. What was read is kept until a commit could have changed it: the connection
+// numbers its commits, a save that knows its weapon commits inside a db::WriteScope of that weapon,
+// and a change made by another connection shows in SQLite's data version.
+#pragma once
+
+#include "core/database/Db.h"
+#include "core/results/Standings.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace standings {
+
+struct FencerData {
+    int FencerNumber = 0;
+    std::optional<int> Team;
+    bool hasLName = false; // LName is not NULL (NULL sorts first)
+    QString LName;
+    bool hasFName = false;
+    QString FName;
+    QByteArray LNameUtf8; // the sort keys as SQLite compares them
+    QByteArray FNameUtf8;
+    QString HTMLName;
+    std::optional<int> Group;
+    std::optional<int> Subgroup;
+    bool Excluded = false;
+    bool ExcludedButCount = false;
+    bool Injury = false;
+    int Advanced = 0; // as stored, -1 or 0
+};
+
+struct ResultData {
+    int FencerNumber = 0;
+    int Opponent = 0;
+    int Victory = 0; // as stored, -1 or 0
+    std::optional<int> Touches;
+};
+
+struct FinalFourBoutData {
+    int Bout = 0;
+    std::optional<int> TopFencer;
+    std::optional<int> BottomFencer;
+    std::optional<int> Winner;
+    QString Score;
+};
+
+// Everything the standings read of one weapon.
+struct WeaponData {
+    int weapon = 0;
+    quint64 serial = 0; // a number no other read of the run has: what was computed from it is kept by it
+    std::vector<FencerData> roster; // by fencer number
+    std::vector<ResultData> results;
+    std::vector<FinalFourBoutData> finalFour; // by bout
+    const FencerData* fencer(int number) const;
+    const ResultData* result(int fencer, int opponent) const;
+
+    std::array<int, 256> rosterIndex{}; // fencer number to roster index + 1
+    std::vector<int> resultIndex; // fencer's * roster size + opponent's roster index to result index + 1
+};
+
+struct SchoolData {
+    int Team = 0;
+    QString FullTeamName;
+    QString MediumTeamName;
+    QString Abbreviation;
+    int Extras = 0; // empty read as 0
+    int MExtras = 0;
+    int WExtras = 0;
+};
+
+// What every weapon shares: the schools, the schedule's group pairs by round, the weapons on the roster.
+struct SharedData {
+    quint64 serial = 0;
+    std::map<int, SchoolData> schools;
+    std::array<std::vector<std::pair<int, int>>, 7> schedule{}; // round 0..6: (Group1, Group2)
+    std::vector<int> rosterWeapons;
+    const SchoolData* school(const std::optional<int>& team) const;
+};
+
+// One fencer's bouts as every table counts them: only bouts whose two rows are stored, never against an
+// excluded fencer, and under the rules that erase them (WDRule And 2) not against an injured fencer
+// unless he is injured himself.
+struct FencerTally {
+    const FencerData* fencer = nullptr;
+    const SchoolData* school = nullptr;
+    int V = 0;
+    int Bouts = 0;
+    int TS = 0;
+    int TR = 0;
+    double VPct = 0;
+};
+
+// The engine of one connection. Rows, orders and texts are those of the functions in Standings.h, which
+// call it.
+class Engine {
+public:
+    const WeaponData& weapon(db::Connection& conn, int weapon);
+    const SharedData& shared(db::Connection& conn);
+    // Forgets everything read (a benchmark's cold start).
+    void forget();
+
+private:
+    friend class EngineRun;
+    void check(db::Connection& conn);
+
+    int m_runDepth = 0;          // EngineRuns alive
+    bool m_checkedInRun = false; // the data version was read since the outermost run began
+
+    // The data version's statement stays prepared: it runs before every computation.
+    db::Statement m_version;
+    const sqlite3* m_versionHandle = nullptr;
+    const db::Connection* m_conn = nullptr;
+    quint64 m_generation = 0;
+    qint64 m_dataVersion = -1;
+    std::optional<SharedData> m_shared;
+    struct Kept {
+        quint64 scopeGeneration = 0;
+        WeaponData data;
+    };
+    std::map<int, Kept> m_weapons;
+};
+
+// The scope of writes to the printouts' scratch tables, which the standings never read.
+constexpr int ScratchTablesScope = 1000;
+
+// One computation of many parts (a result page, a printout, a team table): another connection's
+// changes are looked for once at its start, this connection's commits at every step as always. The
+// data version costs a shared lock of the file, and a dozen of them cost more than the computing.
+class EngineRun {
+public:
+    EngineRun();
+    EngineRun(const EngineRun&) = delete;
+    EngineRun& operator=(const EngineRun&) = delete;
+    ~EngineRun();
+};
+
+// The one engine of the run (the program has one championship open at a time; another connection
+// replaces what was kept).
+Engine& TheEngine();
+
+// The tallies of a weapon's fencers who are not excluded and have a counted bout, by fencer number.
+std::vector<FencerTally> TallyFencers(const WeaponData& w, const SharedData& s, int wdRule);
+
+// The standings order of the database's rows: finalists first, victories, ratio, indicator, touches
+// scored, last and first name as SQLite's NOCASE compares them, fencer number.
+bool RankedBefore(const FencerTally& a, const FencerTally& b, bool finalistsFirst);
+
+// The order of ORDER BY LName COLLATE NOCASE, FName COLLATE NOCASE (a NULL first), then fencer number.
+bool NameBefore(const FencerData& a, const FencerData& b);
+
+// How often the engine read a weapon's rows, and the shared rows (tests count the reads).
+int WeaponReads(int weapon);
+int SharedReads();
+void ResetReadCounts();
+
+} // namespace standings
