@@ -5,6 +5,7 @@
 #include "core/app/ZEVAMain.h"
 #include "core/publish/ExportRun.h"
 #include "gui/publish/frmChooseDownload.h"
+#include "gui/results/StandingsModels.h"
 #include "gui/results/frmShowResults.h"
 
 #include <QApplication>
@@ -15,23 +16,25 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
 namespace {
-QString cell(QTableWidget* g, int row, int col) {
-    return g->item(row, col) ? g->item(row, col)->text() : QString();
+QString cell(QTableView* g, int row, int col) {
+    return g->model()->index(row, col).data().toString();
 }
-QStringList column(QTableWidget* g, int col) {
+QStringList column(QTableView* g, int col) {
     QStringList out;
-    for (int r = 0; r < g->rowCount(); ++r)
+    for (int r = 0; r < g->model()->rowCount(); ++r)
         out << cell(g, r, col);
     return out;
 }
-QString weaponOfTeam(QTableWidget* g, int team, int weapon) {
-    for (int r = 0; r < g->rowCount(); ++r)
-        if (cell(g, r, 13) == QString::number(team)) return cell(g, r, 4 + weapon);
+// The victories shown for a school in one weapon's column of the team table.
+QString weaponOfTeam(const frmShowResults& w, int team, int weapon) {
+    const auto& rows = w.teams().rows;
+    for (size_t r = 0; r < rows.size(); ++r)
+        if (rows[r].Team == team) return cell(w.fpResults[1], int(r), TeamTableModel::Weapon0 + weapon);
     return "no row";
 }
 int shown(const QString& start) {
@@ -91,7 +94,7 @@ private slots:
     void workbookWeaponOnScreen() {
         placeWorkbook("Override2025.xls");
         frmShowResults w(nullptr);
-        QCOMPARE(w.OverrideList, QString("2"));
+        QCOMPARE(w.options().OverrideList, QString("2"));
         QCOMPARE(w.lLastRound->text(), QString("Pool Standings"));
         const QStringList names = column(w.fpResults[0], 1);
         // Excluded false or 0 shows the fencer; true, 1 and an empty cell keep him out.
@@ -106,12 +109,12 @@ private slots:
         // Team 3: Arden 20, Elm 10 and Jory 4 (his text TS does not matter to the teams); Hal Hart's
         // 2.5 and the rows of school 99 and weapon 7 are left out. Excluded fencers count for teams.
         w.tabCategory->setCurrentIndex(1);
-        QCOMPARE(weaponOfTeam(w.fpResults[1], 3, 2), QString("34"));
-        QCOMPARE(weaponOfTeam(w.fpResults[1], 4, 2), QString("27"));
-        QCOMPARE(weaponOfTeam(w.fpResults[1], 6, 2), QString("15"));
+        QCOMPARE(weaponOfTeam(w, 3, 2), QString("34"));
+        QCOMPARE(weaponOfTeam(w, 4, 2), QString("27"));
+        QCOMPARE(weaponOfTeam(w, 6, 2), QString("15"));
         QCOMPARE(shown(LeftOut), 1); // once per load, not at every computation
         w.hsReport[1]->setValue(1);  // the men's table holds weapon 2 too
-        QCOMPARE(weaponOfTeam(w.fpResults[1], 5, 2), QString("23"));
+        QCOMPARE(weaponOfTeam(w, 5, 2), QString("23"));
     }
 
     // Without a readable workbook the marked weapon is computed from the database, silently.
@@ -126,13 +129,13 @@ private slots:
         placeWorkbook(fixture);
         const int before = MessageBoxes::count();
         frmShowResults w(nullptr);
-        QCOMPARE(w.OverrideList, QString());
+        QCOMPARE(w.options().OverrideList, QString());
         QVERIFY(w.lLastRound->text() != QString("Pool Standings"));
-        QCOMPARE(w.fpResults[0]->rowCount(), 24);
+        QCOMPARE(w.fpResults[0]->model()->rowCount(), 24);
         QVERIFY(column(w.fpResults[0], 1).contains("First0 Last0"));
         QCOMPARE(MessageBoxes::count(), before);
         w.tabCategory->setCurrentIndex(1);
-        QVERIFY(weaponOfTeam(w.fpResults[1], 3, 2) != QString("34"));
+        QVERIFY(weaponOfTeam(w, 3, 2) != QString("34"));
     }
 
     // Removing the workbook between two loads turns weapon 2 back into a database weapon.
@@ -144,7 +147,7 @@ private slots:
         }
         placeWorkbook("");
         frmShowResults w(nullptr);
-        QCOMPARE(w.OverrideList, QString());
+        QCOMPARE(w.options().OverrideList, QString());
         QVERIFY(column(w.fpResults[0], 1).contains("First0 Last0"));
     }
 
@@ -212,7 +215,7 @@ private slots:
         const QByteArray page = readAll(m_dir->filePath("ZEVA2025.HTML"));
         QVERIFY(page.contains("First0 Last0"));
         QCOMPARE(shown("The override workbook could not be read: the pool grid of"), 1);
-        QVERIFY(MessageBoxes::lastText().contains(w.WeaponNames[2]));
+        QVERIFY(MessageBoxes::lastText().contains(Ctx().WeaponNames[2]));
     }
 };
 

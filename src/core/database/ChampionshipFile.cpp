@@ -66,7 +66,6 @@ QString QuickCheckFailure(db::Connection& conn) {
 
 bool OpenChampionshipFile(const QString& path) {
     auto& c = Ctx();
-    c.ConnectString = path;
     c.DbConn.close();
     try {
         c.DbConn.open(path);
@@ -86,7 +85,7 @@ bool OpenChampionshipFile(const QString& path) {
     const auto failed = [&](const db::Error& e) {
         switch (e.code()) {
         case SQLITE_NOTADB:
-            return refuse(VersionErrorText); // a text file, an old Access file
+            return refuse(VersionErrorText); // not SQLite: a text file, a file of another program
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             return refuse(InUseText);

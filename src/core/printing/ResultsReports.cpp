@@ -1,5 +1,6 @@
 #include "core/printing/ResultsReports.h"
 
+#include "core/app/ZEVAMain.h"
 #include "core/printing/Logo.h"
 
 #include <QFileInfo>
@@ -543,7 +544,7 @@ Document DoGrid(db::Connection& conn, int weapon, const QString& reportTitle, co
         places.rows.push_back(row);
     }
     const bouttable::BoutTable table = bouttable::FillGrid(conn, weapon, false, places, o.BronzeBout);
-    const QString name = conn.scalar("SELECT WeaponName FROM Weapons WHERE Weapon = ?", {weapon}).toString();
+    const QString name = weapon >= 0 && weapon < 7 ? WeaponsOf(conn).names[size_t(weapon)] : QString();
     GridPrintOptions opt;
     opt.jobName = QStringLiteral("ZEVA Results - ") + name;
     opt.header = boutTableHeaderCode(s.year, name, reportTitle);
@@ -555,9 +556,9 @@ Document DoGrid(db::Connection& conn, int weapon, const QString& reportTitle, co
 
 // ---- the run ----
 
-QString RunResultsPrint(db::Connection& conn, const ResultsRunPlan& plan, const standings::Options& o,
-                        const ResultsReportSettings& s, const std::function<bool(const Document&)>& print,
-                        bool* ok) {
+QString RunResultsPrint(db::Connection& conn, const standings::PrintChoice& choice,
+                        const standings::Options& o, const ResultsReportSettings& s,
+                        const std::function<bool(const Document&)>& print, bool* ok) {
     if (ok) *ok = true;
     auto hand = [&](const Document& doc) {
         if (print(doc)) return true;
@@ -565,16 +566,16 @@ QString RunResultsPrint(db::Connection& conn, const ResultsRunPlan& plan, const 
         return false;
     };
     for (int kind = 0; kind < 3; ++kind)
-        if (plan.teams[size_t(kind)] && !hand(TeamResults(conn, kind, o, s))) return QString();
-    if (plan.weapons.empty()) return QString();
+        if (choice.teams[size_t(kind)] && !hand(TeamResults(conn, kind, o, s))) return QString();
+    const std::vector<int> weapons = choice.weaponList();
+    if (weapons.empty()) return QString();
     ResultsScratchpadRefill(conn, o);
     QString title;
-    for (int w : plan.weapons) {
-        if (w < 0 || w > 5) continue;
+    for (int w : weapons) {
         const IndividualStep step = IndividualResults(conn, w, o, s);
         title = step.ReportTitle;
-        if (plan.printIndividual && !hand(step.doc)) return title;
-        if (plan.grids && !o.WeaponOverride[size_t(w)] && !hand(DoGrid(conn, w, title, o, s))) return title;
+        if (!choice.gridOnly && !hand(step.doc)) return title;
+        if (choice.grid && !o.WeaponOverride[size_t(w)] && !hand(DoGrid(conn, w, title, o, s))) return title;
     }
     return title;
 }

@@ -26,7 +26,7 @@ namespace {
 void exportAfterSave() {
     if (!Ctx().DownloadOnLoad) return;
     static QSet<QString> told;
-    const QString path = Ctx().DbConn.isOpen() ? Ctx().DbConn.path() : Ctx().DatabasePath;
+    const QString path = openDatabasePath();
     AutoDownloadAfterSave(publish::LoadingStandingsProviders(
         Ctx().DbConn, path, [](const std::vector<WorkbookNotice>& notices) {
             for (const WorkbookNotice& n : notices)

@@ -76,9 +76,7 @@ bool SystemPrintTarget::printOnPrinter(const Document& doc) {
 }
 
 bool SystemPrintTarget::printToPdf(const Document& doc) {
-    // ConnectString is the path of the database that is open now.
-    const QString database = Ctx().ConnectString.isEmpty() ? Ctx().DatabasePath : Ctx().ConnectString;
-    const QString path = pdfPathForJob(database, doc.jobName);
+    const QString path = pdfPathForJob(openDatabasePath(), doc.jobName);
     if (!writePdf(doc, path)) {
         MsgBox(QStringLiteral("The printout \"%1\" could not be written to %2.")
                    .arg(doc.jobName, QDir::toNativeSeparators(path)),

@@ -22,8 +22,8 @@ std::optional<publish::ExportResult> AutoDownloadAfterSave(const publish::Export
                                        providers);
 }
 
-bool CreateAnnouncementScript(const awards::AwardsData& data, const awards::AwardChoice& choice) {
-    const QString path = awards::AwardsScriptPath(Ctx().DbConn.path());
+bool CreateAnnouncementScript(const awards::AwardsData& data, const standings::PrintChoice& choice) {
+    const QString path = awards::AwardsScriptPath(openDatabasePath());
     QString error;
     {
         WaitCursor wait;

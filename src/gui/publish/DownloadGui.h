@@ -18,7 +18,7 @@ std::optional<publish::ExportResult> DownloadResults(QWidget* owner,
 std::optional<publish::ExportResult> AutoDownloadAfterSave(const publish::ExportProviders& providers);
 
 // "Create &Announcement Script": writes the script beside the database and opens it; a failure is told.
-bool CreateAnnouncementScript(const awards::AwardsData& data, const awards::AwardChoice& choice);
+bool CreateAnnouncementScript(const awards::AwardsData& data, const standings::PrintChoice& choice);
 
 // Lets the awards script open in the desktop's word processor (called once at start-up).
 void InstallDocumentOpener();
