@@ -17,11 +17,11 @@ void openChampionship() {
     if (bench_support::fullChampionship(47)) Ctx().ChampionshipYear = "2025";
 }
 
-print::ResultsRunPlan everything() {
-    print::ResultsRunPlan plan;
+standings::PrintChoice everything() {
+    standings::PrintChoice plan;
     plan.teams = {true, true, true};
-    plan.weapons = {0, 1, 2, 3, 4, 5};
-    plan.grids = true;
+    plan.weapons = {true, true, true, true, true, true};
+    plan.grid = true;
     return plan;
 }
 

@@ -184,12 +184,12 @@ struct BareWindow {
 
 // ---- the printed results ----
 
-print::ResultsRunPlan everything() {
-    print::ResultsRunPlan plan;
-    plan.teams = {true, true, true};
-    plan.weapons = {0, 1, 2, 3, 4, 5};
-    plan.grids = true;
-    return plan;
+standings::PrintChoice everything() {
+    standings::PrintChoice choice;
+    choice.teams = {true, true, true};
+    choice.weapons = {true, true, true, true, true, true};
+    choice.grid = true;
+    return choice;
 }
 
 // The text boxes, lines and rectangles drawn straight onto a PDF, with no clip and nothing else.

@@ -36,13 +36,13 @@ standings::TeamTable teamRows(const QStringList& places) {
     return t;
 }
 
-AwardChoice choose(std::initializer_list<int> weapons, bool team) {
-    AwardChoice c;
-    c.weaponNames = {"Men's Saber",   "Men's Foil",   "Men's Ep\u00E9e",
-                     "Women's Saber", "Women's Foil", "Women's Ep\u00E9e"};
+standings::PrintChoice choose(std::initializer_list<int> weapons, bool team) {
+    standings::PrintChoice c;
+    c.weaponCaptions = {"Men's Saber",   "Men's Foil",   "Men's Ep\u00E9e",
+                        "Women's Saber", "Women's Foil", "Women's Ep\u00E9e"};
     for (int w : weapons)
         c.weapons[w] = true;
-    c.team = team;
+    c.teams[0] = team;
     return c;
 }
 

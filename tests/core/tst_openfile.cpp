@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "core/app/ZEVAMain.h"
 #include "core/database/ChampionshipFile.h"
+#include "core/entry/DualMatchup.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -175,7 +176,7 @@ private slots:
         QVERIFY(!gone);
         QCOMPARE(gone.error, QString());
         QVERIFY(!QFile::exists(missing));
-        QCOMPARE(Ctx().ConnectString, missing);
+        QVERIFY(openDatabasePath().isEmpty());
     }
 
     void pathsWithUriCharacters() {
@@ -210,6 +211,44 @@ private slots:
         LoadChampionshipOptions();
         QCOMPARE(c.MaxStripset, 2);
         QCOMPARE(c.MaxRound, 5);
+    }
+
+    // The weapons are read once, when the championship opens; every reader then sees those values until
+    // the table is written through the program, which reads them again.
+    void weaponsHeldFromTheOpening() {
+        const QString path = m_dir->filePath("ZEVA2026.mdb");
+        CreateChampionshipFile(path);
+        {
+            db::Connection c;
+            c.open(path);
+            c.exec("UPDATE Weapons SET WeaponName = 'Open Saber', Abbreviation = 'OS' WHERE Weapon = 0");
+        }
+        QVERIFY(OpenChampionshipFile(path));
+        auto& c = Ctx();
+        QCOMPARE(openDatabasePath(), path);
+        QCOMPARE(c.WeaponNames[0], QString("Open Saber"));
+        QCOMPARE(c.WeaponAbbreviations[0], QString("OS"));
+        QCOMPARE(c.WeaponNames[5], QString("Women's Ep\u00E9e"));
+        QCOMPARE(c.WeaponAbbreviations[5], QString("WE"));
+        QVERIFY(c.WeaponNames[6].isEmpty()); // the row "Team" is no weapon
+        QCOMPARE(ReadWeaponNames(c.DbConn).size(), size_t(6));
+
+        // A second connection to the file reads its own; the context keeps what it read.
+        db::Connection other;
+        other.open(path);
+        other.exec("UPDATE Weapons SET WeaponName = 'Saber', Override = -1 WHERE Weapon = 0");
+        QCOMPARE(WeaponsOf(other).names[0], QString("Saber"));
+        QVERIFY(WeaponsOf(other).override[0]);
+        QCOMPARE(WeaponsOf(c.DbConn).names[0], QString("Open Saber"));
+        QVERIFY(!c.WeaponOverride[0]);
+        ReloadChampionshipWeapons();
+        QCOMPARE(c.WeaponNames[0], QString("Saber"));
+        QVERIFY(c.WeaponOverride[0]);
+
+        // No database open: nothing to name, and the readers that need one say so.
+        c.DbConn.close();
+        QVERIFY(openDatabasePath().isEmpty());
+        QVERIFY_THROWS_EXCEPTION(db::Error, ReadWeaponNames(c.DbConn));
     }
 
     void failedCreationLeavesTheOldFile() {

@@ -72,7 +72,7 @@ void fenceFinalFour(int w, bool medalBouts = true) {
                     {w, w});
 }
 
-QStringList jobNames(const ResultsRunPlan& plan, const standings::Options& o, int failAt = -1) {
+QStringList jobNames(const standings::PrintChoice& plan, const standings::Options& o, int failAt = -1) {
     QStringList jobs;
     RunResultsPrint(conn(), plan, o, settings(), [&](const Document& d) {
         jobs << d.jobName;
@@ -451,6 +451,7 @@ private slots:
 
     void boutTable() {
         conn().exec("UPDATE Weapons SET WeaponName = 'Sabre/Foil' WHERE Weapon = 0");
+        ReloadChampionshipWeapons();
         conn().exec("UPDATE Roster SET \"Group\" = 99, Subgroup = 99 WHERE Weapon = 0 AND FencerNumber = 23");
         const standings::Options o = options();
         ResultsScratchpadRefill(conn(), o);
@@ -559,13 +560,13 @@ private slots:
         QFETCH(bool, individual);
         QFETCH(int, override);
         QFETCH(QStringList, jobs);
-        ResultsRunPlan plan;
+        standings::PrintChoice plan;
         for (QChar c : teams)
             plan.teams[size_t(c.digitValue())] = true;
         for (QChar c : weapons)
-            plan.weapons.push_back(c.digitValue());
-        plan.grids = grids;
-        plan.printIndividual = individual;
+            plan.weapons[size_t(c.digitValue())] = true;
+        plan.grid = grids;
+        plan.gridOnly = !individual;
         standings::Options o = options();
         if (override >= 0) o.WeaponOverride[size_t(override)] = true;
         // A left-over row shows whether the individual refill ran.
@@ -578,10 +579,10 @@ private slots:
 
     // A job that fails ends the run.
     void runStopsAtFailure() {
-        ResultsRunPlan plan;
+        standings::PrintChoice plan;
         plan.teams = {true, true, true};
-        plan.weapons = {0};
-        plan.grids = true;
+        plan.weapons[0] = true;
+        plan.grid = true;
         bool ok = true;
         int calls = 0;
         RunResultsPrint(

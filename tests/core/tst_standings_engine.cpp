@@ -102,11 +102,11 @@ QString everything() {
     out << publish::ResultHtmlLines(page);
     print::ResultsReportSettings settings;
     settings.now = QDateTime(QDate(2025, 3, 1), QTime(10, 0));
-    print::ResultsRunPlan plan;
-    plan.teams = {true, true, true};
-    plan.weapons = {0, 1, 2, 3, 4, 5};
-    plan.grids = true;
-    print::RunResultsPrint(conn(), plan, o, settings, [&](const print::Document& d) {
+    standings::PrintChoice choice;
+    choice.teams = {true, true, true};
+    choice.weapons = {true, true, true, true, true, true};
+    choice.grid = true;
+    print::RunResultsPrint(conn(), choice, o, settings, [&](const print::Document& d) {
         out << d.texts();
         return true;
     });
@@ -214,10 +214,10 @@ private slots:
             QCOMPARE(WeaponReads(w), 1);
         QCOMPARE(SharedReads(), 1);
         // A printout writes its scratch tables only: nothing is read again.
-        print::ResultsRunPlan plan;
-        plan.weapons = {0, 3};
-        plan.grids = true;
-        print::RunResultsPrint(conn(), plan, o, {}, [](const print::Document&) { return true; });
+        standings::PrintChoice choice;
+        choice.weapons = {true, false, false, true, false, false};
+        choice.grid = true;
+        print::RunResultsPrint(conn(), choice, o, {}, [](const print::Document&) { return true; });
         ShowIndividual(conn(), 0, o);
         QCOMPARE(WeaponReads(0), 1);
         QCOMPARE(SharedReads(), 1);

@@ -21,7 +21,7 @@ QString bits(const bool* b, int n) {
     return s;
 }
 
-QString describe(const std::optional<PrintChoice>& c) {
+QString describe(const std::optional<standings::PrintChoice>& c) {
     if (!c) return "cancelled";
     return QString("ind=%1 slots=%2 teams=%3 grid=%4 final=%5 announce=%6")
         .arg(c->indQuery(), bits(c->weapons.data(), 6), bits(c->teams.data(), 3))
@@ -109,6 +109,7 @@ private slots:
         QFETCH(QString, womenCaption);
         Ctx().DbConn.exec("UPDATE Weapons SET WeaponName = ? WHERE Weapon = 0", {men});
         Ctx().DbConn.exec("UPDATE Weapons SET WeaponName = ? WHERE Weapon = 3", {women});
+        ReloadChampionshipWeapons();
         frmChooseResults d(nullptr, 0);
         QCOMPARE(d.cbTeam[1]->text(), menCaption);
         QCOMPARE(d.cbTeam[2]->text(), womenCaption);
@@ -229,7 +230,7 @@ private slots:
 
     // The modal entry: an answer when confirmed, none when cancelled, so the caller keeps its last one.
     void chooseModal() {
-        std::optional<PrintChoice> last;
+        std::optional<standings::PrintChoice> last;
         QTimer::singleShot(0, [] {
             auto* d = qobject_cast<frmChooseResults*>(QApplication::activeModalWidget());
             QVERIFY(d);

@@ -83,7 +83,7 @@ private slots:
     }
 
     void unwritableFolderNamesTheJob() {
-        Ctx().ConnectString = m_dir->filePath("gone/ZEVA2025.mdb");
+        openInVanishedFolder(m_dir->filePath("gone"));
         QVERIFY(!print::printDocument(oneLine("ZEVA Rosters", "lost")));
         QCOMPARE(MessageBoxes::count(), 1);
         QVERIFY(MessageBoxes::lastText().contains("\"ZEVA Rosters\""));

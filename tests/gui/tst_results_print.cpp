@@ -103,10 +103,11 @@ private slots:
         QCOMPARE(names(m_jobs), QStringList{"ZEVA Results - Men's Saber"});
         QVERIFY(!m_jobs[0].commandsEnabled);
         QCOMPARE(MessageBoxes::count(), 0);
-        QVERIFY(w.printChoice);
-        QVERIFY(w.printChoice->printGrid);
-        QCOMPARE(w.printChoice->printTeam, (std::array<bool, 3>{}));
-        QCOMPARE(w.ReportTitle, QString("Standings After Round 2"));
+        QVERIFY(w.printChoice());
+        QVERIFY(w.printChoice()->grid);
+        QCOMPARE(w.printChoice()->teams, (std::array<bool, 3>{}));
+        QCOMPARE(w.printChoice()->weaponList(), std::vector<int>{0});
+        QCOMPARE(w.reportTitle(), QString("Standings After Round 2"));
         QVERIFY(w.bPrint[0]->isEnabled() && w.bPrint[1]->isEnabled() && w.bExit->isEnabled());
         QVERIFY(w.tabCategory->isEnabled() && w.hsReport[0]->isEnabled());
         // The places of the bout table came from a refilled scratch table.
@@ -161,7 +162,7 @@ private slots:
         QCOMPARE(MessageBoxes::history().first().title, QString("Print Results"));
         QCOMPARE(MessageBoxes::history().first().style,
                  MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Question);
-        QCOMPARE(w.PrintOnLetterhead, letterhead);
+        QCOMPARE(w.printOnLetterhead(), letterhead);
         QCOMPARE(names(m_jobs),
                  (QStringList{"ZEVA Team Results - Teams", "ZEVA Team Results - Women's Teams",
                               "ZEVA Individual Results - Men's Saber", "ZEVA Results - Men's Saber"}));
@@ -181,7 +182,7 @@ private slots:
         answerDialog([](frmChooseResults* d) { d->bPrint[0]->click(); });
         MessageBoxes::answerNext(MessageBoxes::Answer::No);
         w.bPrint[0]->click();
-        const auto before = w.printChoice;
+        const auto before = w.printChoice();
         QVERIFY(before);
         m_jobs.clear();
         MessageBoxes::clear();
@@ -192,8 +193,7 @@ private slots:
         w.bPrint[0]->click();
         QVERIFY(m_jobs.empty());
         QCOMPARE(MessageBoxes::count(), 0);
-        QCOMPARE(w.printChoice->individualWeapons, before->individualWeapons);
-        QCOMPARE(w.printChoice->indSlot, before->indSlot);
+        QCOMPARE(w.printChoice(), before);
     }
 
     // "Create &Announcement Script": nothing printed; the script is written and opened. A weapon whose

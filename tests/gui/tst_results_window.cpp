@@ -5,6 +5,7 @@
 #include "core/setup/BoutOrder.h"
 #include "gui/app/ChildWindows.h"
 #include "gui/app/MessageBoxes.h"
+#include "gui/results/StandingsModels.h"
 #include "gui/results/frmConfirmInd.h"
 #include "gui/results/frmShowResults.h"
 
@@ -17,34 +18,46 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
 namespace {
 using testing_support::conn;
-QString cell(QTableWidget* g, int row, int col) {
-    return g->item(row, col) ? g->item(row, col)->text() : QString();
+using IndCol = IndividualStandingsModel;
+using TeamCol = TeamTableModel;
+
+// What a grid shows in a cell.
+QString cell(QTableView* g, int row, int col) {
+    return g->model()->index(row, col).data().toString();
 }
-int rowOfName(QTableWidget* g, const QString& name) {
-    for (int r = 0; r < g->rowCount(); ++r)
-        if (cell(g, r, 1) == name) return r;
+int rows(QTableView* g) {
+    return g->model()->rowCount();
+}
+QString heading(QTableView* g, int col) {
+    return g->model()->headerData(col, Qt::Horizontal).toString();
+}
+int rowOfName(QTableView* g, const QString& name) {
+    for (int r = 0; r < rows(g); ++r)
+        if (cell(g, r, IndCol::Name) == name) return r;
     return -1;
 }
-int rowOfTeam(QTableWidget* g, int team) {
-    for (int r = 0; r < g->rowCount(); ++r)
-        if (cell(g, r, 13) == QString::number(team)) return r;
+// The row of a school in the team table the window holds (and shows in the same order).
+int rowOfTeam(const frmShowResults& w, int team) {
+    const auto& rows = w.teams().rows;
+    for (size_t r = 0; r < rows.size(); ++r)
+        if (rows[r].Team == team) return int(r);
     return -1;
 }
-void doubleClickCell(QTableWidget* g, int row, int col) {
-    const QRect rect = g->visualItemRect(g->item(row, col));
+void doubleClickCell(QTableView* g, int row, int col) {
+    const QRect rect = g->visualRect(g->model()->index(row, col));
     // As the platform delivers it: a click, then the second press as a double click.
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, rect.center());
 }
-void typeInto(QTableWidget* g, int row, int col, const QString& text) {
+void typeInto(QTableView* g, int row, int col, const QString& text) {
     g->setFocus();
-    g->setCurrentCell(row, col);
+    g->setCurrentIndex(g->model()->index(row, col));
     QTest::keyClick(g, Qt::Key_F2);
     QWidget* editor = QApplication::focusWidget();
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
@@ -76,7 +89,7 @@ private slots:
         QCOMPARE(w.lReportName->text(), QString("Women's Saber"));
         QCOMPARE(w.lLastRound->text(), QString("Standings After Round 1"));
         QCOMPARE(w.windowTitle(), QString("Standings - Women's Saber"));
-        QCOMPARE(w.fpResults[0]->rowCount(), 24);
+        QCOMPARE(rows(w.fpResults[0]), 24);
         QVERIFY(w.mWeapon[3]->isChecked());
         QCOMPARE(w.mWeapon[3]->text(), QString("Women's Saber"));
         QCOMPARE(w.palette().color(QPalette::Window).rgb() & 0xFFFFFF,
@@ -90,9 +103,13 @@ private slots:
         QCOMPARE(w.bExit->text(), QString("&Return"));
         QCOMPARE(w.tabCategory->tabText(0), QString("&Individual"));
         QCOMPARE(w.tabCategory->tabText(1), QString("&Team"));
-        QCOMPARE(w.fpResults[0]->horizontalHeaderItem(3)->text(), QString("V/B"));
-        QVERIFY(w.fpResults[0]->isColumnHidden(8));
-        QVERIFY(!w.fpResults[0]->isColumnHidden(12));
+        // The nine columns an official reads, none of them hidden.
+        QStringList headings;
+        for (int c = 0; c < w.fpResults[0]->model()->columnCount(); ++c) {
+            headings << heading(w.fpResults[0], c);
+            QVERIFY(!w.fpResults[0]->isColumnHidden(c));
+        }
+        QCOMPARE(headings, (QStringList{"Place", "Name", "School", "V/B", "Pct.", "TS", "TR", "Ind", "V"}));
         w.hsReport[0]->setValue(0);
         w.bExit->click();
         QCOMPARE(int(Ctx().CurWeapon), 0);
@@ -106,9 +123,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         for (int index : {0, 1}) {
             w.tabCategory->setCurrentIndex(index);
-            QTableWidget* g = w.fpResults[index];
-            QVERIFY2(g->rowCount() > 0, qPrintable(QString("grid %1 is empty").arg(index)));
-            for (int c = 0; c < g->columnCount(); ++c)
+            QTableView* g = w.fpResults[index];
+            QVERIFY2(rows(g) > 0, qPrintable(QString("grid %1 is empty").arg(index)));
+            for (int c = 0; c < g->model()->columnCount(); ++c)
                 if (!g->isColumnHidden(c))
                     QVERIFY2(static_cast<QAbstractItemView*>(g)->sizeHintForColumn(c) <= g->columnWidth(c),
                              qPrintable(QString("grid %1, column %2").arg(index).arg(c)));
@@ -155,7 +172,8 @@ private slots:
         QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
         QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(w.hsReport[0]->value(), weapon);
-        QCOMPARE(w.lReportName->text(), w.WeaponNames[size_t(weapon)]);
+        QCOMPARE(w.lReportName->text(), Ctx().WeaponNames[size_t(weapon)]);
+        QCOMPARE(w.currentWeapon(), weapon);
         QVERIFY(w.mWeapon[size_t(weapon)]->isChecked());
     }
 
@@ -171,10 +189,13 @@ private slots:
         QCOMPARE(w.lReportName->text(), QString("Teams"));
         QVERIFY(w.lLastRound->text().isEmpty());
         QCOMPARE(w.windowTitle(), QString("Standings - Teams"));
-        QCOMPARE(w.fpResults[1]->rowCount(), 4);
-        QCOMPARE(w.fpResults[1]->horizontalHeaderItem(4)->text(), QString("MS"));
-        QCOMPARE(w.fpResults[1]->horizontalHeaderItem(9)->text(), QString("WE"));
-        QVERIFY(w.fpResults[1]->isColumnHidden(10)); // no Xtra under rule 2
+        QCOMPARE(rows(w.fpResults[1]), 4);
+        QCOMPARE(w.fpResults[1]->model()->columnCount(), 11);
+        QCOMPARE(heading(w.fpResults[1], TeamCol::Weapon0), QString("MS"));
+        QCOMPARE(heading(w.fpResults[1], TeamCol::Weapon5), QString("WE"));
+        QVERIFY(w.fpResults[1]->isColumnHidden(TeamCol::Xtra)); // no Xtra under rule 2
+        for (int c = 0; c < TeamCol::Xtra; ++c)
+            QVERIFY(!w.fpResults[1]->isColumnHidden(c));
         QCOMPARE(cell(w.fpResults[1], 0, 0), QString("1"));
         QVERIFY(cell(w.fpResults[1], 1, 1).endsWith(')'));
         QCOMPARE(w.palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xFF));
@@ -185,7 +206,7 @@ private slots:
         // Ctrl+2 on the team tab computes the individual standings out of sight and empties the table.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
         QCOMPARE(w.hsReport[0]->value(), 1);
-        QCOMPARE(w.fpResults[1]->rowCount(), 0);
+        QCOMPARE(rows(w.fpResults[1]), 0);
         QCOMPARE(w.lReportName->text(), QString("Men's Foil"));
         QTest::keyClick(w.tabCategory->tabBar(), Qt::Key_Left);
         QVERIFY(w.mWeaponHdr->menuAction()->isEnabled());
@@ -198,12 +219,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.tabCategory->setCurrentIndex(1);
         w.hsReport[1]->setValue(1);
-        QTableWidget* g = w.fpResults[1];
-        QVERIFY(!g->isColumnHidden(10));
-        QCOMPARE(g->horizontalHeaderItem(10)->text(), QString("Xtra"));
-        const int last = g->rowCount() - 1;
-        const int team = cell(g, last, 13).toInt();
-        const int before = cell(g, last, 2).toInt();
+        QTableView* g = w.fpResults[1];
+        QVERIFY(!g->isColumnHidden(TeamCol::Xtra));
+        QCOMPARE(heading(g, TeamCol::Xtra), QString("Xtra"));
+        const int last = rows(g) - 1;
+        const int team = w.teams().rows[size_t(last)].Team;
+        const int before = cell(g, last, TeamCol::Total).toInt();
         auto stored = [&] {
             return conn().scalar("SELECT MExtras FROM Teams WHERE Team = ?", {team}).toInt();
         };
@@ -212,44 +233,45 @@ private slots:
         QCOMPARE(MessageBoxes::lastText(),
                  QString("The extra victories must be a whole number from 0 to 255."));
         QCOMPARE(stored(), 0);
-        QCOMPARE(cell(g, rowOfTeam(g, team), 10), QString("0"));
+        QCOMPARE(cell(g, rowOfTeam(w, team), 10), QString("0"));
 
-        typeInto(g, rowOfTeam(g, team), 10, "40");
+        typeInto(g, rowOfTeam(w, team), 10, "40");
         QCOMPARE(stored(), 40);
-        const int r = rowOfTeam(g, team);
+        const int r = rowOfTeam(w, team);
         QCOMPARE(r, 0); // ranked again: the school now leads
         QCOMPARE(cell(g, r, 2), QString::number(before + 40));
         QCOMPARE(cell(g, r, 0), QString("1"));
         QCOMPARE(conn().scalar("SELECT Extras FROM Teams WHERE Team = ?", {team}).toInt(), 0);
 
         // Typing the loaded value back stores it too.
-        typeInto(g, rowOfTeam(g, team), 10, "0");
+        typeInto(g, rowOfTeam(w, team), 10, "0");
         QCOMPARE(stored(), 0);
-        QCOMPARE(cell(g, rowOfTeam(g, team), 2), QString::number(before));
+        QCOMPARE(cell(g, rowOfTeam(w, team), 2), QString::number(before));
 
         // A write the database refuses is reported and leaves the cell and the total as they were.
         conn().exec(
             "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Teams BEGIN SELECT RAISE(ABORT, 'locked'); END");
-        typeInto(g, rowOfTeam(g, team), 10, "5");
+        typeInto(g, rowOfTeam(w, team), 10, "5");
         QVERIFY(MessageBoxes::lastText().startsWith("The extra victories could not be saved."));
-        QCOMPARE(cell(g, rowOfTeam(g, team), 10), QString("0"));
-        QCOMPARE(cell(g, rowOfTeam(g, team), 2), QString::number(before));
+        QCOMPARE(cell(g, rowOfTeam(w, team), 10), QString("0"));
+        QCOMPARE(cell(g, rowOfTeam(w, team), 2), QString::number(before));
         conn().exec("DROP TRIGGER refuse");
 
         // A recomputation reads the stored value.
-        typeInto(g, rowOfTeam(g, team), 10, "3");
+        typeInto(g, rowOfTeam(w, team), 10, "3");
         w.hsReport[1]->setValue(0);
         w.hsReport[1]->setValue(1);
-        QCOMPARE(cell(g, rowOfTeam(g, team), 10), QString("3"));
-        QCOMPARE(cell(g, rowOfTeam(g, team), 14), QString("3"));
+        QCOMPARE(cell(g, rowOfTeam(w, team), 10), QString("3"));
+        QCOMPARE(w.teams().rows[size_t(rowOfTeam(w, team))].LoadedExtras, 3);
     }
 
     void xtraIsNotEditableUnderOtherRules() {
         frmShowResults w(nullptr);
         w.tabCategory->setCurrentIndex(1);
-        QVERIFY(w.fpResults[1]->rowCount() > 0);
-        QVERIFY(!(w.fpResults[1]->item(0, 10)->flags() & Qt::ItemIsEditable));
-        QVERIFY(!(w.fpResults[1]->item(0, 1)->flags() & Qt::ItemIsEditable));
+        QAbstractItemModel* m = w.fpResults[1]->model();
+        QVERIFY(m->rowCount() > 0);
+        QVERIFY(!(m->flags(m->index(0, TeamCol::Xtra)) & Qt::ItemIsEditable));
+        QVERIFY(!(m->flags(m->index(0, TeamCol::School)) & Qt::ItemIsEditable));
     }
 
     void doubleClickOpensTheSheet() {
@@ -257,9 +279,9 @@ private slots:
         frmShowResults w(nullptr);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QTableWidget* g = w.fpResults[0];
+        QTableView* g = w.fpResults[0];
         const int row = 2;
-        const int fencer = cell(g, row, 8).toInt();
+        const int fencer = w.individual().rows[size_t(row)].FencerNumber.toInt();
         int shown = -1, weapon = -1;
         QString title;
         QTimer::singleShot(0, [&] {
@@ -300,7 +322,7 @@ private slots:
     void copyToClipboard() {
         Ctx().CurWeapon = 0;
         frmShowResults w(nullptr);
-        QCOMPARE(w.fpResults[0]->rowCount(), 0); // weapon 0 is computed on activation
+        QCOMPARE(rows(w.fpResults[0]), 0); // weapon 0 is computed on activation
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         const QString vb = cell(w.fpResults[0], 0, 3);
@@ -308,13 +330,27 @@ private slots:
         w.mRCCopyClip_Click(0);
         const QStringList lines = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 24);
-        const QStringList first = lines[0].split('\t');
-        QCOMPARE(first.size(), 8);
-        QCOMPARE(first[3], QString(vb).replace("/", " of "));
+        // Place to Ind as shown, with "of" for the slash; the grid keeps its slash.
+        QStringList shown;
+        for (int c = IndCol::Place; c <= IndCol::Ind; ++c)
+            shown << cell(w.fpResults[0], 0, c);
+        shown[IndCol::VB].replace("/", " of ");
+        QCOMPARE(lines[0].split('\t'), shown);
         QCOMPARE(cell(w.fpResults[0], 0, 3), vb);
         w.tabCategory->setCurrentIndex(1);
         w.mRCCopyClip_Click(1);
-        QCOMPARE(QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts).size(), 4);
+        const QStringList teamLines = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(teamLines.size(), 4);
+        // Every team column, Xtra too while it is not shown, then the sort total, name, number and the
+        // extra victories as loaded.
+        const standings::TeamRow& top = w.teams().rows[0];
+        QStringList team;
+        for (int c = TeamCol::Place; c < TeamCol::ColumnCount; ++c)
+            team << cell(w.fpResults[1], 0, c);
+        team << QString::number(top.TotalNumber) << top.Name << QString::number(top.Team)
+             << QString::number(top.LoadedExtras);
+        QCOMPARE(teamLines[0].split('\t'), team);
+        QCOMPARE(team.size(), 15);
     }
 
     void activationRecomputes() {
@@ -326,7 +362,7 @@ private slots:
         conn().exec("UPDATE Roster SET Excluded = -1 WHERE Weapon = 0 AND FencerNumber = 5");
         w.Form_Activate();
         QCOMPARE(rowOfName(w.fpResults[0], "First5 Last5"), -1);
-        QCOMPARE(w.fpResults[0]->rowCount(), 23);
+        QCOMPARE(rows(w.fpResults[0]), 23);
         conn().exec("UPDATE Roster SET Excluded = 0 WHERE Weapon = 0 AND FencerNumber = 5");
         w.Form_Activate();
         QVERIFY(rowOfName(w.fpResults[0], "First5 Last5") >= 0);
@@ -343,7 +379,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(cell(w.fpResults[0], 0, 0), QString("1"));
-        QCOMPARE(cell(w.fpResults[0], 0, 8), QString("21"));
+        QCOMPARE(w.individual().rows[0].FencerNumber, QString("21"));
         QCOMPARE(cell(w.fpResults[0], 2, 0), QString("3T"));
         QCOMPARE(cell(w.fpResults[0], 4, 0), QString("5"));
         QCOMPARE(w.lLastRound->text(), QString("Final Standings"));

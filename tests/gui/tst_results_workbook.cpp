@@ -7,6 +7,7 @@
 #include "core/publish/ExportRun.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/publish/frmChooseDownload.h"
+#include "gui/results/StandingsModels.h"
 #include "gui/results/frmShowResults.h"
 
 #include <QApplication>
@@ -17,23 +18,25 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
 namespace {
-QString cell(QTableWidget* g, int row, int col) {
-    return g->item(row, col) ? g->item(row, col)->text() : QString();
+QString cell(QTableView* g, int row, int col) {
+    return g->model()->index(row, col).data().toString();
 }
-QStringList column(QTableWidget* g, int col) {
+QStringList column(QTableView* g, int col) {
     QStringList out;
-    for (int r = 0; r < g->rowCount(); ++r)
+    for (int r = 0; r < g->model()->rowCount(); ++r)
         out << cell(g, r, col);
     return out;
 }
-QString weaponOfTeam(QTableWidget* g, int team, int weapon) {
-    for (int r = 0; r < g->rowCount(); ++r)
-        if (cell(g, r, 13) == QString::number(team)) return cell(g, r, 4 + weapon);
+// The victories shown for a school in one weapon's column of the team table.
+QString weaponOfTeam(const frmShowResults& w, int team, int weapon) {
+    const auto& rows = w.teams().rows;
+    for (size_t r = 0; r < rows.size(); ++r)
+        if (rows[r].Team == team) return cell(w.fpResults[1], int(r), TeamTableModel::Weapon0 + weapon);
     return "no row";
 }
 using testing_support::shownStartingWith;
@@ -88,7 +91,7 @@ private slots:
     void workbookWeaponOnScreen() {
         placeWorkbook("Override2025.xls");
         frmShowResults w(nullptr);
-        QCOMPARE(w.OverrideList, QString("2"));
+        QCOMPARE(w.options().OverrideList, QString("2"));
         QCOMPARE(w.lLastRound->text(), QString("Pool Standings"));
         const QStringList names = column(w.fpResults[0], 1);
         // Excluded false or 0 shows the fencer; true, 1 and an empty cell keep him out.
@@ -103,12 +106,12 @@ private slots:
         // Team 3: Arden 20, Elm 10 and Jory 4 (his text TS does not matter to the teams); Hal Hart's
         // 2.5 and the rows of school 99 and weapon 7 are left out. Excluded fencers count for teams.
         w.tabCategory->setCurrentIndex(1);
-        QCOMPARE(weaponOfTeam(w.fpResults[1], 3, 2), QString("34"));
-        QCOMPARE(weaponOfTeam(w.fpResults[1], 4, 2), QString("27"));
-        QCOMPARE(weaponOfTeam(w.fpResults[1], 6, 2), QString("15"));
+        QCOMPARE(weaponOfTeam(w, 3, 2), QString("34"));
+        QCOMPARE(weaponOfTeam(w, 4, 2), QString("27"));
+        QCOMPARE(weaponOfTeam(w, 6, 2), QString("15"));
         QCOMPARE(shownStartingWith(LeftOut), 1); // once per load, not at every computation
         w.hsReport[1]->setValue(1);              // the men's table holds weapon 2 too
-        QCOMPARE(weaponOfTeam(w.fpResults[1], 5, 2), QString("23"));
+        QCOMPARE(weaponOfTeam(w, 5, 2), QString("23"));
     }
 
     // Without a readable workbook the marked weapon is computed from the database; a missing workbook is
@@ -133,16 +136,16 @@ private slots:
         placeWorkbook(fixture);
         const int before = MessageBoxes::count();
         frmShowResults w(nullptr);
-        QCOMPARE(w.OverrideList, QString());
+        QCOMPARE(w.options().OverrideList, QString());
         QVERIFY(w.lLastRound->text() != QString("Pool Standings"));
-        QCOMPARE(w.fpResults[0]->rowCount(), 24);
+        QCOMPARE(w.fpResults[0]->model()->rowCount(), 24);
         QVERIFY(column(w.fpResults[0], 1).contains("First0 Last0"));
         QCOMPARE(MessageBoxes::count(), before + (reason.isEmpty() ? 0 : 1));
         if (!reason.isEmpty())
             QCOMPARE(MessageBoxes::lastText(), "The override workbook could not be read: " + reason +
                                                    " The standings are computed from the database.");
         w.tabCategory->setCurrentIndex(1);
-        QVERIFY(weaponOfTeam(w.fpResults[1], 3, 2) != QString("34"));
+        QVERIFY(weaponOfTeam(w, 3, 2) != QString("34"));
         QCOMPARE(MessageBoxes::count(), before + (reason.isEmpty() ? 0 : 1));
     }
 
@@ -155,7 +158,7 @@ private slots:
         }
         placeWorkbook("");
         frmShowResults w(nullptr);
-        QCOMPARE(w.OverrideList, QString());
+        QCOMPARE(w.options().OverrideList, QString());
         QVERIFY(column(w.fpResults[0], 1).contains("First0 Last0"));
     }
 
@@ -224,7 +227,7 @@ private slots:
         const QByteArray page = readAll(m_dir->filePath("ZEVA2025.HTML"));
         QVERIFY(page.contains("First0 Last0"));
         QCOMPARE(shownStartingWith("The override workbook could not be read: the pool grid of"), 1);
-        QVERIFY(MessageBoxes::lastText().contains(w.WeaponNames[2]));
+        QVERIFY(MessageBoxes::lastText().contains(Ctx().WeaponNames[2]));
     }
 
     // The workbook changed while the window is open: the screen follows at the next weapon shown, and
@@ -234,10 +237,10 @@ private slots:
         frmShowResults w(nullptr);
         QVERIFY(column(w.fpResults[0], 1).contains("Ann Arden"));
         auto printed = [&] {
-            print::ResultsRunPlan plan;
-            plan.weapons = {2};
+            standings::PrintChoice choice;
+            choice.weapons[2] = true;
             QStringList texts;
-            print::RunResultsPrint(Ctx().DbConn, plan, w.options(), {}, [&](const print::Document& d) {
+            print::RunResultsPrint(Ctx().DbConn, choice, w.options(), {}, [&](const print::Document& d) {
                 texts << d.texts();
                 return true;
             });
@@ -253,7 +256,7 @@ private slots:
         QVERIFY(column(w.fpResults[0], 1).contains("Ann Arden")); // nothing computed yet
         w.hsReport[0]->setValue(0);
         w.hsReport[0]->setValue(2);
-        QCOMPARE(w.OverrideList, QString());
+        QCOMPARE(w.options().OverrideList, QString());
         QVERIFY(!column(w.fpResults[0], 1).contains("Ann Arden"));
         QVERIFY(column(w.fpResults[0], 1).contains("First0 Last0"));
         QVERIFY(!printed().contains("Ann Arden"));
@@ -262,7 +265,7 @@ private slots:
         // Put back without the window computing anything: the printout and the file read it again.
         placeWorkbook("Override2025.xls");
         QVERIFY(printed().contains("Ann Arden"));
-        QCOMPARE(w.OverrideList, QString("2"));
+        QCOMPARE(w.options().OverrideList, QString("2"));
         placeWorkbook("");
         QVERIFY(!downloaded().contains("Ann Arden"));
         placeWorkbook("Override2025.xls");

@@ -247,6 +247,7 @@ private slots:
 
     void womenFirst() {
         conn().exec("UPDATE Weapons SET WeaponName = 'Women''s Saber' WHERE Weapon = 0");
+        ReloadChampionshipWeapons();
         frmPrintSchedule w(nullptr);
         QCOMPARE(w.bGender[0]->text(), QStringLiteral("All &Women"));
         QCOMPARE(w.bGender[1]->text(), QStringLiteral("All &Men"));

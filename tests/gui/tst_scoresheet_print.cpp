@@ -187,7 +187,7 @@ private slots:
 
     // A print that fails is told once; the jobs after it are not printed.
     void failedPrintStopsTheRest() {
-        Ctx().ConnectString = m_dir->filePath("gone/ZEVA2025.mdb");
+        openInVanishedFolder(m_dir->filePath("gone"));
         print::setTarget(std::make_unique<print::SystemPrintTarget>([] { return false; }));
         MessageBoxes::clear();
         print({0, 3});

@@ -1,8 +1,11 @@
 // Stand-ins for the printer, for the tests of the windows that print.
 #pragma once
 
+#include "core/app/ZEVAMain.h"
 #include "gui/printing/PrintTargetGui.h"
 
+#include <QDir>
+#include <QFile>
 #include <limits>
 #include <vector>
 
@@ -24,5 +27,16 @@ private:
     std::vector<print::Document>* m_jobs;
     int m_acceptedJobs;
 };
+
+// The open championship moved into `folder`, which is then taken away (a memory stick pulled out): the
+// connection still reads the file, but nothing can be written beside it.
+inline void openInVanishedFolder(const QString& folder) {
+    if (!QDir().mkpath(folder)) qFatal("the folder could not be made");
+    const QString moved = folder + QStringLiteral("/ZEVA2025.mdb");
+    if (!QFile::copy(Ctx().DbConn.path(), moved)) qFatal("the database could not be copied");
+    Ctx().DbConn.close();
+    Ctx().DbConn.open(moved);
+    if (!QDir(folder).removeRecursively()) qFatal("the folder could not be removed");
+}
 
 } // namespace testing_support

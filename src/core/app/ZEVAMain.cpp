@@ -32,12 +32,39 @@ void LoadChampionshipOptions() {
             c.WDRule = quint8(rs.integer(1));
         }
     }
+    ReloadChampionshipWeapons();
+}
 
-    db::Statement rs = c.DbConn.query("SELECT Weapon, Override FROM Weapons WHERE Weapon < 6");
-    while (rs.next()) {
-        const int w = rs.integer("Weapon");
-        if (w >= 0 && w < 7) c.WeaponOverride[w] = rs.yesNo("Override");
+QString openDatabasePath() {
+    const auto& c = Ctx();
+    return c.DbConn.isOpen() ? c.DbConn.path() : QString();
+}
+
+ChampionshipWeapons ReadChampionshipWeapons(db::Connection& conn) {
+    ChampionshipWeapons weapons;
+    db::Statement q = conn.query("SELECT Weapon, WeaponName, Abbreviation, Override FROM Weapons");
+    while (q.next()) {
+        const int w = q.integer(0);
+        if (w < 0 || w > 6) continue;
+        weapons.names[size_t(w)] = q.text(1);
+        weapons.abbreviations[size_t(w)] = q.text(2);
+        weapons.override[size_t(w)] = q.yesNo(3);
     }
+    return weapons;
+}
+
+void ReloadChampionshipWeapons() {
+    auto& c = Ctx();
+    const ChampionshipWeapons weapons = ReadChampionshipWeapons(c.DbConn);
+    c.WeaponNames = weapons.names;
+    c.WeaponAbbreviations = weapons.abbreviations;
+    c.WeaponOverride = weapons.override;
+}
+
+ChampionshipWeapons WeaponsOf(db::Connection& conn) {
+    const auto& c = Ctx();
+    if (&conn != &c.DbConn) return ReadChampionshipWeapons(conn);
+    return {c.WeaponNames, c.WeaponAbbreviations, c.WeaponOverride};
 }
 
 qint16 MinInteger(qint16 a, qint16 b) {

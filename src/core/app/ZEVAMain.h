@@ -10,7 +10,6 @@
 
 // Every value of the context but the connection, so the values can be reset together.
 struct ContextValues {
-    QString ConnectString;      // what identifies the open database: its path
     QString OverrideConnection; // path of the open override workbook, empty when none
 
     qint16 CurWeapon = 0;
@@ -21,12 +20,15 @@ struct ContextValues {
 
     bool BronzeBout = false;
     quint8 WDRule = 0;
-    std::array<bool, 7> WeaponOverride{};
+    // The championship's weapons as read when it opened (ReloadChampionshipWeapons).
+    std::array<bool, 7> WeaponOverride{}; // standings taken from the override workbook
+    std::array<QString, 7> WeaponNames{};
+    std::array<QString, 7> WeaponAbbreviations{};
     std::array<qint32, 7> DefaultWeaponColor{};
     std::array<qint32, 7> WeaponColor{};
 
     QString ChampionshipYear;
-    QString DatabasePath;
+    QString DatabasePath; // the file last opened, as the workstation setting keeps it
 
     bool AutoDownload = false;
     qint16 GenderDownload = 0;
@@ -44,8 +46,26 @@ ChampionshipContext& Ctx();
 // Showing the main window is left to the caller (main.cpp), so tests can run Main without windows.
 void Main();
 
-// Copies the per-championship options of the open database into the context.
+// Copies the per-championship options of the open database into the context, its weapons included.
 void LoadChampionshipOptions();
+
+// The path of the open championship database; empty while none is open.
+QString openDatabasePath();
+
+// The weapons 0 to 6 as the Weapons table holds them; the row "Team" (101) is none of them.
+struct ChampionshipWeapons {
+    std::array<QString, 7> names{};
+    std::array<QString, 7> abbreviations{};
+    std::array<bool, 7> override{};
+};
+// The one read of the Weapons table. Throws db::Error.
+ChampionshipWeapons ReadChampionshipWeapons(db::Connection& conn);
+// Reads the open championship's weapons into the context: when it opens and after every write of the
+// table, so every reader sees the names, abbreviations and override marks as stored. Throws db::Error.
+void ReloadChampionshipWeapons();
+// The weapons of the championship open on conn: the context's for its own connection, a read of its
+// own for any other.
+ChampionshipWeapons WeaponsOf(db::Connection& conn);
 
 qint16 MinInteger(qint16 a, qint16 b);
 qint16 MaxInteger(qint16 a, qint16 b);

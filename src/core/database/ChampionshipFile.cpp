@@ -90,7 +90,6 @@ QString IntegrityCheckFailure(db::Connection& conn) {
 
 OpenResult OpenChampionshipFile(const QString& path, const ConfirmUpgrade& confirmUpgrade) {
     auto& c = Ctx();
-    c.ConnectString = path;
     c.DbConn.close();
     try {
         c.DbConn.open(path);
@@ -109,7 +108,7 @@ OpenResult OpenChampionshipFile(const QString& path, const ConfirmUpgrade& confi
     const auto failed = [&](const db::Error& e) {
         switch (e.code()) {
         case SQLITE_NOTADB:
-            return refuse(VersionErrorText); // a text file, an old Access file
+            return refuse(VersionErrorText); // not SQLite: a text file, a file of another program
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             return refuse(InUseText);

@@ -324,7 +324,7 @@ void Connection::open(const QString& path, OpenMode mode) {
         execScript("PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL;");
         scalar("PRAGMA journal_mode = DELETE");
     } catch (const Error& e) {
-        // Not a database at all (a text file, an old Access file): the connection stays open so the
+        // Not an SQLite database (a text file, a file of another program): the connection stays open so the
         // caller's first read reports it, but no statement runs without the relations in force.
         m_openError = e.message();
         m_openErrorCode = e.code();

@@ -1,5 +1,6 @@
 #include "core/entry/DualMatchup.h"
 
+#include "core/app/ZEVAMain.h"
 #include "core/database/Db.h"
 
 #include <QStringList>
@@ -117,9 +118,9 @@ std::map<int, QString> ReadStripNames(db::Connection& conn, int weapon, int roun
 }
 
 std::map<int, QString> ReadWeaponNames(db::Connection& conn) {
+    const ChampionshipWeapons weapons = ReadChampionshipWeapons(conn);
     std::map<int, QString> names;
-    auto q = conn.query("SELECT Weapon, WeaponName FROM Weapons WHERE Weapon < 10");
-    while (q.next())
-        names[q.integer("Weapon")] = q.text("WeaponName");
+    for (int w = 0; w < int(weapons.names.size()); ++w)
+        if (!weapons.names[size_t(w)].isEmpty()) names[w] = weapons.names[size_t(w)];
     return names;
 }

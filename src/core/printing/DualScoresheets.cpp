@@ -1,5 +1,6 @@
 #include "core/printing/DualScoresheets.h"
 
+#include "core/app/ZEVAMain.h"
 #include "core/database/Db.h"
 #include "core/database/Schema.h"
 #include "core/entry/RefNum.h"
@@ -35,13 +36,12 @@ DualScoresheetsData ReadDualScoresheets(db::Connection& conn, int weapon, const 
     const QString sc = stripset ? QStringLiteral(" AND Schedule.Stripset=%1").arg(*stripset) : QString();
 
     db::Statement m = conn.query(
-        QStringLiteral("SELECT StripNumbers.Weapon AS Weapon, Weapons.WeaponName AS WeaponName, "
+        QStringLiteral("SELECT StripNumbers.Weapon AS Weapon, "
                        "Schedule.Round AS StoredRound, Schedule.Stripset AS StoredStripset, "
                        "StripNumbers.StripName AS StripName, StripNumbers.StripName2 AS StripName2, "
                        "Schedule.Group1 AS LeftGroupNum, Schedule.Group2 AS RightGroupNum, "
                        "Groups.GroupName AS LeftGroup, G1.GroupName AS RightGroup "
-                       "FROM Weapons INNER JOIN StripNumbers ON Weapons.Weapon = StripNumbers.Weapon "
-                       "INNER JOIN Schedule ON StripNumbers.StripSet = Schedule.Stripset "
+                       "FROM StripNumbers INNER JOIN Schedule ON StripNumbers.StripSet = Schedule.Stripset "
                        "INNER JOIN Groups ON Groups.\"Group\" = Schedule.Group1 "
                        "INNER JOIN Groups AS G1 ON G1.\"Group\" = Schedule.Group2 "
                        "WHERE StripNumbers.Weapon=%1")
@@ -53,6 +53,7 @@ DualScoresheetsData ReadDualScoresheets(db::Connection& conn, int weapon, const 
         while (s.next())
             subrounds.push_back(s.integer(0));
     }
+    const ChampionshipWeapons weapons = WeaponsOf(conn);
     std::map<std::pair<int, int>, size_t> index; // (stored round, stored strip set) -> sheet
     std::vector<DualMatchupSheet> sheets;
     while (m.next()) {
@@ -60,7 +61,7 @@ DualScoresheetsData ReadDualScoresheets(db::Connection& conn, int weapon, const 
         const int round = m.integer("StoredRound");
         const int set = m.integer("StoredStripset");
         s.Weapon = m.integer("Weapon");
-        s.WeaponName = m.text("WeaponName");
+        s.WeaponName = s.Weapon >= 0 && s.Weapon < 7 ? weapons.names[size_t(s.Weapon)] : QString();
         s.Round = round + 1;
         s.Stripset = set + 1;
         s.StripName = DualStripName(round, m.text("StripName"), m.text("StripName2"));

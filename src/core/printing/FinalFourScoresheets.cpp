@@ -1,5 +1,6 @@
 #include "core/printing/FinalFourScoresheets.h"
 
+#include "core/app/ZEVAMain.h"
 #include "core/database/Db.h"
 #include "core/database/Schema.h"
 #include "core/printing/DualScoresheets.h"
@@ -13,8 +14,7 @@ std::vector<FinalFourSheet> ReadFinalFourScoresheets(db::Connection& conn, int w
         if (b == 0 || b == 1 || b == 10 || b == 11) asked.push_back(b);
     std::vector<FinalFourSheet> sheets;
     if (asked.empty()) return sheets;
-    const QString weaponName =
-        conn.scalar("SELECT WeaponName FROM Weapons WHERE Weapon=?", {weapon}).toString();
+    const QString weaponName = weapon >= 0 && weapon < 7 ? WeaponsOf(conn).names[size_t(weapon)] : QString();
     const QString date = QLocale::system().toString(today, QLocale::LongFormat);
     const auto name = [](const char* t) {
         return QStringLiteral("CASE WHEN %1.FencerNumber IS NULL THEN '' ELSE %2 END")

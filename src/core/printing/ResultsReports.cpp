@@ -1,5 +1,6 @@
 #include "core/printing/ResultsReports.h"
 
+#include "core/app/ZEVAMain.h"
 #include "core/printing/Logo.h"
 #include "core/results/StandingsEngine.h"
 
@@ -561,7 +562,7 @@ Document DoGrid(db::Connection& conn, int weapon, const QString& reportTitle, co
         places.rows.push_back(row);
     }
     const bouttable::BoutTable table = bouttable::FillGrid(conn, weapon, false, places, o.BronzeBout);
-    const QString name = conn.scalar("SELECT WeaponName FROM Weapons WHERE Weapon = ?", {weapon}).toString();
+    const QString name = weapon >= 0 && weapon < 7 ? WeaponsOf(conn).names[size_t(weapon)] : QString();
     GridPrintOptions opt;
     opt.jobName = QStringLiteral("ZEVA Results - ") + name;
     opt.header = boutTableHeaderCode(s.year, name, reportTitle);
@@ -573,9 +574,9 @@ Document DoGrid(db::Connection& conn, int weapon, const QString& reportTitle, co
 
 // ---- the run ----
 
-QString RunResultsPrint(db::Connection& conn, const ResultsRunPlan& plan, const standings::Options& o,
-                        const ResultsReportSettings& s, const std::function<bool(const Document&)>& print,
-                        bool* ok) {
+QString RunResultsPrint(db::Connection& conn, const standings::PrintChoice& choice,
+                        const standings::Options& o, const ResultsReportSettings& s,
+                        const std::function<bool(const Document&)>& print, bool* ok) {
     if (ok) *ok = true;
     // One transaction refills the scratch tables for the whole run (one disk sync, not one per
     // statement); the standings do not read them, so their kept rows stay.
@@ -592,16 +593,16 @@ QString RunResultsPrint(db::Connection& conn, const ResultsRunPlan& plan, const 
         return false;
     };
     for (int kind = 0; kind < 3; ++kind)
-        if (plan.teams[size_t(kind)] && !hand(TeamResults(conn, kind, o, s))) return finish(QString());
-    if (plan.weapons.empty()) return finish(QString());
+        if (choice.teams[size_t(kind)] && !hand(TeamResults(conn, kind, o, s))) return finish(QString());
+    const std::vector<int> weapons = choice.weaponList();
+    if (weapons.empty()) return finish(QString());
     ResultsScratchpadRefill(conn, o);
     QString title;
-    for (int w : plan.weapons) {
-        if (w < 0 || w > 5) continue;
+    for (int w : weapons) {
         const IndividualStep step = IndividualResults(conn, w, o, s);
         title = step.ReportTitle;
-        if (plan.printIndividual && !hand(step.doc)) return finish(title);
-        if (plan.grids && !o.WeaponOverride[size_t(w)] && !hand(DoGrid(conn, w, title, o, s)))
+        if (!choice.gridOnly && !hand(step.doc)) return finish(title);
+        if (choice.grid && !o.WeaponOverride[size_t(w)] && !hand(DoGrid(conn, w, title, o, s)))
             return finish(title);
     }
     return finish(title);

@@ -5,6 +5,7 @@
 #include "core/printing/BandedReport.h"
 #include "core/printing/GridPrint.h"
 #include "core/results/BoutTable.h"
+#include "core/results/ResultsRequests.h"
 #include "core/results/Standings.h"
 
 #include <QDateTime>
@@ -75,18 +76,12 @@ Document DoGrid(db::Connection& conn, int weapon, const QString& reportTitle,
 
 // ---- the run ----
 
-struct ResultsRunPlan {
-    std::array<bool, 3> teams{};
-    std::vector<int> weapons;    // individual results, in this order
-    bool grids = false;          // the bout tables of those weapons (not of weapons marked for override)
-    bool printIndividual = true; // "&Grid Only" refills and steps through but prints no results
-};
-
-// Prints the plan's jobs in order: the team tables, then each weapon's results and its bout table.
+// Prints what the choice asks for, in order: the team tables, then each chosen weapon's results and its
+// bout table (none for a weapon marked for override; "&Grid Only" prints the bout tables alone).
 // `print` hands one job on; a job that fails ends the run. Returns the last weapon's ReportTitle.
 // Throws db::Error.
-QString RunResultsPrint(db::Connection& conn, const ResultsRunPlan& plan, const standings::Options& options,
-                        const ResultsReportSettings& settings,
+QString RunResultsPrint(db::Connection& conn, const standings::PrintChoice& choice,
+                        const standings::Options& options, const ResultsReportSettings& settings,
                         const std::function<bool(const Document&)>& print, bool* ok = nullptr);
 
 } // namespace print

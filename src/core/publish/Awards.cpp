@@ -10,7 +10,7 @@
 
 namespace awards {
 
-AwardsData BuildAnnouncementData(const AwardChoice& choice,
+AwardsData BuildAnnouncementData(const standings::PrintChoice& choice,
                                  const std::function<standings::IndividualStandings(int weapon)>& individual,
                                  const std::function<standings::TeamTable()>& teams) {
     AwardsData data;
@@ -25,7 +25,7 @@ AwardsData BuildAnnouncementData(const AwardChoice& choice,
         }
         data.fencerRows[w + 1] = n;
     }
-    if (choice.team) {
+    if (choice.teams[0]) {
         const auto table = teams();
         const int n = std::min<int>(int(table.rows.size()), 4);
         for (int t = 1; t <= n; ++t) {
@@ -114,7 +114,7 @@ const QString Coach = ", coached by ________________";
 
 } // namespace
 
-std::vector<ScriptParagraph> AwardsScript(const AwardsData& data, const AwardChoice& choice,
+std::vector<ScriptParagraph> AwardsScript(const AwardsData& data, const standings::PrintChoice& choice,
                                           const QString& year) {
     Typist t;
     t.centred = true;
@@ -138,7 +138,7 @@ std::vector<ScriptParagraph> AwardsScript(const AwardsData& data, const AwardCho
         first = false;
         t.type(" top eight finishers in the ");
         t.bold = true;
-        t.type(choice.weaponNames[w].toUpper());
+        t.type(choice.weaponCaptions[w].toUpper());
         t.bold = false;
         t.type(":\r\n\r\n");
         for (int r = filled; r >= 2; --r) {
@@ -148,13 +148,13 @@ std::vector<ScriptParagraph> AwardsScript(const AwardsData& data, const AwardCho
                    "\r\n\r\n");
         }
         t.keepWithNext = false;
-        t.type("And your " + year + " ZEVA champion in the " + choice.weaponNames[w] + ", from " +
+        t.type("And your " + year + " ZEVA champion in the " + choice.weaponCaptions[w] + ", from " +
                rows[1].School + ", " + rows[1].Name + "\r\n\r\n\r\n");
     }
     t.type("Congratulations to all participants.\r\n\r\n\r\n");
     t.keepWithNext = true;
 
-    if (choice.team) {
+    if (choice.teams[0]) {
         const auto& rows = data.AwardTeams;
         const int filled = data.teamRows;
         t.bold = true;
@@ -318,7 +318,7 @@ std::function<bool(const QUrl&)>& DocumentOpener() {
     return opener;
 }
 
-QString WriteAwardsScript(const AwardsData& data, const AwardChoice& choice, const QString& year,
+QString WriteAwardsScript(const AwardsData& data, const standings::PrintChoice& choice, const QString& year,
                           const QString& path) {
     const QByteArray bytes = AwardsScriptDocument(AwardsScript(data, choice, year));
     QSaveFile file(path);

@@ -2,6 +2,7 @@
 // then the top four schools and the team champions, as a text document for the announcer.
 #pragma once
 
+#include "core/results/ResultsRequests.h"
 #include "core/results/Standings.h"
 
 #include <QString>
@@ -19,13 +20,6 @@ struct AwardEntry {
     QString School;
 };
 
-// What the operator ticked: the weapons (with their names as captioned) and the combined team table.
-struct AwardChoice {
-    std::array<bool, 6> weapons{};
-    std::array<QString, 6> weaponNames{};
-    bool team = false;
-};
-
 // One build's data. Index 0 of either dimension is unused: AwardFencers[weapon + 1][row 1..8],
 // AwardTeams[row 1..4]. fencerRows and teamRows count the rows actually filled.
 struct AwardsData {
@@ -40,8 +34,10 @@ struct AwardsData {
 // Whether the gold is still open: no finalists yet, or a final-four bout still to be fenced.
 bool FinalFourUndecided(const standings::IndividualStandings& standings);
 
-// Reads the finishers of the chosen weapons and the leading schools; every build starts empty.
-AwardsData BuildAnnouncementData(const AwardChoice& choice,
+// Of the print choice the script reads the weapons (named as the dialog showed them) and whether the
+// all-schools table was ticked. Reads the finishers of the chosen weapons and the leading schools;
+// every build starts empty.
+AwardsData BuildAnnouncementData(const standings::PrintChoice& choice,
                                  const std::function<standings::IndividualStandings(int weapon)>& individual,
                                  const std::function<standings::TeamTable()>& teams);
 
@@ -64,7 +60,7 @@ struct ScriptParagraph {
     QString text() const;
 };
 
-std::vector<ScriptParagraph> AwardsScript(const AwardsData& data, const AwardChoice& choice,
+std::vector<ScriptParagraph> AwardsScript(const AwardsData& data, const standings::PrintChoice& choice,
                                           const QString& year);
 
 // The script as a Flat ODF text document: 0.75 inch side margins, 12 pt throughout.
@@ -77,7 +73,7 @@ QString AwardsScriptPath(const QString& databasePath);
 std::function<bool(const QUrl&)>& DocumentOpener();
 
 // Writes the script to path and opens it. Empty on success, else what went wrong.
-QString WriteAwardsScript(const AwardsData& data, const AwardChoice& choice, const QString& year,
+QString WriteAwardsScript(const AwardsData& data, const standings::PrintChoice& choice, const QString& year,
                           const QString& path);
 
 } // namespace awards

@@ -17,7 +17,7 @@ namespace publish {
 ExportContext ExportContextFromCtx() {
     const auto& c = Ctx();
     ExportContext e;
-    e.databasePath = c.DbConn.isOpen() ? c.DbConn.path() : c.DatabasePath;
+    e.databasePath = openDatabasePath();
     e.year = c.ChampionshipYear;
     e.wdRule = c.WDRule;
     e.bronzeBout = c.BronzeBout;
@@ -78,12 +78,9 @@ QStringList InjuredFencers(db::Connection& conn, int weapon) {
 
 namespace {
 std::array<QString, 6> weaponAbbreviations(db::Connection& conn) {
+    const ChampionshipWeapons weapons = WeaponsOf(conn);
     std::array<QString, 6> a;
-    auto q = conn.query("SELECT Weapon, Abbreviation FROM Weapons WHERE Weapon < 6");
-    while (q.next()) {
-        const int w = q.integer(0);
-        if (w >= 0 && w < 6) a[w] = q.text(1);
-    }
+    std::copy_n(weapons.abbreviations.begin(), a.size(), a.begin());
     return a;
 }
 } // namespace

@@ -1,32 +1,32 @@
-// What the print-choice and download dialogs hand the results window, and what the window's runs
-// read back: typed values with the meanings of the window's former hidden controls.
+// What the operator chose to print from the results window: the print-choice dialog's answer, which the
+// printed results run and the awards script both read.
 #pragma once
 
 #include <QString>
 #include <array>
-#include <optional>
 #include <vector>
 
 namespace standings {
 
-// The print-choice dialog's answer; std::optional<PrintChoice> is empty when it was cancelled
-// (the former "-1").
+// The print choice. The dialog returns it in a std::optional, empty when it was cancelled, so the
+// results window keeps the choice it had.
 struct PrintChoice {
-    // The weapons whose individual results are printed, in order; empty when only team tables or
-    // nothing individual was chosen.
-    std::vector<int> individualWeapons;
-    std::array<bool, 6> indSlot{};           // a weapon chosen for individual results
-    std::array<QString, 6> indSlotCaption{}; // that weapon's name
-    std::array<bool, 3> printTeam{};         // team tables 0 all schools, 1 men's, 2 women's
-    bool printGrid = false;                  // the bout tables of the chosen weapons too
-    bool finalTeamResults = false;           // "&Final Team Results": headed as final standings
-    bool announce = false;                   // left through the button that makes the awards script
+    std::array<bool, 6> weapons{};         // individual results of these weapons
+    std::array<QString, 6> weaponCaptions; // the weapons' names as the dialog showed them
+    std::array<bool, 3> teams{};           // team tables: 0 all schools, 1 men's weapons, 2 women's weapons
+    bool grid = false;                     // the bout tables of the chosen weapons too
+    bool final = false;                    // "&Final Team Results": headed as final standings
+    bool announce = false;                 // "Create &Announcement Script" rather than printing
+    bool gridOnly = false;                 // "&Grid Only": the weapons' bout tables without their results
+
+    // The chosen weapons in ascending order, the order in which they print.
+    std::vector<int> weaponList() const;
+    // The same joined by commas ("0,3,5"); empty when none.
+    QString indQuery() const;
+    friend bool operator==(const PrintChoice&, const PrintChoice&) = default;
 };
 
-// The download dialog's answer; empty when it was cancelled.
-struct DownloadChoice {
-    QString type;       // "TXT", "HTML" or "HTMLG" (HTML with pool grids)
-    bool magic = false; // team names keep their magic-number suffix
-};
+// "&Grid Only" for one weapon: its bout table alone, no team table.
+PrintChoice GridOnlyChoice(int weapon);
 
 } // namespace standings

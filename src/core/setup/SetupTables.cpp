@@ -1,5 +1,6 @@
 #include "core/setup/SetupTables.h"
 
+#include "core/app/ZEVAMain.h"
 #include "core/setup/PlainText.h"
 
 #include <algorithm>
@@ -143,11 +144,12 @@ void Remove(db::Connection& c, int refNum) {
 
 std::vector<ListEntry> WeaponList(db::Connection& c) {
     std::vector<ListEntry> list;
-    auto q = c.query("SELECT Weapon, WeaponName FROM Weapons WHERE WeaponName LIKE 'Men''s%'");
-    while (q.next()) {
-        QString name = q.text(1);
+    const ChampionshipWeapons weapons = WeaponsOf(c);
+    for (int w = 0; w < int(weapons.names.size()); ++w) {
+        QString name = weapons.names[size_t(w)];
+        if (!name.startsWith(QStringLiteral("Men's"), Qt::CaseInsensitive)) continue;
         name.replace(QStringLiteral("Men's "), QString(), Qt::CaseSensitive);
-        list.emplace_back(name, q.integer(0));
+        list.emplace_back(name, w);
     }
     std::sort(list.begin(), list.end(),
               [](const ListEntry& a, const ListEntry& b) { return a.first.localeAwareCompare(b.first) < 0; });

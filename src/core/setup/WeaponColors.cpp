@@ -6,10 +6,11 @@
 namespace weaponcolors {
 
 std::vector<WeaponRow> ReadWeapons(db::Connection& c) {
+    if (!c.isOpen()) throw db::Error("no database is open");
+    const ChampionshipWeapons weapons = WeaponsOf(c);
     std::vector<WeaponRow> rows;
-    auto q = c.query("SELECT Weapon, WeaponName, Override FROM Weapons WHERE Weapon < 10 ORDER BY Weapon");
-    while (q.next())
-        rows.push_back({q.integer(0), q.text(1), q.yesNo(2)});
+    for (int w = 0; w < 6; ++w)
+        rows.push_back({w, weapons.names[size_t(w)], weapons.override[size_t(w)]});
     return rows;
 }
 
@@ -23,8 +24,7 @@ void Save(db::Connection& c, const std::array<qint32, 6>& colors, const std::arr
                        {db::yesNo(overrides[size_t(w)]), w});
         t.commit();
     }
-    for (int w = 0; w <= 5; ++w)
-        ctx.WeaponOverride[size_t(w)] = overrides[size_t(w)];
+    ReloadChampionshipWeapons();
 
     for (int w = 0; w <= 5; ++w) {
         const qint32 color = colors[size_t(w)];

@@ -37,15 +37,11 @@ QString pdfPathForJob(const QString& databasePath, const QString& jobName) {
     return QDir(folder).filePath(safeFileName(jobName) + QStringLiteral(".pdf"));
 }
 
-namespace {
-// ConnectString is the path of the database that is open now.
-QString currentDatabase() {
-    return Ctx().ConnectString.isEmpty() ? Ctx().DatabasePath : Ctx().ConnectString;
-}
-} // namespace
-
 QString pdfFolder() {
-    return QFileInfo(pdfPathForJob(currentDatabase(), QString())).absolutePath();
+    // Print Setup may be used before a file is open: the folder of the last file opened is where the
+    // printouts will go.
+    const QString open = openDatabasePath();
+    return QFileInfo(pdfPathForJob(open.isEmpty() ? Ctx().DatabasePath : open, QString())).absolutePath();
 }
 
 QString noPrinterNotice(const QString& folder) {
@@ -94,7 +90,7 @@ bool SystemPrintTarget::printOnPrinter(const Document& doc) {
 }
 
 bool SystemPrintTarget::printToPdf(const Document& doc) {
-    const QString path = pdfPathForJob(currentDatabase(), doc.jobName);
+    const QString path = pdfPathForJob(openDatabasePath(), doc.jobName);
     if (!writePdf(doc, path)) {
         MsgBox(QStringLiteral("The printout \"%1\" could not be written to %2.")
                    .arg(doc.jobName, QDir::toNativeSeparators(path)),

@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <map>
 
 using namespace schedules;
 
@@ -52,13 +53,12 @@ void useFont(QWidget* w, const QString& family, double points, bool bold) {
 frmPrintSchedule::PrintJobs frmPrintSchedule::Print = printOnTarget;
 
 frmPrintSchedule::frmPrintSchedule(QWidget* owner) : QDialog(owner) {
-    setObjectName("frmPrintSchedule");
-    setWindowTitle(Title);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(255, 255, 192));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    buildLayout();
+    connectCommands();
+    load();
+}
 
+QWidget* frmPrintSchedule::buildMenus() {
     auto* menu = new QMenuBar(this);
     QMenu* file = menu->addMenu("&File");
     mPrintMenu = file->addMenu("&Print");
@@ -73,9 +73,19 @@ frmPrintSchedule::frmPrintSchedule(QWidget* owner) : QDialog(owner) {
     file->addSeparator();
     mExit = NamedAction(file, "E&xit", "mExit");
     mAbout = NamedAction(menu->addMenu("&Help"), "&About...", "mAbout");
+    return menu;
+}
+
+void frmPrintSchedule::buildLayout() {
+    setObjectName("frmPrintSchedule");
+    setWindowTitle(Title);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(255, 255, 192));
+    setPalette(pal);
+    setAutoFillBackground(true);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menu);
+    layout->setMenuBar(buildMenus());
     lTitle = PlainLabel(this, "lTitle", "Schedules");
     lTitle->setAlignment(Qt::AlignCenter);
     useFont(lTitle, "Times New Roman", 18, true);
@@ -87,7 +97,6 @@ frmPrintSchedule::frmPrintSchedule(QWidget* owner) : QDialog(owner) {
         cbWeapon[w]->setObjectName(QStringLiteral("cbWeapon%1").arg(w));
         useFont(cbWeapon[w], "Times New Roman", 12, false);
         boxes->addWidget(cbWeapon[w], w % 3, w / 3);
-        connect(cbWeapon[w], &QCheckBox::toggled, this, [this, w] { cbWeapon_Click(w); });
     }
     layout->addLayout(boxes);
 
@@ -97,7 +106,6 @@ frmPrintSchedule::frmPrintSchedule(QWidget* owner) : QDialog(owner) {
         bGender[k] = NamedButton(this, QStringLiteral("bGender%1").arg(k), genderCaptions[k]);
         useFont(bGender[k], "Arial", 8.25, true);
         bGender[k]->setAutoDefault(false);
-        connect(bGender[k], &QPushButton::clicked, this, [this, k] { bGender_Click(k); });
     }
     // Left to right: the first three boxes, all six, the last three.
     genders->addWidget(bGender[0]);
@@ -126,7 +134,13 @@ frmPrintSchedule::frmPrintSchedule(QWidget* owner) : QDialog(owner) {
     bExit = NamedButton(this, "bExit", "&Return");
     bExit->setAutoDefault(false);
     layout->addWidget(bExit, 0, Qt::AlignHCenter);
+}
 
+void frmPrintSchedule::connectCommands() {
+    for (int w = 0; w < 6; ++w)
+        connect(cbWeapon[w], &QCheckBox::toggled, this, [this, w] { cbWeapon_Click(w); });
+    for (int k = 0; k < 3; ++k)
+        connect(bGender[k], &QPushButton::clicked, this, [this, k] { bGender_Click(k); });
     for (int i = 1; i <= 4; ++i)
         connect(bPrint[i], &QPushButton::clicked, this, [this, i] { bPrint_Click(i); });
     for (int i = 0; i < 4; ++i)
@@ -140,21 +154,25 @@ frmPrintSchedule::frmPrintSchedule(QWidget* owner) : QDialog(owner) {
     connect(bExit, &QPushButton::clicked, this, &frmPrintSchedule::bExit_Click);
     connect(mExit, &QAction::triggered, this, &frmPrintSchedule::bExit_Click);
     connect(mAbout, &QAction::triggered, this, &frmPrintSchedule::mAbout_Click);
+}
 
+void frmPrintSchedule::load() {
     UpdateScheduleButtons();
     m_loaded = Form_Load();
     setFixedSize(sizeHint());
 }
 
 bool frmPrintSchedule::Form_Load() {
+    std::map<int, QString> names;
     try {
-        for (const auto& [w, name] : ReadWeaponNames(Ctx().DbConn))
-            if (w >= 0 && w < 6) cbWeapon[w]->setText(name);
+        names = ReadWeaponNames(Ctx().DbConn);
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The schedule window could not be opened.");
         return false;
     }
-    const bool menFirst = cbWeapon[0]->text().left(3).toUpper() == QLatin1String("MEN");
+    for (const auto& [w, name] : names)
+        if (w >= 0 && w < 6) cbWeapon[w]->setText(name);
+    const bool menFirst = names[0].left(3).toUpper() == QLatin1String("MEN");
     bGender[0]->setText(menFirst ? "All &Men" : "All &Women");
     bGender[1]->setText(menFirst ? "All &Women" : "All &Men");
     return true;

@@ -67,6 +67,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QWidget* buildMenus();
+    void buildLayout();
+    void connectCommands();
+    void load();
     void deliver(const schedules::ScheduleRun& run);
     void printJobs(const std::vector<schedules::ScheduleJob>& jobs);
     bool m_loaded = false;

@@ -75,11 +75,11 @@ void SetExportAfterSaveStandIn(std::function<void()> f) {
     standIn() = std::move(f);
 }
 
-bool CreateAnnouncementScript(const awards::AwardsData& data, const awards::AwardChoice& choice) {
+bool CreateAnnouncementScript(const awards::AwardsData& data, const standings::PrintChoice& choice) {
     if (!data.undecidedWeapons.empty()) {
         QStringList names;
         for (int w : data.undecidedWeapons)
-            names << choice.weaponNames[size_t(w)];
+            names << choice.weaponCaptions[size_t(w)];
         // The script would name as champion a fencer whose gold bout is not fenced.
         if (MsgBox("The final four is not decided in " + names.join(", ") +
                        ": the script would name a champion who has not won the gold bout.\n\n"
@@ -89,7 +89,7 @@ bool CreateAnnouncementScript(const awards::AwardsData& data, const awards::Awar
                    "Print Results") != MessageBoxes::Answer::Yes)
             return false;
     }
-    const QString path = awards::AwardsScriptPath(Ctx().DbConn.path());
+    const QString path = awards::AwardsScriptPath(openDatabasePath());
     QString error;
     {
         WaitCursor wait;

@@ -30,7 +30,7 @@ void SetExportAfterSaveStandIn(std::function<void()> standIn);
 
 // "Create &Announcement Script": writes the script beside the database and opens it; a failure is told.
 // When a chosen weapon's final four is not decided it asks first (default No: nothing is written).
-bool CreateAnnouncementScript(const awards::AwardsData& data, const awards::AwardChoice& choice);
+bool CreateAnnouncementScript(const awards::AwardsData& data, const standings::PrintChoice& choice);
 
 // Lets the awards script open in the desktop's word processor (called once at start-up).
 void InstallDocumentOpener();

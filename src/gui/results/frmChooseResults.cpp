@@ -14,20 +14,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QString PrintChoice::indQuery() const {
-    QStringList parts;
-    for (int w : weaponList())
-        parts << QString::number(w);
-    return parts.join(u',');
-}
-
-std::vector<int> PrintChoice::weaponList() const {
-    std::vector<int> out;
-    for (int i = 0; i < 6; ++i)
-        if (weapons[size_t(i)]) out.push_back(i);
-    return out;
-}
-
 namespace {
 QPushButton* boldButton(QWidget* parent, const char* name, const QString& caption, double points) {
     auto* b = new QPushButton(caption, parent);
@@ -207,7 +193,7 @@ void frmChooseResults::SelectDeselect(QCheckBox* const* Boxes, int FirstIndex, i
 }
 
 void frmChooseResults::bPrint_Click(int Index) {
-    PrintChoice c;
+    standings::PrintChoice c;
     for (int i = 0; i < 6; ++i) {
         c.weapons[size_t(i)] = cbIndSlot[i]->isChecked();
         c.weaponCaptions[size_t(i)] = m_weaponNames[size_t(i)];
@@ -235,7 +221,7 @@ void frmChooseResults::mAbout_Click() {
     openWindow<frmAbout>(nullptr, WindowNotOpened);
 }
 
-std::optional<PrintChoice> frmChooseResults::choose(QWidget* owner, int presetWeapon) {
+std::optional<standings::PrintChoice> frmChooseResults::choose(QWidget* owner, int presetWeapon) {
     frmChooseResults dlg(owner, presetWeapon);
     dlg.exec();
     return dlg.answer();

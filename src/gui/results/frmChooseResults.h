@@ -2,31 +2,17 @@
 // and which team tables "&Print" produces, or the awards ceremony script instead.
 #pragma once
 
+#include "core/results/ResultsRequests.h"
+
 #include <QDialog>
 #include <QString>
 #include <array>
 #include <optional>
-#include <vector>
 
 class QAction;
 class QCheckBox;
 class QMenuBar;
 class QPushButton;
-
-// The operator's answer. Cancelling gives none, so the caller keeps its previous choice.
-struct PrintChoice {
-    std::array<bool, 6> weapons{};         // the weapon boxes ticked
-    std::array<QString, 6> weaponCaptions; // the weapon boxes' captions (the weapon names)
-    std::array<bool, 3> teams{};           // all schools, men's weapons, women's weapons
-    bool grid = false;                     // print the bout tables (as ticked, also while greyed)
-    bool final = false;                    // head the results as final (only while the box is enabled)
-    bool announce = false;                 // "Create &Announcement Script" rather than printing
-
-    // The ticked weapon numbers in ascending order, joined by commas ("0,3,5"); empty when none.
-    QString indQuery() const;
-    std::vector<int> weaponList() const;
-    friend bool operator==(const PrintChoice&, const PrintChoice&) = default;
-};
 
 class frmChooseResults : public QDialog {
     Q_OBJECT
@@ -35,9 +21,9 @@ public:
     frmChooseResults(QWidget* owner, int presetWeapon);
 
     // Shows the dialog modally and returns the answer; empty when cancelled.
-    static std::optional<PrintChoice> choose(QWidget* owner, int presetWeapon);
+    static std::optional<standings::PrintChoice> choose(QWidget* owner, int presetWeapon);
     // The answer once the dialog has closed through "&Print" or "Create &Announcement Script".
-    std::optional<PrintChoice> answer() const { return m_answer; }
+    std::optional<standings::PrintChoice> answer() const { return m_answer; }
 
     void cbIndSlot_Click(int Index);
     void cbTeam_Click(int Index);
@@ -70,6 +56,6 @@ private:
     void applyTeamRule();
     void applyCommandRule();
 
-    std::optional<PrintChoice> m_answer;
+    std::optional<standings::PrintChoice> m_answer;
     std::array<QString, 6> m_weaponNames; // as the file names them; empty where it does not
 };

@@ -1,7 +1,6 @@
 #include "gui/results/frmConfirmInd.h"
 
 #include "core/app/ZEVAMain.h"
-#include "core/entry/DualMatchup.h"
 #include "core/results/ConfirmSheet.h"
 #include "gui/app/DatabaseErrorGui.h"
 #include "gui/app/NamedWidgetsGui.h"
@@ -48,8 +47,12 @@ void colour(QLabel* l, const QColor& c, bool bold) {
 } // namespace
 
 frmConfirmInd::frmConfirmInd(QWidget* owner, int weapon, std::optional<int> fencer) : QDialog(owner) {
-    setObjectName("frmConfirmInd");
-    setWindowTitle("Confirm Results");
+    buildLayout();
+    connectCommands();
+    load(weapon, fencer);
+}
+
+QWidget* frmConfirmInd::buildMenus() {
     auto* menu = new QMenuBar(this);
     mExit = NamedAction(menu->addMenu("&File"), "E&xit", "mExit");
     QMenu* weapons = menu->addMenu("&Weapon");
@@ -57,21 +60,22 @@ frmConfirmInd::frmConfirmInd(QWidget* owner, int weapon, std::optional<int> fenc
     for (int i = 0; i < 6; ++i) {
         mWeapon[size_t(i)] = NamedAction(weapons, QString(), QStringLiteral("mWeapon%1").arg(i));
         mWeapon[size_t(i)]->setCheckable(true);
-        connect(mWeapon[size_t(i)], &QAction::triggered, this, [this, i] { mWeapon_Click(i); });
     }
     mFencerHdr = menu->addMenu("Fe&ncer");
     mFencerHdr->setObjectName("mFencerHdr");
     for (int i = 0; i < Rows; ++i) {
         mFencer[size_t(i)] = NamedAction(mFencerHdr, QString(), QStringLiteral("mFencer%1").arg(i));
         mFencer[size_t(i)]->setCheckable(true);
-        connect(mFencer[size_t(i)], &QAction::triggered, this, [this, i] { mFencer_Click(i); });
     }
     mAbout = NamedAction(menu->addMenu("&Help"), "&About...", "mAbout");
-    connect(mExit, &QAction::triggered, this, &QDialog::accept);
-    connect(mAbout, &QAction::triggered, this, &frmConfirmInd::mAbout_Click);
+    return menu;
+}
 
+void frmConfirmInd::buildLayout() {
+    setObjectName("frmConfirmInd");
+    setWindowTitle("Confirm Results");
     auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menu);
+    layout->setMenuBar(buildMenus());
     lThisFencerName = PlainLabel(this, "lThisFencerName");
     lThisFencerName->setAlignment(Qt::AlignCenter);
     lThisFencerName->setFont(QFont("Times New Roman", 14, QFont::Bold));
@@ -125,26 +129,27 @@ frmConfirmInd::frmConfirmInd(QWidget* owner, int weapon, std::optional<int> fenc
     placeTotals(0);
     layout->addLayout(m_grid);
     SetBackgroundBgr(this, SheetColor);
+}
 
-    // Form_Load
-    try {
-        for (const auto& [w, name] : ReadWeaponNames(Ctx().DbConn))
-            if (w >= 0 && w < 6) {
-                m_weaponNames[size_t(w)] = name;
-                mWeapon[size_t(w)]->setText(menuText(name));
-            }
-    } catch (const db::Error& e) {
-        reportDatabaseError(e, "The weapons could not be read.");
-    }
+void frmConfirmInd::connectCommands() {
+    for (int i = 0; i < 6; ++i)
+        connect(mWeapon[size_t(i)], &QAction::triggered, this, [this, i] { mWeapon_Click(i); });
+    for (int i = 0; i < Rows; ++i)
+        connect(mFencer[size_t(i)], &QAction::triggered, this, [this, i] { mFencer_Click(i); });
+    connect(mExit, &QAction::triggered, this, &QDialog::accept);
+    connect(mAbout, &QAction::triggered, this, &frmConfirmInd::mAbout_Click);
+}
+
+void frmConfirmInd::load(int weapon, std::optional<int> fencer) {
+    for (int w = 0; w < 6; ++w)
+        mWeapon[size_t(w)]->setText(menuText(Ctx().WeaponNames[size_t(w)]));
     mWeapon_Click(weapon);
-    if (fencer) {
-        for (int i = 0; i < Rows; ++i)
-            if (mFencer[size_t(i)]->isVisible() && mFencer[size_t(i)]->data().toInt() == *fencer &&
-                mFencerHdr->isEnabled()) {
-                mFencer_Click(i);
-                break;
-            }
-    }
+    if (!fencer) return;
+    for (size_t i = 0; i < m_fencers.size(); ++i)
+        if (m_fencers[i].FencerNumber == *fencer) {
+            mFencer_Click(int(i));
+            break;
+        }
 }
 
 void frmConfirmInd::placeTotals(int row) {
@@ -179,42 +184,38 @@ void frmConfirmInd::mWeapon_Click(int Index) {
         a->setChecked(false);
     mWeapon[size_t(Index)]->setChecked(true);
     m_weapon = Index;
-    lWeaponName->setText(m_weaponNames[size_t(Index)]);
-    std::vector<confirm::FencerItem> fencers;
+    lWeaponName->setText(Ctx().WeaponNames[size_t(Index)]);
+    m_fencers.clear();
     try {
-        fencers = confirm::ListFencers(Ctx().DbConn, Index);
+        m_fencers = confirm::ListFencers(Ctx().DbConn, Index);
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The fencers could not be read.");
     }
+    if (m_fencers.size() > size_t(Rows)) m_fencers.resize(size_t(Rows));
     for (int i = 0; i < Rows; ++i) {
         QAction* a = mFencer[size_t(i)];
         a->setChecked(false);
-        if (size_t(i) < fencers.size()) {
-            m_fencerNames[size_t(i)] = fencers[size_t(i)].Name;
-            a->setText(menuText(fencers[size_t(i)].Name));
-            a->setData(fencers[size_t(i)].FencerNumber);
-            a->setVisible(true);
-        } else {
-            a->setVisible(false);
-        }
+        const bool listed = size_t(i) < m_fencers.size();
+        if (listed) a->setText(menuText(m_fencers[size_t(i)].Name));
+        a->setVisible(listed);
     }
     // An empty weapon keeps one item in the disabled menu, so the menu is not empty.
-    if (fencers.empty()) mFencer[Rows - 1]->setVisible(true);
-    mFencerHdr->setEnabled(!fencers.empty());
-    mFencerHdr->menuAction()->setEnabled(!fencers.empty());
+    if (m_fencers.empty()) mFencer[Rows - 1]->setVisible(true);
+    mFencerHdr->setEnabled(!m_fencers.empty());
+    mFencerHdr->menuAction()->setEnabled(!m_fencers.empty());
     m_fencer = -1;
     m_fencerItem = -1;
     mFencer_Click(0);
 }
 
 void frmConfirmInd::mFencer_Click(int Index) {
-    if (!mFencerHdr->isEnabled()) {
+    if (m_fencers.empty()) {
         lThisFencerName->clear();
         blankRows(0);
         placeTotals(0);
         return;
     }
-    if (Index < 0 || Index >= Rows) return;
+    if (Index < 0 || Index >= int(m_fencers.size())) return;
     if (m_fencerItem == Index) {
         mFencer[size_t(Index)]->setChecked(true);
         return;
@@ -223,8 +224,9 @@ void frmConfirmInd::mFencer_Click(int Index) {
     for (QAction* a : mFencer)
         a->setChecked(false);
     mFencer[size_t(Index)]->setChecked(true);
-    lThisFencerName->setText(confirm::FormatFencerName(m_fencerNames[size_t(Index)]));
-    m_fencer = mFencer[size_t(Index)]->data().toInt();
+    const confirm::FencerItem& item = m_fencers[size_t(Index)];
+    lThisFencerName->setText(confirm::FormatFencerName(item.Name));
+    m_fencer = item.FencerNumber;
     ShowFencerBouts();
 }
 

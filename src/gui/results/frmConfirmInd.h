@@ -2,10 +2,13 @@
 // result of each bout and his totals. It only reads.
 #pragma once
 
+#include "core/results/ConfirmSheet.h"
+
 #include <QDialog>
 #include <QString>
 #include <array>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -50,12 +53,15 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    QWidget* buildMenus();
+    void buildLayout();
+    void connectCommands();
+    void load(int weapon, std::optional<int> fencer);
     void blankRows(int from);
     void placeTotals(int row);
     QGridLayout* m_grid = nullptr;
     int m_weapon = -1;
-    int m_fencer = -1;
-    int m_fencerItem = -1;
-    std::array<QString, 6> m_weaponNames{};
-    std::array<QString, 24> m_fencerNames{};
+    int m_fencer = -1;                          // the fencer number shown, -1 for none
+    int m_fencerItem = -1;                      // his place in m_fencers and in the fencer menu
+    std::vector<confirm::FencerItem> m_fencers; // the weapon's fencers as the menu lists them
 };

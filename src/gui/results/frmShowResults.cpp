@@ -10,6 +10,7 @@
 #include "gui/app/frmAbout.h"
 #include "gui/printing/ResultsPrintGui.h"
 #include "gui/publish/DownloadGui.h"
+#include "gui/results/StandingsModels.h"
 #include "gui/results/frmConfirmInd.h"
 
 #include <QApplication>
@@ -25,20 +26,16 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
-QString databasePath() {
-    return Ctx().DbConn.isOpen() ? Ctx().DbConn.path() : Ctx().DatabasePath;
-}
-
 // The test open and the workbook's rows; what a sheet left out is told at every load.
 void loadOverrideWorkbook(standings::Options& options) {
     std::vector<WorkbookNotice> notices;
     try {
-        notices = publish::LoadOverrideWorkbookInto(Ctx().DbConn, options, databasePath());
+        notices = publish::LoadOverrideWorkbookInto(Ctx().DbConn, options, openDatabasePath());
     } catch (const db::Error& e) {
         options.OverrideList.clear();
         reportDatabaseError(e, "The schools could not be read.");
@@ -53,10 +50,6 @@ std::function<void(standings::Options&)> frmShowResults::LoadOverrideWorkbook = 
 
 namespace {
 constexpr int TeamColor = 0xFFC0C0; // red C0, green C0, blue FF
-constexpr int XtraColumn = 10;      // the grid's column 11
-const QStringList IndividualHeadings{"Place",    "Name",     "School", "V/B",          "Pct.",
-                                     "TS",       "TR",       "Ind",    "FencerNumber", "GridRow",
-                                     "Advanced", "HTMLName", "V",      "Place"};
 
 QLabel* band(QWidget* parent, const char* name, int points, const QColor& background) {
     QLabel* l = PlainLabel(parent, name);
@@ -73,9 +66,10 @@ QLabel* band(QWidget* parent, const char* name, int points, const QColor& backgr
     return l;
 }
 
-QTableWidget* grid(QWidget* parent, const char* name) {
-    auto* g = new QTableWidget(parent);
+QTableView* grid(QWidget* parent, const char* name, QAbstractItemModel* model) {
+    auto* g = new QTableView(parent);
     g->setObjectName(name);
+    g->setModel(model);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->verticalHeader()->hide();
@@ -83,34 +77,18 @@ QTableWidget* grid(QWidget* parent, const char* name) {
     return g;
 }
 
-void setCell(QTableWidget* g, int row, int col, const QString& text, bool editable = false) {
-    QTableWidgetItem* item = g->item(row, col);
-    if (!item) {
-        item = new QTableWidgetItem;
-        g->setItem(row, col, item);
-    }
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (editable) flags |= Qt::ItemIsEditable;
-    item->setFlags(flags);
-    item->setText(text);
-}
-
 int charWidth(const QWidget* w, double units) {
     return int(units * w->fontMetrics().averageCharWidth()) + 12;
-}
-
-// A column keeps its set width but grows to show its longest text whole ("15/23", "0.727").
-void widenToContents(QTableWidget* g) {
-    for (int c = 0; c < g->columnCount(); ++c)
-        if (!g->isColumnHidden(c))
-            g->setColumnWidth(c, std::max(g->columnWidth(c),
-                                          static_cast<const QAbstractItemView*>(g)->sizeHintForColumn(c)));
 }
 } // namespace
 
 frmShowResults::frmShowResults(QWidget* owner) : QDialog(owner) {
-    setObjectName("frmShowResults");
-    setWindowTitle("Standings - ");
+    buildLayout();
+    connectCommands();
+    load();
+}
+
+QWidget* frmShowResults::buildMenus() {
     auto* menu = new QMenuBar(this);
     QMenu* file = menu->addMenu("&File");
     file->setObjectName("mFile");
@@ -124,7 +102,6 @@ frmShowResults::frmShowResults(QWidget* owner) : QDialog(owner) {
     for (int i = 0; i < 6; ++i) {
         mWeapon[size_t(i)] = NamedAction(mWeaponHdr, QString(), QStringLiteral("mWeapon%1").arg(i));
         mWeapon[size_t(i)]->setCheckable(true);
-        connect(mWeapon[size_t(i)], &QAction::triggered, this, [this, i] { mWeapon_Click(i); });
     }
     QMenu* help = menu->addMenu("&Help");
     help->setObjectName("mHelpHdr");
@@ -132,9 +109,14 @@ frmShowResults::frmShowResults(QWidget* owner) : QDialog(owner) {
     mRClickmnu = new QMenu(this);
     mRClickmnu->setObjectName("mRClickmnu");
     mRCCopyClip = NamedAction(mRClickmnu, "Copy to &Clipboard", "mRCCopyClip");
+    return menu;
+}
 
+void frmShowResults::buildLayout() {
+    setObjectName("frmShowResults");
+    setWindowTitle("Standings - ");
     auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menu);
+    layout->setMenuBar(buildMenus());
     layout->setSpacing(0);
     lReportName = band(this, "lReportName", 14, QColor(0x00, 0x00, 0x80));
     lLastRound = band(this, "lLastRound", 12, QColor(0x80, 0x00, 0x80));
@@ -144,13 +126,17 @@ frmShowResults::frmShowResults(QWidget* owner) : QDialog(owner) {
     layout->addWidget(lLastRound);
     layout->addSpacing(8);
 
+    m_individualModel = new IndividualStandingsModel(this);
+    m_teamModel = new TeamTableModel(this);
     tabCategory = new QTabWidget(this);
     tabCategory->setObjectName("tabCategory");
     static const char* const tabNames[2] = {"&Individual", "&Team"};
     for (int i = 0; i < 2; ++i) {
         auto* page = new QWidget(tabCategory);
         auto* v = new QVBoxLayout(page);
-        fpResults[size_t(i)] = grid(page, i == 0 ? "fpResults0" : "fpResults1");
+        QAbstractItemModel* model =
+            i == 0 ? static_cast<QAbstractItemModel*>(m_individualModel) : m_teamModel;
+        fpResults[size_t(i)] = grid(page, i == 0 ? "fpResults0" : "fpResults1", model);
         hsReport[size_t(i)] = new QScrollBar(Qt::Horizontal, page);
         hsReport[size_t(i)]->setObjectName(i == 0 ? "hsReport0" : "hsReport1");
         hsReport[size_t(i)]->setRange(0, i == 0 ? 5 : 2);
@@ -183,83 +169,88 @@ frmShowResults::frmShowResults(QWidget* owner) : QDialog(owner) {
     layout->addLayout(buttons);
     resize(560, 470);
     SetBackgroundBgr(this, TeamColor);
+}
 
-    fpResults[0]->setColumnCount(14);
-    fpResults[0]->setHorizontalHeaderLabels(IndividualHeadings);
-    for (int c : {8, 9, 10, 11, 13})
-        fpResults[0]->setColumnHidden(c, true);
-    const double widths0[] = {4, 22.12, 13.37, 4.25, 4.62, 4, 4, 5};
-    for (int c = 0; c < 8; ++c)
-        fpResults[0]->setColumnWidth(c, charWidth(this, widths0[c]));
-    fpResults[0]->setColumnWidth(12, charWidth(this, 3));
-    fpResults[1]->setColumnCount(15);
-    for (int c : {11, 12, 13, 14})
-        fpResults[1]->setColumnHidden(c, true);
-
+void frmShowResults::connectCommands() {
     connect(bExit, &QPushButton::clicked, this, &frmShowResults::bExit_Click);
     connect(mExit, &QAction::triggered, this, &frmShowResults::bExit_Click);
     connect(mAbout, &QAction::triggered, this, &frmShowResults::mAbout_Click);
     connect(bDownload, &QPushButton::clicked, this, &frmShowResults::bDownload_Click);
     connect(mDownload, &QAction::triggered, this, &frmShowResults::bDownload_Click);
+    for (int i = 0; i < 6; ++i)
+        connect(mWeapon[size_t(i)], &QAction::triggered, this, [this, i] { mWeapon_Click(i); });
     for (int i = 0; i < 2; ++i) {
         connect(bPrint[size_t(i)], &QPushButton::clicked, this, [this, i] { bPrint_Click(i); });
         connect(mPrint[size_t(i)], &QAction::triggered, this, [this, i] { bPrint_Click(i); });
     }
+    // The bars are how the operator picks; the window keeps what they were moved to.
+    connect(hsReport[0], &QScrollBar::valueChanged, this, [this](int weapon) {
+        m_weapon = weapon;
+        hsReport_Change(0);
+    });
+    connect(hsReport[1], &QScrollBar::valueChanged, this, [this](int kind) {
+        m_teamKind = kind;
+        hsReport_Change(1);
+    });
     for (int i = 0; i < 2; ++i) {
-        connect(hsReport[size_t(i)], &QScrollBar::valueChanged, this, [this, i] { hsReport_Change(i); });
-        connect(fpResults[size_t(i)], &QTableWidget::cellDoubleClicked, this,
-                [this, i](int row, int col) { fpResults_DblClick(i, col + 1, row + 1); });
+        connect(fpResults[size_t(i)], &QTableView::doubleClicked, this,
+                [this, i](const QModelIndex& at) { fpResults_DblClick(i, at.column() + 1, at.row() + 1); });
         connect(fpResults[size_t(i)]->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
                 [this, i](int col) { fpResults_DblClick(i, col + 1, 0); });
         connect(fpResults[size_t(i)], &QWidget::customContextMenuRequested, this,
                 [this, i](const QPoint& pos) { showCopyMenu(i, pos); });
     }
-    connect(tabCategory, &QTabWidget::currentChanged, this, &frmShowResults::tabCategory_Click);
-    connect(fpResults[1], &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!m_filling && item->column() == XtraColumn) fpResults_LeaveCell(item->row(), item->text());
+    connect(tabCategory, &QTabWidget::currentChanged, this, [this](int tab) {
+        m_tab = tab;
+        tabCategory_Click();
     });
-    fpResults[0]->installEventFilter(this);
-
-    // Form_Load
-    try {
-        db::Statement q = Ctx().DbConn.query(
-            "SELECT Weapon, WeaponName, Abbreviation FROM Weapons WHERE Weapon < 6 ORDER BY Weapon");
-        while (q.next()) {
-            const int w = q.integer("Weapon");
-            if (w < 0 || w > 5) continue;
-            WeaponNames[size_t(w)] = q.text("WeaponName");
-            WeaponAbbreviations[size_t(w)] = q.text("Abbreviation");
-            // An ampersand in a name is a character, not a shortcut mark.
-            mWeapon[size_t(w)]->setText(QString(WeaponNames[size_t(w)]).replace('&', QStringLiteral("&&")));
-        }
-        m_options = standings::optionsFromContext(Ctx().DbConn);
-    } catch (const db::Error& e) {
-        reportDatabaseError(e, "The weapons could not be read.");
-    }
-    QStringList teamHeadings{"Place", "School", "Total", "Left"};
-    for (int w = 0; w < 6; ++w)
-        teamHeadings << WeaponAbbreviations[size_t(w)];
-    teamHeadings << "Xtra"
-                 << ""
-                 << ""
-                 << ""
-                 << "";
-    fpResults[1]->setHorizontalHeaderLabels(teamHeadings);
-    const bool xtra = m_options.WDRule == 1;
-    fpResults[1]->setColumnHidden(XtraColumn, !xtra);
-    fpResults[1]->setColumnWidth(0, charWidth(this, 4.04));
-    fpResults[1]->setColumnWidth(1, charWidth(this, xtra ? 24.62 : 28.15));
-    for (int c = 2; c < 10; ++c)
-        fpResults[1]->setColumnWidth(c, charWidth(this, 4));
-    fpResults[1]->setColumnWidth(XtraColumn, charWidth(this, 3.37));
-    if (LoadOverrideWorkbook) LoadOverrideWorkbook(m_options);
-    OverrideList = m_options.OverrideList;
+    m_teamModel->xtraEntered = [this](int row, const QString& text) { fpResults_LeaveCell(row, text); };
 
     // The window sees every key release first, whichever control has the focus.
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
-    hsReport[0]->setValue(qBound(0, int(Ctx().CurWeapon), 5));
+}
+
+void frmShowResults::load() {
+    const auto& c = Ctx();
+    for (int w = 0; w < 6; ++w) {
+        // An ampersand in a name is a character, not a shortcut mark.
+        mWeapon[size_t(w)]->setText(QString(c.WeaponNames[size_t(w)]).replace('&', QStringLiteral("&&")));
+    }
+    std::array<QString, 6> abbreviations;
+    std::copy_n(c.WeaponAbbreviations.begin(), abbreviations.size(), abbreviations.begin());
+    m_teamModel->setWeaponHeadings(abbreviations);
+    try {
+        m_options = standings::optionsFromContext(Ctx().DbConn);
+    } catch (const db::Error& e) {
+        reportDatabaseError(e, "The weapons could not be read.");
+    }
+    m_teamModel->setXtraEditable(m_options.WDRule == 1);
+    sizeColumns(0);
+    sizeColumns(1);
+    if (LoadOverrideWorkbook) LoadOverrideWorkbook(m_options);
+    hsReport[0]->setValue(qBound(0, int(c.CurWeapon), 5));
+}
+
+void frmShowResults::sizeColumns(int index) {
+    QTableView* g = fpResults[size_t(index)];
+    std::vector<int> widths;
+    if (index == 0) {
+        for (double units : {4.0, 22.12, 13.37, 4.25, 4.62, 4.0, 4.0, 5.0, 3.0})
+            widths.push_back(charWidth(this, units));
+    } else {
+        const bool xtra = m_options.WDRule == 1;
+        widths = {charWidth(this, 4.04), charWidth(this, xtra ? 24.62 : 28.15)};
+        for (int c = TeamTableModel::Total; c <= TeamTableModel::Weapon5; ++c)
+            widths.push_back(charWidth(this, 4));
+        widths.push_back(charWidth(this, 3.37));
+        g->setColumnHidden(TeamTableModel::Xtra, !xtra);
+    }
+    // A column keeps its set width but grows to show its longest text whole ("15/23", "0.727").
+    const auto* view = static_cast<const QAbstractItemView*>(g);
+    for (int c = 0; c < int(widths.size()); ++c)
+        g->setColumnWidth(c, std::max(widths[size_t(c)], view->sizeHintForColumn(c)));
 }
 
 bool frmShowResults::event(QEvent* e) {
@@ -274,44 +265,42 @@ bool frmShowResults::event(QEvent* e) {
 }
 
 void frmShowResults::Form_Activate() {
-    hsReport_Change(tabCategory->currentIndex());
+    hsReport_Change(m_tab);
 }
 
 void frmShowResults::done(int r) {
-    Ctx().CurWeapon = qint16(hsReport[0]->value());
+    Ctx().CurWeapon = qint16(m_weapon);
     QDialog::done(r);
 }
 
 void frmShowResults::hsReport_Change(int Index) {
-    if (tabCategory->currentIndex() == 1) {
+    if (m_tab == 1) {
         bPrint[1]->setEnabled(false);
     } else {
-        const int w = hsReport[0]->value();
         for (int i = 0; i < 6; ++i)
-            mWeapon[size_t(i)]->setChecked(i == w);
-        bPrint[1]->setEnabled(!m_options.WeaponOverride[size_t(w)]);
+            mWeapon[size_t(i)]->setChecked(i == m_weapon);
+        bPrint[1]->setEnabled(!m_options.WeaponOverride[size_t(m_weapon)]);
     }
     ShowStandings(Index);
 }
 
 void frmShowResults::tabCategory_Click() {
-    const int tab = tabCategory->currentIndex();
-    fpResults[size_t(tab)]->setUpdatesEnabled(false);
-    mWeaponHdr->menuAction()->setEnabled(tab == 0);
-    hsReport_Change(tab);
-    fpResults[size_t(tab)]->setUpdatesEnabled(true);
+    QTableView* g = fpResults[size_t(m_tab)];
+    g->setUpdatesEnabled(false);
+    mWeaponHdr->menuAction()->setEnabled(m_tab == 0);
+    hsReport_Change(m_tab);
+    g->setUpdatesEnabled(true);
 }
 
 void frmShowResults::mWeapon_Click(int Index) {
     if (Index < 0 || Index > 5) return;
     hsReport[0]->setValue(Index);
-    mWeapon[size_t(Index)]->setChecked(hsReport[0]->value() == Index);
+    mWeapon[size_t(Index)]->setChecked(m_weapon == Index);
 }
 
 const standings::Options& frmShowResults::options() {
     if (LoadOverrideWorkbook && WorkbookChanged(m_options)) {
         LoadOverrideWorkbook(m_options);
-        OverrideList = m_options.OverrideList;
     }
     return m_options;
 }
@@ -320,29 +309,26 @@ void frmShowResults::ShowStandings(int Index) {
     options(); // the workbook as its file is now
     std::optional<db::Error> failure;
     {
-        std::optional<WaitCursor> wait;
-        if (!m_stepping) wait.emplace();
+        WaitCursor wait;
         try {
             if (Index == 0)
-                m_individual = standings::ShowIndividual(Ctx().DbConn, hsReport[0]->value(), m_options);
+                m_individual = standings::ShowIndividual(Ctx().DbConn, m_weapon, m_options);
             else
-                m_teams = standings::ShowTeams(Ctx().DbConn, hsReport[1]->value(), m_options);
+                m_teams = standings::ShowTeams(Ctx().DbConn, m_teamKind, m_options);
         } catch (const db::Error& e) {
             failure = e;
         }
     }
     // Every computation empties the team table and the final-four summary first.
-    const std::vector<standings::TeamRow> keep =
-        Index == 1 && !failure ? m_teams.rows : std::vector<standings::TeamRow>{};
-    m_teams.rows = keep;
+    if (Index != 1 || failure) m_teams.rows.clear();
     if (Index == 1 || failure) m_individual.finalFour.FinalFourSummary.clear();
     if (failure) {
         if (Index == 0) {
             m_individual = standings::IndividualStandings{};
-            m_individual.weapon = hsReport[0]->value();
-            m_individual.ReportName = m_options.WeaponNames[size_t(m_individual.weapon)];
+            m_individual.weapon = m_weapon;
+            m_individual.ReportName = m_options.WeaponNames[size_t(m_weapon)];
         } else {
-            m_teams.ReportName = standings::TeamReportName(hsReport[1]->value(), m_options.WeaponNames);
+            m_teams.ReportName = standings::TeamReportName(m_teamKind, m_options.WeaponNames);
         }
     }
     fillTeamGrid();
@@ -360,12 +346,10 @@ void frmShowResults::ShowStandings(int Index) {
         lLastRound->setToolTip(QString());
     }
     setWindowTitle("Standings - " + lReportName->text());
-    if (!m_stepping) {
-        if (Index == 0)
-            SetWeaponBackground(this, hsReport[0]->value());
-        else
-            SetBackgroundBgr(this, TeamColor);
-    }
+    if (Index == 0)
+        SetWeaponBackground(this, m_weapon);
+    else
+        SetBackgroundBgr(this, TeamColor);
     if (failure) {
         m_lastFailed = true;
         reportDatabaseError(*failure, "The standings could not be computed.");
@@ -373,56 +357,20 @@ void frmShowResults::ShowStandings(int Index) {
 }
 
 void frmShowResults::fillIndividualGrid() {
-    QTableWidget* g = fpResults[0];
-    g->setUpdatesEnabled(false);
-    g->setRowCount(int(m_individual.rows.size()));
-    for (int r = 0; r < int(m_individual.rows.size()); ++r) {
-        const standings::IndividualRow& row = m_individual.rows[size_t(r)];
-        const QString texts[14] = {row.Place,
-                                   row.Name,
-                                   row.School,
-                                   row.VB,
-                                   row.pctText(),
-                                   QString::number(row.TS),
-                                   QString::number(row.TR),
-                                   row.Ind,
-                                   row.FencerNumber,
-                                   row.FencerNumber.isEmpty() ? QString() : QString::number(row.GridRow),
-                                   row.Advanced,
-                                   row.HTMLName,
-                                   row.V,
-                                   m_individual.fromWorkbook ? QString::number(row.SheetPlace) : QString()};
-        for (int c = 0; c < 14; ++c)
-            setCell(g, r, c, texts[c]);
-    }
-    widenToContents(g);
-    g->setUpdatesEnabled(true);
+    fpResults[0]->setUpdatesEnabled(false);
+    m_individualModel->setRows(m_individual.rows);
+    sizeColumns(0);
+    fpResults[0]->setUpdatesEnabled(!m_busy);
 }
 
 void frmShowResults::fillTeamGrid() {
-    QTableWidget* g = fpResults[1];
-    m_filling = true;
+    QTableView* g = fpResults[1];
     g->setUpdatesEnabled(false);
-    g->setRowCount(int(m_teams.rows.size()));
-    const bool xtra = m_options.WDRule == 1;
-    for (int r = 0; r < int(m_teams.rows.size()); ++r) {
-        const standings::TeamRow& row = m_teams.rows[size_t(r)];
-        setCell(g, r, 0, row.Place);
-        setCell(g, r, 1, row.School);
-        setCell(g, r, 2, row.Total);
-        setCell(g, r, 3, row.Left);
-        for (int w = 0; w < 6; ++w)
-            setCell(g, r, 4 + w, row.Weapon[size_t(w)]);
-        setCell(g, r, XtraColumn, QString::number(row.Xtra), xtra);
-        setCell(g, r, 11, QString::number(row.TotalNumber));
-        setCell(g, r, 12, row.Name);
-        setCell(g, r, 13, QString::number(row.Team));
-        setCell(g, r, 14, QString::number(row.LoadedExtras));
-    }
-    g->setEditTriggers(xtra ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
-    widenToContents(g);
-    g->setUpdatesEnabled(true);
-    m_filling = false;
+    m_teamModel->setRows(m_teams.rows);
+    g->setEditTriggers(m_options.WDRule == 1 ? QAbstractItemView::AllEditTriggers
+                                             : QAbstractItemView::NoEditTriggers);
+    sizeColumns(1);
+    g->setUpdatesEnabled(!m_busy);
 }
 
 void frmShowResults::RankTeamGrid() {
@@ -433,26 +381,17 @@ void frmShowResults::RankTeamGrid() {
 void frmShowResults::fpResults_LeaveCell(int Row, const QString& text) {
     if (m_options.WDRule != 1 || Row < 0 || Row >= int(m_teams.rows.size())) return;
     standings::TeamRow& row = m_teams.rows[size_t(Row)];
-    auto restore = [&] {
-        m_filling = true;
-        fpResults[1]->item(Row, XtraColumn)->setText(QString::number(row.Xtra));
-        m_filling = false;
-    };
+    // The cell keeps showing the row's stored value unless the new one is stored.
     const std::optional<int> value = standings::ParseExtras(text);
     if (!value) {
         MsgBox("The extra victories must be a whole number from 0 to 255.", MessageBoxes::Icon::Warning);
-        restore();
         return;
     }
     // Compared with what is stored now, so typing the loaded value back also reaches the database.
-    if (*value == row.Xtra) {
-        restore();
-        return;
-    }
+    if (*value == row.Xtra) return;
     try {
-        standings::WriteExtras(Ctx().DbConn, hsReport[1]->value(), row.Team, *value);
+        standings::WriteExtras(Ctx().DbConn, m_teamKind, row.Team, *value);
     } catch (const db::Error& e) {
-        restore();
         reportDatabaseError(e, "The extra victories could not be saved.");
         return;
     }
@@ -461,15 +400,16 @@ void frmShowResults::fpResults_LeaveCell(int Row, const QString& text) {
 }
 
 void frmShowResults::fpResults_DblClick(int Index, int Col, int Row) {
-    if (Index != 0 || Col != 2 || Row < 1 || Row > int(m_individual.rows.size())) return;
-    const int w = hsReport[0]->value();
-    if (OverrideList.contains(QString::number(w))) return; // the workbook has no bouts
+    if (Index != 0 || Col != IndividualStandingsModel::Name + 1 || Row < 1 ||
+        Row > int(m_individual.rows.size()))
+        return;
+    if (m_options.OverrideList.contains(QString::number(m_weapon))) return; // the workbook has no bouts
     bool ok = false;
     const int fencer = m_individual.rows[size_t(Row - 1)].FencerNumber.toInt(&ok);
     if (!ok) return;
-    Ctx().CurWeapon = qint16(w);
+    Ctx().CurWeapon = qint16(m_weapon);
     {
-        frmConfirmInd sheet(this, w, fencer);
+        frmConfirmInd sheet(this, m_weapon, fencer);
         sheet.exec();
     }
     Form_Activate();
@@ -478,7 +418,8 @@ void frmShowResults::fpResults_DblClick(int Index, int Col, int Row) {
 void frmShowResults::bDownload_Click() {
     // The run reads the standings service on this window's options, so the file holds the screen's
     // figures, workbook weapons included.
-    publish::ExportProviders providers = publish::StandingsProviders(Ctx().DbConn, options(), databasePath());
+    publish::ExportProviders providers =
+        publish::StandingsProviders(Ctx().DbConn, options(), openDatabasePath());
     // Once the run starts, the label covers the grids until the view is shown again.
     const auto individual = providers.individual;
     providers.individual = [this, individual](int w) {
@@ -497,26 +438,15 @@ void frmShowResults::bDownload_Click() {
 }
 
 void frmShowResults::showCopyMenu(int index, const QPoint& pos) {
-    if (fpResults[size_t(index)]->rowCount() < 1) return;
+    if (fpResults[size_t(index)]->model()->rowCount() < 1) return;
     QAction* chosen = mRClickmnu->exec(fpResults[size_t(index)]->viewport()->mapToGlobal(pos));
     if (chosen == mRCCopyClip) mRCCopyClip_Click(index);
 }
 
 void frmShowResults::mRCCopyClip_Click(int Index) {
     WaitCursor wait;
-    const QTableWidget* g = fpResults[size_t(Index)];
-    const int lastCol = Index == 0 ? 8 : g->columnCount();
-    QStringList lines;
-    for (int r = 0; r < g->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < lastCol; ++c) {
-            QString t = g->item(r, c) ? g->item(r, c)->text() : QString();
-            if (Index == 0 && c == 3) t.replace('/', " of ");
-            cells << t;
-        }
-        lines << cells.join('\t');
-    }
-    QGuiApplication::clipboard()->setText(lines.join('\n') + '\n');
+    QGuiApplication::clipboard()->setText(Index == 0 ? m_individualModel->clipboardText()
+                                                     : m_teamModel->clipboardText());
 }
 
 bool frmShowResults::Form_KeyUp(const QKeyEvent* e) {
@@ -541,8 +471,41 @@ bool frmShowResults::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+void frmShowResults::setBusy(bool on) {
+    if (on == m_busy) return;
+    m_busy = on;
+    if (on) {
+        for (QWidget* c : std::initializer_list<QWidget*>{bPrint[0], bPrint[1], bDownload, bExit, tabCategory,
+                                                          hsReport[0], hsReport[1]})
+            // Its own state, not the one it inherits from a container greyed before it.
+            m_heldWidgets.emplace_back(c, !c->testAttribute(Qt::WA_Disabled));
+        for (QAction* a : {mPrint[0], mPrint[1], mDownload, mExit, mWeaponHdr->menuAction()})
+            m_heldActions.emplace_back(a, a->isEnabled());
+        for (auto& [c, enabled] : m_heldWidgets)
+            c->setEnabled(false);
+        for (auto& [a, enabled] : m_heldActions)
+            a->setEnabled(false);
+    } else {
+        for (auto& [c, enabled] : m_heldWidgets)
+            if (c) c->setEnabled(enabled);
+        for (auto& [a, enabled] : m_heldActions)
+            if (a) a->setEnabled(enabled);
+        m_heldWidgets.clear();
+        m_heldActions.clear();
+    }
+    for (QTableView* g : fpResults)
+        g->setUpdatesEnabled(!on);
+}
+
 void frmShowResults::bPrint_Click(int Index) {
-    RunPrintedResults(*this, Index);
+    // The menu item "Print &Grid Only" is reached by its shortcut too while a run goes.
+    if (m_busy) return;
+    const ResultsPrintOutcome done =
+        RunPrintedResults(*this, Index == 1 ? ResultsPrintRequest::GridOnly : ResultsPrintRequest::Print);
+    if (done.status == ResultsPrintOutcome::Status::Cancelled) return; // the previous choice stays
+    m_printChoice = done.choice;
+    if (done.letterhead) m_printOnLetterhead = *done.letterhead;
+    if (done.reportTitle) m_reportTitle = *done.reportTitle;
 }
 
 void frmShowResults::mAbout_Click() {

@@ -6,22 +6,27 @@
 #include "core/results/Standings.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
+class IndividualStandingsModel;
 class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
 class QScrollBar;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
+class TeamTableModel;
 
 class frmShowResults : public QDialog {
     Q_OBJECT
 public:
-    // Form_Load: weapons, the Xtra column, the override list, the weapon bar on CurWeapon.
+    // Form_Load: the weapon menu, the team headings, the Xtra column, the override list, the weapon
+    // bar on CurWeapon.
     explicit frmShowResults(QWidget* owner);
 
     // Where the override workbook's rows come in: given the options, it fills OverrideList and the
@@ -47,27 +52,28 @@ public:
     void bPrint_Click(int Index);
     void mAbout_Click();
 
-    // While the export run or the awards-data builder steps through the weapons (the tab control's
-    // Tag "-1"), the standings leave the pointer and the colour alone.
-    void setStepping(bool on) { m_stepping = on; }
+    // What the printed results run reads of the window, and how it keeps the operator out meanwhile.
+    int currentWeapon() const { return m_weapon; }     // the weapon on the weapon bar
+    int currentTab() const { return m_tab; }           // 0 "&Individual", 1 "&Team"
+    int currentTeamKind() const { return m_teamKind; } // 0 all schools, 1 men's, 2 women's
+    // Greys the window's commands and holds the grids' drawing while on; off puts each back as it was.
+    void setBusy(bool on);
 
     // The options with the override workbook as its file is now: a changed file is read again first.
     const standings::Options& options();
     const standings::IndividualStandings& individual() const { return m_individual; }
     const standings::TeamTable& teams() const { return m_teams; }
-    std::array<QString, 7> WeaponNames{};
-    std::array<QString, 7> WeaponAbbreviations{};
-    QString OverrideList;
-    QString ReportTitle;
-    bool PrintOnLetterhead = false; // the letterhead answer of the last "&Print" run
-    std::optional<standings::PrintChoice> printChoice;
-    std::optional<standings::DownloadChoice> downloadChoice;
+    // The last print run's choice ("&Grid Only" included) and the letterhead answer of the last "&Print".
+    const std::optional<standings::PrintChoice>& printChoice() const { return m_printChoice; }
+    bool printOnLetterhead() const { return m_printOnLetterhead; }
+    // The round status of the weapon printed last, as its bout table was headed.
+    const QString& reportTitle() const { return m_reportTitle; }
 
     QLabel* lReportName;
     QLabel* lLastRound;
     QLabel* Label1;
     QTabWidget* tabCategory;
-    std::array<QTableWidget*, 2> fpResults{};
+    std::array<QTableView*, 2> fpResults{};
     std::array<QScrollBar*, 2> hsReport{};
     std::array<QPushButton*, 2> bPrint{};
     QPushButton* bDownload;
@@ -87,13 +93,28 @@ protected:
     void done(int r) override;
 
 private:
+    void buildLayout();
+    QWidget* buildMenus();
+    void connectCommands();
+    void load();
     void fillIndividualGrid();
     void fillTeamGrid();
+    void sizeColumns(int index);
     void showCopyMenu(int index, const QPoint& pos);
+
+    IndividualStandingsModel* m_individualModel = nullptr;
+    TeamTableModel* m_teamModel = nullptr;
     standings::Options m_options;
     standings::IndividualStandings m_individual;
     standings::TeamTable m_teams;
-    bool m_stepping = false;
-    bool m_filling = false;
+    int m_weapon = 0;
+    int m_teamKind = 0;
+    int m_tab = 0;
     bool m_lastFailed = false;
+    bool m_busy = false;
+    std::vector<std::pair<QPointer<QWidget>, bool>> m_heldWidgets;
+    std::vector<std::pair<QPointer<QAction>, bool>> m_heldActions;
+    std::optional<standings::PrintChoice> m_printChoice;
+    bool m_printOnLetterhead = false;
+    QString m_reportTitle;
 };

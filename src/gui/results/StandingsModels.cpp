@@ -1,0 +1,171 @@
+#include "gui/results/StandingsModels.h"
+
+namespace {
+const QStringList IndividualHeadings{"Place", "Name", "School", "V/B", "Pct.", "TS", "TR", "Ind", "V"};
+} // namespace
+
+// ---- individual standings ----
+
+void IndividualStandingsModel::setRows(std::vector<standings::IndividualRow> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+QString IndividualStandingsModel::text(const standings::IndividualRow& row, Column column) {
+    switch (column) {
+    case Place:
+        return row.Place;
+    case Name:
+        return row.Name;
+    case School:
+        return row.School;
+    case VB:
+        return row.VB;
+    case Pct:
+        return row.pctText();
+    case TS:
+        return QString::number(row.TS);
+    case TR:
+        return QString::number(row.TR);
+    case Ind:
+        return row.Ind;
+    case V:
+        return row.V;
+    case ColumnCount:
+        break;
+    }
+    return QString();
+}
+
+QString IndividualStandingsModel::clipboardText() const {
+    QString out;
+    for (const standings::IndividualRow& row : m_rows) {
+        QStringList cells;
+        for (int c = Place; c <= Ind; ++c) {
+            QString t = text(row, Column(c));
+            if (c == VB) t.replace('/', QStringLiteral(" of "));
+            cells << t;
+        }
+        out += cells.join('\t') + '\n';
+    }
+    return out.isEmpty() ? QStringLiteral("\n") : out;
+}
+
+int IndividualStandingsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int IndividualStandingsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant IndividualStandingsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(m_rows.size())) return {};
+    if (role != Qt::DisplayRole) return {};
+    return text(m_rows[size_t(index.row())], Column(index.column()));
+}
+
+QVariant IndividualStandingsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    return section >= 0 && section < ColumnCount ? QVariant(IndividualHeadings[section]) : QVariant();
+}
+
+// ---- team tables ----
+
+void TeamTableModel::setRows(std::vector<standings::TeamRow> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void TeamTableModel::setWeaponHeadings(const std::array<QString, 6>& abbreviations) {
+    m_abbreviations = abbreviations;
+    emit headerDataChanged(Qt::Horizontal, Weapon0, Weapon5);
+}
+
+void TeamTableModel::setXtraEditable(bool on) {
+    m_xtraEditable = on;
+}
+
+QString TeamTableModel::text(const standings::TeamRow& row, Column column) {
+    switch (column) {
+    case Place:
+        return row.Place;
+    case School:
+        return row.School;
+    case Total:
+        return row.Total;
+    case Left:
+        return row.Left;
+    case Xtra:
+        return QString::number(row.Xtra);
+    case ColumnCount:
+        break;
+    default:
+        return row.Weapon[size_t(column - Weapon0)];
+    }
+    return QString();
+}
+
+QString TeamTableModel::clipboardText() const {
+    QString out;
+    for (const standings::TeamRow& row : m_rows) {
+        QStringList cells;
+        for (int c = Place; c < ColumnCount; ++c)
+            cells << text(row, Column(c));
+        cells << QString::number(row.TotalNumber) << row.Name << QString::number(row.Team)
+              << QString::number(row.LoadedExtras);
+        out += cells.join('\t') + '\n';
+    }
+    return out.isEmpty() ? QStringLiteral("\n") : out;
+}
+
+int TeamTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int TeamTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant TeamTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(m_rows.size())) return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    return text(m_rows[size_t(index.row())], Column(index.column()));
+}
+
+QVariant TeamTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    switch (section) {
+    case Place:
+        return QStringLiteral("Place");
+    case School:
+        return QStringLiteral("School");
+    case Total:
+        return QStringLiteral("Total");
+    case Left:
+        return QStringLiteral("Left");
+    case Xtra:
+        return QStringLiteral("Xtra");
+    default:
+        if (section >= Weapon0 && section <= Weapon5) return m_abbreviations[size_t(section - Weapon0)];
+    }
+    return {};
+}
+
+Qt::ItemFlags TeamTableModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_xtraEditable && index.column() == Xtra) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool TeamTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !index.isValid() || index.column() != Xtra || !m_xtraEditable) return false;
+    if (index.row() >= int(m_rows.size())) return false;
+    // The cell goes back to the stored value; a value the window accepts arrives with the new rows.
+    emit dataChanged(index, index);
+    if (xtraEntered) xtraEntered(index.row(), value.toString());
+    return true;
+}
