@@ -194,7 +194,9 @@ private slots:
         QTest::newRow("3") << "3" << 3;
         QTest::newRow("empty") << "" << 0;
         QTest::newRow("blanks") << " 7 " << 7;
-        QTest::newRow("255") << "255" << 255;
+        QTest::newRow("12") << "12" << 12;
+        QTest::newRow("13") << "13" << -1;
+        QTest::newRow("255") << "255" << -1;
         QTest::newRow("256") << "256" << -1;
         QTest::newRow("negative") << "-1" << -1;
         QTest::newRow("fraction") << "2.5" << -1;

@@ -229,18 +229,26 @@ private slots:
             return conn().scalar("SELECT MExtras FROM Teams WHERE Team = ?", {team}).toInt();
         };
 
-        typeInto(g, last, 10, "300");
-        QCOMPARE(MessageBoxes::lastText(),
-                 QString("The extra victories must be a whole number from 0 to 255."));
-        QCOMPARE(stored(), 0);
-        QCOMPARE(cell(g, rowOfTeam(w, team), 10), QString("0"));
+        // Outside 0 to 12: refused with the range named, nothing stored, the cell as it was.
+        for (const char* refused : {"13", "40", "300", "-1", "2.5"}) {
+            MessageBoxes::clear();
+            typeInto(g, rowOfTeam(w, team), 10, refused);
+            QCOMPARE(MessageBoxes::lastText(),
+                     QString("The extra victories must be a whole number from 0 to 12."));
+            QCOMPARE(stored(), 0);
+            QCOMPARE(cell(g, rowOfTeam(w, team), 10), QString("0"));
+            QCOMPARE(cell(g, rowOfTeam(w, team), 2), QString::number(before));
+        }
 
-        typeInto(g, rowOfTeam(w, team), 10, "40");
-        QCOMPARE(stored(), 40);
+        MessageBoxes::clear();
+        typeInto(g, rowOfTeam(w, team), 10, "12");
+        QCOMPARE(MessageBoxes::count(), 0);
+        QCOMPARE(stored(), 12);
         const int r = rowOfTeam(w, team);
-        QCOMPARE(r, 0); // ranked again: the school now leads
-        QCOMPARE(cell(g, r, 2), QString::number(before + 40));
-        QCOMPARE(cell(g, r, 0), QString("1"));
+        QCOMPARE(cell(g, r, 2), QString::number(before + 12));
+        // Ranked again: no school below it has more.
+        for (int k = r + 1; k < rows(g); ++k)
+            QVERIFY(cell(g, k, 2).toInt() <= before + 12);
         QCOMPARE(conn().scalar("SELECT Extras FROM Teams WHERE Team = ?", {team}).toInt(), 0);
 
         // Typing the loaded value back stores it too.

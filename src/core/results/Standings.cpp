@@ -611,7 +611,7 @@ std::optional<int> ParseExtras(const QString& text) {
         if (!c.isDigit() || c.unicode() > '9') return std::nullopt;
     bool ok = false;
     const int v = t.toInt(&ok);
-    if (!ok || v < 0 || v > 255) return std::nullopt;
+    if (!ok || v < 0 || v > MaxExtras) return std::nullopt;
     return v;
 }
 

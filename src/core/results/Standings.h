@@ -203,7 +203,10 @@ TeamTable ShowTeams(db::Connection& conn, int kind, const Options& options);
 // Sorts by total (then name), sets the places with ties and the magic numbers on the school names.
 void RankTeamGrid(TeamTable& table);
 
-// The extra victories an operator types: a whole number 0 to 255, an empty text 0; nullopt otherwise.
+// The most extra victories a school can be given in one table.
+constexpr int MaxExtras = 12;
+// The extra victories an operator types: a whole number 0 to MaxExtras, an empty text 0; nullopt
+// otherwise.
 std::optional<int> ParseExtras(const QString& text);
 // Sets a row's extra victories and its total (weapon columns plus extras); the caller ranks again.
 void SetRowExtras(TeamRow& row, int extras);

@@ -384,7 +384,9 @@ void frmShowResults::fpResults_LeaveCell(int Row, const QString& text) {
     // The cell keeps showing the row's stored value unless the new one is stored.
     const std::optional<int> value = standings::ParseExtras(text);
     if (!value) {
-        MsgBox("The extra victories must be a whole number from 0 to 255.", MessageBoxes::Icon::Warning);
+        MsgBox(QStringLiteral("The extra victories must be a whole number from 0 to %1.")
+                   .arg(standings::MaxExtras),
+               MessageBoxes::Icon::Warning);
         return;
     }
     // Compared with what is stored now, so typing the loaded value back also reaches the database.
