@@ -203,13 +203,59 @@ private slots:
         QCOMPARE(w.lReportName->text(), QString("Men's Teams"));
         w.hsReport[1]->setValue(2);
         QCOMPARE(w.lReportName->text(), QString("Women's Teams"));
-        // Ctrl+2 on the team tab computes the individual standings out of sight and empties the table.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
-        QCOMPARE(w.hsReport[0]->value(), 1);
-        QCOMPARE(rows(w.fpResults[1]), 0);
-        QCOMPARE(w.lReportName->text(), QString("Men's Foil"));
         QTest::keyClick(w.tabCategory->tabBar(), Qt::Key_Left);
         QVERIFY(w.mWeaponHdr->menuAction()->isEnabled());
+    }
+
+    // On the team tab a weapon key brings the individual tab up with that weapon.
+    void weaponKeysOnTheTeamTab_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("teamKind");
+        QTest::addColumn<QString>("teamTable");
+        QTest::addColumn<int>("weapon");
+        QTest::addColumn<int>("fencers"); // weapons 0 and 3 are drawn
+        QTest::newRow("ctrl 4, women's teams")
+            << int(Qt::Key_4) << int(Qt::ControlModifier) << 2 << "Women's Teams" << 3 << 24;
+        QTest::newRow("ctrl 1, the weapon on the bar")
+            << int(Qt::Key_1) << int(Qt::ControlModifier) << 0 << "Teams" << 0 << 24;
+        QTest::newRow("ctrl keypad 2, men's teams")
+            << int(Qt::Key_2) << int(Qt::ControlModifier | Qt::KeypadModifier) << 1 << "Men's Teams" << 1
+            << 0;
+    }
+    void weaponKeysOnTheTeamTab() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, teamKind);
+        QFETCH(QString, teamTable);
+        QFETCH(int, weapon);
+        QFETCH(int, fencers);
+        Ctx().CurWeapon = 0;
+        frmShowResults w(nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(w.tabCategory->tabBar(), Qt::Key_Right);
+        w.hsReport[1]->setValue(teamKind);
+        const int teamRows = rows(w.fpResults[1]);
+        QVERIFY(teamRows > 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(w.tabCategory->currentIndex(), 0);
+        QCOMPARE(w.currentTab(), 0);
+        QCOMPARE(w.currentWeapon(), weapon);
+        QCOMPARE(w.hsReport[0]->value(), weapon);
+        QCOMPARE(w.lReportName->text(), Ctx().WeaponNames[size_t(weapon)]);
+        QCOMPARE(w.windowTitle(), "Standings - " + Ctx().WeaponNames[size_t(weapon)]);
+        QCOMPARE(w.lLastRound->text(), standings::RoundStatus(conn(), weapon));
+        QCOMPARE(rows(w.fpResults[0]), fencers);
+        QCOMPARE(w.individual().weapon, weapon);
+        QVERIFY(w.mWeapon[size_t(weapon)]->isChecked());
+        QVERIFY(w.mWeaponHdr->menuAction()->isEnabled());
+        QVERIFY(w.bPrint[1]->isEnabled());
+        // The team tab shows its table again when it comes back on top.
+        QCOMPARE(w.hsReport[1]->value(), teamKind);
+        QTest::keyClick(w.tabCategory->tabBar(), Qt::Key_Right);
+        QCOMPARE(rows(w.fpResults[1]), teamRows);
+        QCOMPARE(w.lReportName->text(), teamTable);
     }
 
     void extraVictoriesUnderRuleOne() {

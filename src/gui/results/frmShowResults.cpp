@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -454,6 +455,17 @@ void frmShowResults::mRCCopyClip_Click(int Index) {
 bool frmShowResults::Form_KeyUp(const QKeyEvent* e) {
     const int weapon = WeaponFromCtrlDigit(e);
     if (weapon < 0) return false;
+    if (m_tab == 1) {
+        // A weapon's standings are shown on the Individual tab: the bar moves without a computation out
+        // of sight, and the change of tab computes and shows them.
+        {
+            const QSignalBlocker quiet(hsReport[0]);
+            hsReport[0]->setValue(weapon);
+        }
+        m_weapon = weapon;
+        tabCategory->setCurrentIndex(0);
+        return true;
+    }
     mWeapon_Click(weapon);
     return true;
 }

@@ -45,7 +45,8 @@ public:
     void mRCCopyClip_Click(int Index);
     // "&Download": the download dialog, then the result file beside the database.
     void bDownload_Click();
-    // Form_KeyUp: Ctrl+1 to Ctrl+6 (main row or keypad) show weapons 0 to 5.
+    // Form_KeyUp: Ctrl+1 to Ctrl+6 (main row or keypad) show weapons 0 to 5, from the Team tab too
+    // (which then gives way to the Individual tab).
     bool Form_KeyUp(const QKeyEvent* e);
     void bExit_Click() { accept(); }
     // The printed results run: 0 "&Print", 1 "&Grid Only".
