@@ -449,6 +449,83 @@ private slots:
         QCOMPARE(ranks, (QStringList{"1", "2", "3", "4", "4", "6"}));
     }
 
+    // A weapon marked for override whose workbook did not open prints the database's rows: its heading
+    // is the database's round status, as on the screen, not the workbook's "Pool Standings".
+    void markedWithoutWorkbook_data() {
+        QTest::addColumn<bool>("final");
+        QTest::addColumn<int>("rounds");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("fenced") << false << 1 << "Standings After Round 1";
+        QTest::newRow("fenced, final results") << true << 1 << "Standings After Round 1";
+        QTest::newRow("nothing fenced") << false << -1 << "NO DATA AVAILABLE";
+    }
+    void markedWithoutWorkbook() {
+        QFETCH(bool, final);
+        QFETCH(int, rounds);
+        QFETCH(QString, heading);
+        if (rounds < 0) conn().exec("DELETE FROM Results");
+        standings::Options o = options();
+        o.WeaponOverride[0] = true; // OverrideList empty: the workbook is missing
+        ResultsScratchpadRefill(conn(), o);
+        ResultsReportSettings s = settings();
+        s.finalStandings = final;
+        const IndividualStep step = IndividualResults(conn(), 0, o, s);
+        QCOMPARE(step.ReportTitle, heading);
+        QCOMPARE(step.ReportTitle, standings::ShowIndividual(conn(), 0, o).RoundStatus);
+        const QStringList texts = shown(step.doc.pages[0]);
+        QCOMPARE(texts.mid(0, 2), (QStringList{"Men's Saber", heading}));
+        QVERIFY(!texts.contains("Pool Standings"));
+        if (rounds >= 0) {
+            const ReportData ranked = ReportData::fromQuery(
+                conn(), "SELECT Name FROM ResultsRanked WHERE Weapon = 0 ORDER BY Rank, FencerNumber");
+            QVERIFY(texts.contains(ranked.text(0, "Name")));
+        }
+    }
+
+    // The word for the operator names the marked weapons printed from the database, and only them.
+    void workbookNotPrintedText_data() {
+        QTest::addColumn<QString>("weapons");
+        QTest::addColumn<QString>("marked");
+        QTest::addColumn<QString>("read"); // weapons whose sheet the workbook gave
+        QTest::addColumn<bool>("gridOnly");
+        QTest::addColumn<QString>("text");
+        const QString prefix = "The override workbook could not be read: the individual results of ";
+        QTest::newRow("none marked") << "03"
+                                     << ""
+                                     << "" << false << "";
+        QTest::newRow("marked, not chosen") << "03"
+                                            << "1"
+                                            << "" << false << "";
+        QTest::newRow("marked, read") << "03"
+                                      << "3"
+                                      << "3" << false << "";
+        QTest::newRow("two missing") << "034"
+                                     << "034"
+                                     << "3" << false
+                                     << prefix + "Men's Saber, Women's Foil are printed from the database.";
+        QTest::newRow("grid only prints no results") << "0"
+                                                     << "0"
+                                                     << "" << true << "";
+    }
+    void workbookNotPrintedText() {
+        QFETCH(QString, weapons);
+        QFETCH(QString, marked);
+        QFETCH(QString, read);
+        QFETCH(bool, gridOnly);
+        QFETCH(QString, text);
+        standings::PrintChoice choice;
+        for (QChar c : weapons)
+            choice.weapons[size_t(c.digitValue())] = true;
+        choice.gridOnly = gridOnly;
+        standings::Options o = options();
+        for (QChar c : marked)
+            o.WeaponOverride[size_t(c.digitValue())] = true;
+        o.OverrideList = read;
+        for (QChar c : read)
+            o.workbookStandings[c.digitValue()] = {};
+        QCOMPARE(WorkbookNotPrintedText(choice, o), text);
+    }
+
     void boutTable() {
         conn().exec("UPDATE Weapons SET WeaponName = 'Sabre/Foil' WHERE Weapon = 0");
         ReloadChampionshipWeapons();

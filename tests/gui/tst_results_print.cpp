@@ -2,11 +2,13 @@
 // order, the commands greyed while the run goes, failures named, the PDFs beside the database, and the
 // awards script instead of printing.
 #include "TestSupport.h"
+#include "WindowTestSupport.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/FinalFour.h"
 #include "core/publish/Awards.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/printing/PrintTargetGui.h"
+#include "gui/publish/DownloadGui.h"
 #include "gui/results/frmChooseResults.h"
 #include "gui/results/frmShowResults.h"
 
@@ -15,6 +17,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -271,6 +274,34 @@ private slots:
         QVERIFY2(MessageBoxes::lastText().contains("\"ZEVA Results - Men's Saber\""),
                  qPrintable(MessageBoxes::lastText()));
         QVERIFY(w.bPrint[0]->isEnabled() && w.bPrint[1]->isEnabled() && w.bExit->isEnabled());
+    }
+
+    // A weapon marked for override without its workbook prints the database's standings under their own
+    // heading, as the screen shows them, and the operator is told once in this run of the program.
+    void markedWeaponWithoutWorkbook() {
+        ResetExportNotices();
+        print::setTarget(std::make_unique<print::SystemPrintTarget>([] { return false; }));
+        Ctx().WeaponOverride[0] = true; // and no Override2025.xls beside the database
+        Ctx().CurWeapon = 0;
+        frmShowResults w(nullptr);
+        w.Form_Activate();
+        QCOMPARE(w.lLastRound->text(), QString("Standings After Round 2"));
+        const QString notice = "The override workbook could not be read: the individual results of "
+                               "Men's Saber are printed from the database.";
+        const QDir dir(m_dir->path());
+        for (int run = 0; run < 2; ++run) {
+            MessageBoxes::clear();
+            answerDialog([](frmChooseResults* d) { d->bPrint[0]->click(); });
+            MessageBoxes::answerNext(MessageBoxes::Answer::No);
+            w.bPrint[0]->click();
+            QCOMPARE(shown(notice), run == 0 ? 1 : 0);
+            const QString text = pdfText(dir.filePath("ZEVA Individual Results - Men's Saber.pdf"));
+            QVERIFY2(text.contains("Standings After Round 2"), qPrintable(text));
+            QVERIFY(!text.contains("Pool Standings"));
+            QVERIFY(text.contains("First0 Last0"));
+            QVERIFY(QFile::remove(dir.filePath("ZEVA Individual Results - Men's Saber.pdf")));
+        }
+        QCOMPARE(w.reportTitle(), QString("Standings After Round 2"));
     }
 
     // On a machine without a printer: every box ticked leaves PDFs beside the database that read right.

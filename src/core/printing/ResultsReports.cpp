@@ -385,9 +385,10 @@ void HideReportLabels(ReportLayout& layout) {
 IndividualStep IndividualResults(db::Connection& conn, int w, const standings::Options& o,
                                  const ResultsReportSettings& s) {
     IndividualStep step;
-    const bool marked = w >= 0 && w < 6 && o.WeaponOverride[size_t(w)];
+    // The heading says where the rows come from: a weapon marked for override whose workbook could not
+    // be read prints the database's figures under the database's round status, as the screen shows.
     const bool fromWorkbook = standings::isWorkbookWeapon(o, w);
-    if (marked)
+    if (fromWorkbook)
         step.ReportTitle =
             s.finalStandings ? QStringLiteral("Final Standings") : QStringLiteral("Pool Standings");
     else
@@ -573,6 +574,17 @@ Document DoGrid(db::Connection& conn, int weapon, const QString& reportTitle, co
 }
 
 // ---- the run ----
+
+QString WorkbookNotPrintedText(const standings::PrintChoice& choice, const standings::Options& o) {
+    if (choice.gridOnly) return QString();
+    QStringList names;
+    for (int w : choice.weaponList())
+        if (w >= 0 && w < 6 && o.WeaponOverride[size_t(w)] && !standings::isWorkbookWeapon(o, w))
+            names << o.WeaponNames[size_t(w)];
+    if (names.isEmpty()) return QString();
+    return "The override workbook could not be read: the individual results of " + names.join(", ") +
+           " are printed from the database.";
+}
 
 QString RunResultsPrint(db::Connection& conn, const standings::PrintChoice& choice,
                         const standings::Options& o, const ResultsReportSettings& s,

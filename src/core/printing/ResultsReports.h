@@ -76,6 +76,10 @@ Document DoGrid(db::Connection& conn, int weapon, const QString& reportTitle,
 
 // ---- the run ----
 
+// What the operator is told when chosen weapons marked for override print their individual results
+// from the database, their workbook (or its sheet) not read; empty when every one comes from it.
+QString WorkbookNotPrintedText(const standings::PrintChoice& choice, const standings::Options& options);
+
 // Prints what the choice asks for, in order: the team tables, then each chosen weapon's results and its
 // bout table (none for a weapon marked for override; "&Grid Only" prints the bout tables alone).
 // `print` hands one job on; a job that fails ends the run. Returns the last weapon's ReportTitle.

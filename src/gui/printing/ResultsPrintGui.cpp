@@ -67,6 +67,11 @@ ResultsPrintOutcome RunPrintedResults(frmShowResults& owner, ResultsPrintRequest
     settings.footerFileName = print::FooterFileName(openDatabasePath());
     settings.finalStandings = outcome.choice->final;
 
+    // Before the jobs, so the operator knows why a weapon's printout does not say "Pool Standings".
+    if (const QString notice = print::WorkbookNotPrintedText(*outcome.choice, owner.options());
+        !notice.isEmpty())
+        TellOnce(notice);
+
     outcome.status = ResultsPrintOutcome::Status::Failed;
     Busy busy(owner);
     WaitCursor wait;

@@ -27,16 +27,11 @@ std::optional<publish::ExportResult> DownloadResults(QWidget* owner,
 }
 
 namespace {
-// What the exports after saves have told in this run of the program: each text once, so a failing
-// disk or a missing workbook does not interrupt every save.
+// What the exports after saves and the printouts have told in this run of the program: each text once,
+// so a failing disk or a missing workbook does not interrupt every save or print.
 QSet<QString>& toldAfterSave() {
     static QSet<QString> told;
     return told;
-}
-void tellOnce(const QString& text) {
-    if (toldAfterSave().contains(text)) return;
-    toldAfterSave().insert(text);
-    MsgBox(text, MessageBoxes::Icon::Warning);
 }
 std::function<void()>& standIn() {
     static std::function<void()> f;
@@ -44,13 +39,19 @@ std::function<void()>& standIn() {
 }
 } // namespace
 
+void TellOnce(const QString& text) {
+    if (toldAfterSave().contains(text)) return;
+    toldAfterSave().insert(text);
+    MsgBox(text, MessageBoxes::Icon::Warning);
+}
+
 std::optional<publish::ExportResult> ExportAfterSave(const publish::ExportProviders& providers) {
     if (!Ctx().AutoDownload || !Ctx().DbConn.isOpen()) return std::nullopt;
     WaitCursor wait;
     const publish::ExportResult r = publish::RunAutomaticExport(Ctx().DbConn, Ctx().GenderDownload,
                                                                 publish::ExportContextFromCtx(), providers);
-    if (!r.written) tellOnce(publish::ExportFailureText(r) + "\n\nThe saved results stay saved.");
-    if (r.written && !r.gridsLeftOut.empty()) tellOnce(publish::GridsLeftOutText(r));
+    if (!r.written) TellOnce(publish::ExportFailureText(r) + "\n\nThe saved results stay saved.");
+    if (r.written && !r.gridsLeftOut.empty()) TellOnce(publish::GridsLeftOutText(r));
     return r;
 }
 
@@ -63,7 +64,7 @@ std::optional<publish::ExportResult> ExportAfterSave() {
     return ExportAfterSave(publish::LoadingStandingsProviders(Ctx().DbConn, Ctx().DbConn.path(),
                                                               [](const std::vector<WorkbookNotice>& notices) {
                                                                   for (const WorkbookNotice& n : notices)
-                                                                      tellOnce(n.text());
+                                                                      TellOnce(n.text());
                                                               }));
 }
 

@@ -4,6 +4,7 @@
 #include "core/publish/Awards.h"
 #include "core/publish/ExportRun.h"
 
+#include <QString>
 #include <functional>
 #include <optional>
 
@@ -21,7 +22,11 @@ std::optional<publish::ExportResult> DownloadResults(QWidget* owner,
 std::optional<publish::ExportResult> ExportAfterSave();
 std::optional<publish::ExportResult> ExportAfterSave(const publish::ExportProviders& providers);
 
-// Forgets what the exports after saves have told (tests).
+// Tells the text as a warning unless this run of the program has told it already: the exports after
+// saves and the printouts share the memory.
+void TellOnce(const QString& text);
+
+// Forgets what TellOnce has told (tests).
 void ResetExportNotices();
 
 // Replaces what ExportAfterSave() runs once automatic export is on (a test counts the exports); an
