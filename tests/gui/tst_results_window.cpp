@@ -376,7 +376,8 @@ private slots:
     void copyToClipboard() {
         Ctx().CurWeapon = 0;
         frmShowResults w(nullptr);
-        QCOMPARE(rows(w.fpResults[0]), 0); // weapon 0 is computed on activation
+        // Weapon 0 is computed before the window opens too, so that it opens at the table's size.
+        QCOMPARE(rows(w.fpResults[0]), 24);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         const QString vb = cell(w.fpResults[0], 0, 3);

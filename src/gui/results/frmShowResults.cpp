@@ -24,11 +24,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -231,7 +235,12 @@ void frmShowResults::load() {
     sizeColumns(0);
     sizeColumns(1);
     if (LoadOverrideWorkbook) LoadOverrideWorkbook(m_options);
-    hsReport[0]->setValue(qBound(0, int(c.CurWeapon), 5));
+    // The standings are there before the window opens, so that it opens at their size.
+    const int weapon = qBound(0, int(c.CurWeapon), 5);
+    if (hsReport[0]->value() == weapon)
+        hsReport_Change(0);
+    else
+        hsReport[0]->setValue(weapon);
 }
 
 void frmShowResults::sizeColumns(int index) {
@@ -252,6 +261,43 @@ void frmShowResults::sizeColumns(int index) {
     const auto* view = static_cast<const QAbstractItemView*>(g);
     for (int c = 0; c < int(widths.size()); ++c)
         g->setColumnWidth(c, std::max(widths[size_t(c)], view->sizeHintForColumn(c)));
+}
+
+void frmShowResults::showEvent(QShowEvent* e) {
+    if (!e->spontaneous() && !m_fitted) {
+        m_fitted = true;
+        fitToTables();
+    }
+    QDialog::showEvent(e); // centres the window at the size it now has
+}
+
+// The whole of both tables in view where the screen allows: as wide as every column, as tall as every
+// row (an event's 24 fencers at least), the rest of the window as its layout placed it.
+void frmShowResults::fitToTables() {
+    constexpr int FencersPerWeapon = 24;
+    const int rows = std::max({FencersPerWeapon, m_individualModel->rowCount(), m_teamModel->rowCount()});
+    auto wholeTable = [rows](const QTableView* g) {
+        int width = 2 * g->frameWidth();
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (!g->isColumnHidden(c)) width += g->columnWidth(c);
+        return QSize(width, 2 * g->frameWidth() + g->horizontalHeader()->sizeHint().height() +
+                                rows * g->verticalHeader()->defaultSectionSize());
+    };
+    const QTableView* shown = fpResults[size_t(std::max(0, tabCategory->currentIndex()))];
+    const QSize table = wholeTable(fpResults[0]).expandedTo(wholeTable(fpResults[1]));
+    QSize wanted = size() - shown->size() + table;
+
+    // The screen's free area less the window's frame, which the platform may not know before the first
+    // show: then as much as a title bar takes.
+    const QRect area = screen()->availableGeometry();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const int frameHeight =
+        std::max(frame.top() + frame.bottom(), style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8);
+    const int frameWidth = std::max(frame.left() + frame.right(), 8);
+    const QSize room(area.width() - frameWidth, area.height() - frameHeight);
+    // Rows that do not fit bring the vertical scroll bar, which must not cover the last column.
+    if (wanted.height() > room.height()) wanted.rwidth() += shown->verticalScrollBar()->sizeHint().width();
+    resize(wanted.boundedTo(room));
 }
 
 bool frmShowResults::event(QEvent* e) {

@@ -91,6 +91,7 @@ public:
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* e) override;
     void done(int r) override;
 
 private:
@@ -101,6 +102,7 @@ private:
     void fillIndividualGrid();
     void fillTeamGrid();
     void sizeColumns(int index);
+    void fitToTables();
     void showCopyMenu(int index, const QPoint& pos);
 
     IndividualStandingsModel* m_individualModel = nullptr;
@@ -113,6 +115,7 @@ private:
     int m_tab = 0;
     bool m_lastFailed = false;
     bool m_busy = false;
+    bool m_fitted = false;
     std::vector<std::pair<QPointer<QWidget>, bool>> m_heldWidgets;
     std::vector<std::pair<QPointer<QAction>, bool>> m_heldActions;
     std::optional<standings::PrintChoice> m_printChoice;
