@@ -97,6 +97,11 @@ struct FencerTally {
     double VPct = 0;
 };
 
+// The statements that read one weapon, bound to its number at each read.
+struct WeaponStatements {
+    db::Statement roster, results, finalFour;
+};
+
 // The engine of one connection. Rows, orders and texts are those of the functions in Standings.h, which
 // call it.
 class Engine {
@@ -116,6 +121,8 @@ private:
     // The data version's statement stays prepared: it runs before every computation.
     db::Statement m_version;
     const sqlite3* m_versionHandle = nullptr;
+    WeaponStatements m_weaponStatements;
+    const sqlite3* m_weaponStatementsHandle = nullptr;
     const db::Connection* m_conn = nullptr;
     quint64 m_generation = 0;
     qint64 m_dataVersion = -1;
