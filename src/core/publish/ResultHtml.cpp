@@ -498,13 +498,33 @@ QByteArray ResultHtmlBytes(const ResultPage& page) {
     const PageValues& p = page.page;
     constexpr Unencodable references = Unencodable::CharacterReference;
     // Each line is encoded on its own, so the page's bytes are its parts' bytes one after the other.
-    QStringList start, end;
-    pageStart(start, p);
-    pageEnd(end);
+    // The head (its style sheet and index) and the end depend on the page's values alone.
+    struct KeptFrame {
+        bool made = false;
+        QString year;
+        int genderDownload = 0, wdRule = 0;
+        bool bronzeBout = false, gridFlag = false;
+        QByteArray head, tail;
+    };
+    static KeptFrame frame;
+    if (!frame.made || frame.year != p.year || frame.genderDownload != p.genderDownload ||
+        frame.wdRule != p.wdRule || frame.bronzeBout != p.bronzeBout || frame.gridFlag != p.gridFlag) {
+        QStringList start, end;
+        pageStart(start, p);
+        pageEnd(end);
+        frame = {true,
+                 p.year,
+                 p.genderDownload,
+                 p.wdRule,
+                 p.bronzeBout,
+                 p.gridFlag,
+                 EncodeResultLines(start, references),
+                 EncodeResultLines(end, references)};
+    }
     std::vector<const QByteArray*> parts;
     parts.reserve(page.sections.size());
-    const QByteArray head = EncodeResultLines(start, references);
-    const QByteArray tail = EncodeResultLines(end, references);
+    const QByteArray& head = frame.head;
+    const QByteArray& tail = frame.tail;
     qsizetype size = head.size() + tail.size();
     std::vector<KeptSection>& kept = keptSections(page);
     for (size_t i = 0; i < page.sections.size(); ++i) {
