@@ -147,7 +147,13 @@ void Engine::check(db::Connection& conn) {
         m_dataVersion = version;
         m_shared.reset();
         m_weapons.clear();
+        m_results.clear();
     }
+}
+
+void Engine::dropResults(int weapon) {
+    for (auto it = m_results.begin(); it != m_results.end();)
+        it = it->first.first == weapon ? m_results.erase(it) : std::next(it);
 }
 
 const SharedData& Engine::shared(db::Connection& conn) {
@@ -173,6 +179,7 @@ const WeaponData& Engine::weapon(db::Connection& conn, int weapon) {
                                                         "FROM FinalFour WHERE Weapon = ? ORDER BY Bout");
             m_weaponStatementsHandle = conn.handle();
         }
+        dropResults(weapon);
         Kept k{g, readWeapon(m_weaponStatements, weapon)};
         it = m_weapons.insert_or_assign(weapon, std::move(k)).first;
     }
@@ -185,6 +192,7 @@ void Engine::forget() {
     m_weaponStatementsHandle = nullptr;
     m_shared.reset();
     m_weapons.clear();
+    m_results.clear();
 }
 
 Engine& TheEngine() {

@@ -10,10 +10,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <any>
 #include <array>
 #include <map>
 #include <memory>
 #include <optional>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace standings {
@@ -111,6 +114,14 @@ public:
     // Forgets everything read (a benchmark's cold start).
     void forget();
 
+    // A result computed from a weapon's rows (its standings, its bout table), one slot per type, kept
+    // beside the rows: it goes with them when they are read again or forgotten.
+    template <typename T> std::optional<T>& kept(int weapon) {
+        std::any& slot = m_results[{weapon, std::type_index(typeid(T))}];
+        if (!slot.has_value()) slot = std::optional<T>();
+        return *std::any_cast<std::optional<T>>(&slot);
+    }
+
 private:
     friend class EngineRun;
     void check(db::Connection& conn);
@@ -132,6 +143,8 @@ private:
         WeaponData data;
     };
     std::map<int, Kept> m_weapons;
+    std::map<std::pair<int, std::type_index>, std::any> m_results;
+    void dropResults(int weapon);
 };
 
 // The scope of writes to the printouts' scratch tables, which the standings never read.
