@@ -171,11 +171,16 @@ struct BareWindow {
             buttons->addWidget(new QPushButton(b, &d));
         layout->addLayout(buttons);
         d.resize(560, 470);
-        grids[0]->setColumnCount(14);
+        // The nine columns the window shows, at the widths it sets them to before it fits them to
+        // their texts: the same cells come into view.
+        const std::array<double, 9> units{4.0, 22.12, 13.37, 4.25, 4.62, 4.0, 4.0, 5.0, 3.0};
+        grids[0]->setColumnCount(int(units.size()));
         grids[1]->setColumnCount(15);
+        for (int c = 0; c < int(units.size()); ++c)
+            grids[0]->setColumnWidth(c, int(units[size_t(c)] * d.fontMetrics().averageCharWidth()) + 12);
         grids[0]->setRowCount(int(rows.size()));
         for (int r = 0; r < int(rows.size()); ++r)
-            for (int c = 0; c < 14; ++c)
+            for (int c = 0; c < int(units.size()); ++c)
                 grids[0]->setItem(r, c, new QTableWidgetItem(rows[size_t(r)][size_t(c)]));
         d.show();
         QApplication::processEvents();
@@ -330,8 +335,7 @@ int main(int argc, char** argv) {
         const standings::IndividualStandings s = standings::ShowIndividual(conn(), 0, options());
         for (const auto& r : s.rows)
             bare.rows.push_back({r.Place, r.Name, r.School, r.VB, r.pctText(), QString::number(r.TS),
-                                 QString::number(r.TR), r.Ind, r.FencerNumber, QString::number(r.GridRow),
-                                 r.Advanced, r.HTMLName, r.V, QString()});
+                                 QString::number(r.TR), r.Ind, r.V});
         compare(
             "results-window", 1.1, repetitions,
             [] {
