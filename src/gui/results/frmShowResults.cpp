@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -92,8 +93,14 @@ int widestText(const QTableView* g, int column) {
     if (m->rowCount() == 0) return 0;
     const QFontMetricsF metrics(g->font());
     qreal widest = 0;
-    for (int r = 0, n = m->rowCount(); r < n; ++r)
-        widest = std::max(widest, metrics.horizontalAdvance(m->index(r, column).data().toString()));
+    // A text many rows share ("0", "3/7", a school) is measured once.
+    QSet<QString> measured;
+    for (int r = 0, n = m->rowCount(); r < n; ++r) {
+        const QString text = m->index(r, column).data().toString();
+        if (measured.contains(text)) continue;
+        measured.insert(text);
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    }
     const int margin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
     // One pixel more than the text's own width: its layout rounds up where the measure may not.
     return int(std::ceil(widest)) + 1 + 2 * margin + (g->showGrid() ? 1 : 0);
