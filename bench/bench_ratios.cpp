@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPen>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollBar>
@@ -170,11 +171,16 @@ struct BareWindow {
             buttons->addWidget(new QPushButton(b, &d));
         layout->addLayout(buttons);
         d.resize(560, 470);
-        grids[0]->setColumnCount(14);
+        // The nine columns the window shows, at the widths it sets them to before it fits them to
+        // their texts: the same cells come into view.
+        const std::array<double, 9> units{4.0, 22.12, 13.37, 4.25, 4.62, 4.0, 4.0, 5.0, 3.0};
+        grids[0]->setColumnCount(int(units.size()));
         grids[1]->setColumnCount(15);
+        for (int c = 0; c < int(units.size()); ++c)
+            grids[0]->setColumnWidth(c, int(units[size_t(c)] * d.fontMetrics().averageCharWidth()) + 12);
         grids[0]->setRowCount(int(rows.size()));
         for (int r = 0; r < int(rows.size()); ++r)
-            for (int c = 0; c < 14; ++c)
+            for (int c = 0; c < int(units.size()); ++c)
                 grids[0]->setItem(r, c, new QTableWidgetItem(rows[size_t(r)][size_t(c)]));
         d.show();
         QApplication::processEvents();
@@ -192,35 +198,78 @@ standings::PrintChoice everything() {
     return choice;
 }
 
-// The text boxes, lines and rectangles drawn straight onto a PDF, with no clip and nothing else.
+// The same items drawn straight onto the same PDFs: every text box with its fill, frame, colour, font
+// and alignment, every line, rectangle and image, written aside and committed as every printout's PDF
+// is (a job never leaves half a file). Nothing else: no text is measured, none clipped.
 void drawStraight(const std::vector<print::Document>& docs) {
     int n = 0;
     for (const print::Document& doc : docs) {
-        QPdfWriter pdf(bench_support::folder()->filePath(QStringLiteral("floor%1.pdf").arg(n++)));
-        const QSize paper = doc.setup.paper;
-        pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(paper.width() / 1440.0, paper.height() / 1440.0),
-                                                QPageSize::Inch, QString(), QPageSize::ExactMatch),
-                                      doc.setup.orientation, QMarginsF(0, 0, 0, 0)));
-        QPainter p(&pdf);
-        p.setTransform(print::twipsToDevice(pdf.logicalDpiX(), pdf.logicalDpiY()));
-        bool first = true;
-        for (const print::Page& page : doc.pages) {
-            if (!first) pdf.newPage();
-            first = false;
-            for (const print::Item& item : page.items) {
-                if (const auto* t = std::get_if<print::TextBox>(&item)) {
-                    if (t->text.isEmpty()) continue;
-                    p.setFont(t->font.toQFont());
-                    p.drawText(QRectF(t->rect), Qt::AlignLeft | Qt::AlignTop, t->text);
-                } else if (const auto* l = std::get_if<print::Line>(&item)) {
-                    p.drawLine(l->from, l->to);
-                } else if (const auto* r = std::get_if<print::Rect>(&item)) {
-                    if (r->fill.isValid()) p.fillRect(r->rect, r->fill);
-                } else if (const auto* img = std::get_if<print::Image>(&item)) {
-                    if (!img->image.isNull()) p.drawImage(img->rect, img->image);
+        QSaveFile file(bench_support::folder()->filePath(QStringLiteral("floor%1.pdf").arg(n++)));
+        if (!file.open(QIODevice::WriteOnly)) continue;
+        {
+            QPdfWriter pdf(&file);
+            pdf.setTitle(doc.jobName);
+            pdf.setCreator(QStringLiteral("ZEVA"));
+            const QSize paper = doc.setup.paper;
+            pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(paper.width() / 1440.0, paper.height() / 1440.0),
+                                                    QPageSize::Inch, QString(), QPageSize::ExactMatch),
+                                          doc.setup.orientation, QMarginsF(0, 0, 0, 0)));
+            QPainter p(&pdf);
+            p.setTransform(print::twipsToDevice(pdf.logicalDpiX(), pdf.logicalDpiY()));
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            bool first = true;
+            for (const print::Page& page : doc.pages) {
+                if (!first) pdf.newPage();
+                first = false;
+                for (const print::Item& item : page.items) {
+                    if (const auto* t = std::get_if<print::TextBox>(&item)) {
+                        if (t->fill.isValid()) p.fillRect(t->rect, t->fill);
+                        if (t->border) {
+                            QPen pen(Qt::black);
+                            pen.setWidth(15);
+                            pen.setCapStyle(Qt::FlatCap);
+                            p.setPen(pen);
+                            p.setBrush(Qt::NoBrush);
+                            p.drawRect(t->rect);
+                        }
+                        if (t->text.isEmpty()) continue;
+                        p.setFont(t->font.toQFont());
+                        p.setPen(t->color);
+                        int flags = t->align == print::Align::Center  ? int(Qt::AlignHCenter)
+                                    : t->align == print::Align::Right ? int(Qt::AlignRight)
+                                                                      : int(Qt::AlignLeft);
+                        flags |= t->middle ? Qt::AlignVCenter : Qt::AlignTop;
+                        if (t->wrap) flags |= Qt::TextWordWrap;
+                        p.drawText(QRectF(t->rect), flags, t->text);
+                    } else if (const auto* l = std::get_if<print::Line>(&item)) {
+                        QPen pen(l->color);
+                        pen.setWidth(std::max(1, l->width));
+                        pen.setCapStyle(Qt::FlatCap);
+                        p.setPen(pen);
+                        p.drawLine(l->from, l->to);
+                    } else if (const auto* r = std::get_if<print::Rect>(&item)) {
+                        if (r->fill.isValid()) p.fillRect(r->rect, r->fill);
+                        if (r->border.isValid()) {
+                            QPen pen(r->border);
+                            pen.setWidth(std::max(1, r->borderWidth));
+                            pen.setCapStyle(Qt::FlatCap);
+                            p.setPen(pen);
+                            p.setBrush(Qt::NoBrush);
+                            p.drawRect(r->rect);
+                        }
+                    } else if (const auto* img = std::get_if<print::Image>(&item)) {
+                        if (img->image.isNull() || img->rect.isEmpty()) continue;
+                        const QSize fitted = img->image.size().scaled(img->rect.size(), Qt::KeepAspectRatio);
+                        p.drawImage(QRect(img->rect.x() + (img->rect.width() - fitted.width()) / 2,
+                                          img->rect.y() + (img->rect.height() - fitted.height()) / 2,
+                                          fitted.width(), fitted.height()),
+                                    img->image);
+                    }
                 }
             }
         }
+        file.commit();
     }
 }
 
@@ -286,8 +335,7 @@ int main(int argc, char** argv) {
         const standings::IndividualStandings s = standings::ShowIndividual(conn(), 0, options());
         for (const auto& r : s.rows)
             bare.rows.push_back({r.Place, r.Name, r.School, r.VB, r.pctText(), QString::number(r.TS),
-                                 QString::number(r.TR), r.Ind, r.FencerNumber, QString::number(r.GridRow),
-                                 r.Advanced, r.HTMLName, r.V, QString()});
+                                 QString::number(r.TR), r.Ind, r.V});
         compare(
             "results-window", 1.1, repetitions,
             [] {

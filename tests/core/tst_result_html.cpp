@@ -149,6 +149,36 @@ private slots:
         }
     }
 
+    // The file's bytes, built from sections kept from the last page, are those of the page's lines
+    // encoded whole: after a change of one section, of the page's flags, of the number of sections, and
+    // with a character the code page cannot hold.
+    void pageBytesFollowEveryChange() {
+        ResultPage page = smallChampionship();
+        auto expected = [&] {
+            return EncodeResultLines(ResultHtmlLines(page), Unencodable::CharacterReference);
+        };
+        QCOMPARE(ResultHtmlBytes(page), expected());
+        QCOMPARE(ResultHtmlBytes(page), expected());
+        page.sections[0].rows[1].name = "Dunn, \u0141ukasz";
+        page.sections[0].rows[1].htmlName = "\u0141ukasz Dunn";
+        const QByteArray changed = ResultHtmlBytes(page);
+        QVERIFY(changed.contains("&#321;ukasz"));
+        QCOMPARE(changed, expected());
+        page.page.wdRule = 3;
+        QCOMPARE(ResultHtmlBytes(page), expected());
+        page.sections.pop_back();
+        QCOMPARE(ResultHtmlBytes(page), expected());
+        // More sections than any page before: the kept ones grow while the page's bytes are gathered.
+        const std::vector<Section> some = page.sections;
+        for (int i = 0; i < 6; ++i)
+            page.sections.insert(page.sections.end(), some.begin(), some.end());
+        QCOMPARE(ResultHtmlBytes(page), expected());
+        const QString golden = QStringLiteral(ZEVA_TEST_DATA) + "/result_page.html";
+        QFile in(golden);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(ResultHtmlBytes(smallChampionship()), in.readAll());
+    }
+
     void styleSheet() {
         const QStringList sheet = HtmlStyleSheetLines();
         int rules = 0;

@@ -7,7 +7,9 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace print {
 
@@ -71,7 +73,29 @@ QPen pen(const QColor& color, int width) {
     return p;
 }
 
-void paintItem(QPainter& painter, const TextBox& t) {
+bool latin1(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+}
+
+// The font of the last text box painted, with its metrics: the boxes of a page come in runs of one font.
+struct LastFont {
+    bool valid = false;
+    FontSpec spec;
+    QFont font;
+    std::optional<QFontMetricsF> metrics;
+    qreal widestCharacter = 0;
+
+    void use(const FontSpec& s) {
+        if (valid && spec == s) return;
+        valid = true;
+        spec = s;
+        font = s.toQFont();
+        metrics.emplace(font);
+        widestCharacter = metrics->maxWidth();
+    }
+};
+
+void paintItem(QPainter& painter, const TextBox& t, LastFont& last) {
     if (t.fill.isValid()) painter.fillRect(t.rect, t.fill);
     if (t.border) {
         painter.setPen(pen(Qt::black, 15));
@@ -80,8 +104,8 @@ void paintItem(QPainter& painter, const TextBox& t) {
     }
     if (t.text.isEmpty()) return;
     // Every item sets the pen and font it paints with, so only a clip needs the state saved.
-    const QFont font = t.font.toQFont();
-    painter.setFont(font);
+    last.use(t.font);
+    painter.setFont(last.font);
     painter.setPen(t.color);
     int flags = int(horizontal(t.align)) | (t.middle ? Qt::AlignVCenter : Qt::AlignTop);
     if (t.wrap) flags |= Qt::TextWordWrap;
@@ -92,8 +116,10 @@ void paintItem(QPainter& painter, const TextBox& t) {
         if (t.wrap || t.text.contains(QLatin1Char('\n'))) {
             const QRectF need = painter.boundingRect(QRectF(t.rect), flags, t.text);
             cut = need.width() > t.rect.width() || need.height() > t.rect.height();
-        } else {
-            cut = QFontMetricsF(font).horizontalAdvance(t.text) > t.rect.width();
+        } else if (!latin1(t.text) || t.text.size() * last.widestCharacter > t.rect.width()) {
+            // A line of the font's own characters that would fit even if every one were its widest is
+            // not measured (another script may come from a wider fallback font).
+            cut = last.metrics->horizontalAdvance(t.text) > t.rect.width();
         }
     }
     if (cut) {
@@ -104,12 +130,12 @@ void paintItem(QPainter& painter, const TextBox& t) {
     if (cut) painter.restore();
 }
 
-void paintItem(QPainter& painter, const Line& l) {
+void paintItem(QPainter& painter, const Line& l, LastFont&) {
     painter.setPen(pen(l.color, l.width));
     painter.drawLine(l.from, l.to);
 }
 
-void paintItem(QPainter& painter, const Rect& r) {
+void paintItem(QPainter& painter, const Rect& r, LastFont&) {
     if (r.fill.isValid()) painter.fillRect(r.rect, r.fill);
     if (r.border.isValid()) {
         painter.setPen(pen(r.border, r.borderWidth));
@@ -118,7 +144,7 @@ void paintItem(QPainter& painter, const Rect& r) {
     }
 }
 
-void paintItem(QPainter& painter, const Image& img) {
+void paintItem(QPainter& painter, const Image& img, LastFont&) {
     if (img.image.isNull() || img.rect.isEmpty()) return;
     const QSize fitted = img.image.size().scaled(img.rect.size(), Qt::KeepAspectRatio);
     const QRect target(img.rect.x() + (img.rect.width() - fitted.width()) / 2,
@@ -134,8 +160,9 @@ void paintPage(const Page& page, QPainter& painter, const QTransform& toDevice) 
     painter.setTransform(toDevice);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    LastFont last;
     for (const Item& item : page.items)
-        std::visit([&painter](const auto& i) { paintItem(painter, i); }, item);
+        std::visit([&painter, &last](const auto& i) { paintItem(painter, i, last); }, item);
     painter.restore();
 }
 

@@ -96,6 +96,7 @@ ResultPage BuildResultPage(db::Connection& conn, const DownloadRequest& request,
     page.page.gridFlag = request.type == QLatin1String("HTMLG");
     const bool html = request.type != QLatin1String("TXT");
     const auto abbreviations = weaponAbbreviations(conn);
+    page.sections.reserve(WeaponsOfScope(request.genderDownload).size() + 1);
 
     for (int w : WeaponsOfScope(request.genderDownload)) {
         const standings::IndividualStandings st = providers.individual(w);
@@ -151,9 +152,8 @@ ExportResult RunExport(db::Connection& conn, const DownloadRequest& request, con
     result.path = *path;
     try {
         const ResultPage page = BuildResultPage(conn, request, context, providers, &result);
-        const QByteArray bytes =
-            text ? EncodeResultLines(ResultTextLines(page), Unencodable::QuestionMark)
-                 : EncodeResultLines(ResultHtmlLines(page), Unencodable::CharacterReference);
+        const QByteArray bytes = text ? EncodeResultLines(ResultTextLines(page), Unencodable::QuestionMark)
+                                      : ResultHtmlBytes(page);
         result.error = WriteResultFile(*path, bytes);
     } catch (const db::Error& e) {
         result.error = e.message();

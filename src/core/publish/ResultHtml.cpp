@@ -1,6 +1,7 @@
 #include "core/publish/ResultHtml.h"
 
 #include "core/app/HtmlNames.h"
+#include "core/publish/ResultFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -448,36 +449,96 @@ QStringList SectionHtmlLines(const Section& s, const PageValues& p) {
 }
 } // namespace
 
+namespace {
+// A section's lines depend on its values and the page's flags alone; a section that did not change
+// since the last page (the weapons an export after a save did not touch) takes its lines, and its
+// encoded bytes, again.
+struct KeptSection {
+    Section section;
+    int wdRule = 0;
+    bool bronzeBout = false, gridFlag = false;
+    QStringList lines;
+    QByteArray bytes; // the lines encoded for the file; empty until asked for
+};
+
+// The kept sections, as many as the page has at least; none moves while the page is built.
+std::vector<KeptSection>& keptSections(const ResultPage& page) {
+    static std::vector<KeptSection> kept;
+    if (kept.size() < page.sections.size()) kept.resize(page.sections.size());
+    return kept;
+}
+
+KeptSection& keptSection(std::vector<KeptSection>& kept, size_t i, const Section& s, const PageValues& p) {
+    KeptSection& k = kept[i];
+    if (!k.lines.isEmpty() && k.wdRule == p.wdRule && k.bronzeBout == p.bronzeBout &&
+        k.gridFlag == p.gridFlag && k.section == s)
+        return k;
+    k.lines = SectionHtmlLines(s, p);
+    k.bytes.clear();
+    k.section = s;
+    k.wdRule = p.wdRule;
+    k.bronzeBout = p.bronzeBout;
+    k.gridFlag = p.gridFlag;
+    return k;
+}
+} // namespace
+
 QStringList ResultHtmlLines(const ResultPage& page) {
     const PageValues& p = page.page;
     QStringList out;
     pageStart(out, p);
-    // A section's lines depend on its values and the page's flags alone; a section that did not change
-    // since the last page (the weapons an export after a save did not touch) takes its lines again.
-    struct KeptSection {
-        Section section;
-        int wdRule = 0;
-        bool bronzeBout = false, gridFlag = false;
-        QStringList lines;
-    };
-    static std::vector<KeptSection> kept;
-    if (kept.size() < page.sections.size()) kept.resize(page.sections.size());
-    for (size_t i = 0; i < page.sections.size(); ++i) {
-        const Section& s = page.sections[i];
-        KeptSection& k = kept[i];
-        if (!k.lines.isEmpty() && k.wdRule == p.wdRule && k.bronzeBout == p.bronzeBout &&
-            k.gridFlag == p.gridFlag && k.section == s) {
-            out << k.lines;
-            continue;
-        }
-        k.lines = SectionHtmlLines(s, p);
-        k.section = s;
-        k.wdRule = p.wdRule;
-        k.bronzeBout = p.bronzeBout;
-        k.gridFlag = p.gridFlag;
-        out << k.lines;
-    }
+    std::vector<KeptSection>& kept = keptSections(page);
+    for (size_t i = 0; i < page.sections.size(); ++i)
+        out << keptSection(kept, i, page.sections[i], p).lines;
     pageEnd(out);
+    return out;
+}
+
+QByteArray ResultHtmlBytes(const ResultPage& page) {
+    const PageValues& p = page.page;
+    constexpr Unencodable references = Unencodable::CharacterReference;
+    // Each line is encoded on its own, so the page's bytes are its parts' bytes one after the other.
+    // The head (its style sheet and index) and the end depend on the page's values alone.
+    struct KeptFrame {
+        bool made = false;
+        QString year;
+        int genderDownload = 0, wdRule = 0;
+        bool bronzeBout = false, gridFlag = false;
+        QByteArray head, tail;
+    };
+    static KeptFrame frame;
+    if (!frame.made || frame.year != p.year || frame.genderDownload != p.genderDownload ||
+        frame.wdRule != p.wdRule || frame.bronzeBout != p.bronzeBout || frame.gridFlag != p.gridFlag) {
+        QStringList start, end;
+        pageStart(start, p);
+        pageEnd(end);
+        frame = {true,
+                 p.year,
+                 p.genderDownload,
+                 p.wdRule,
+                 p.bronzeBout,
+                 p.gridFlag,
+                 EncodeResultLines(start, references),
+                 EncodeResultLines(end, references)};
+    }
+    std::vector<const QByteArray*> parts;
+    parts.reserve(page.sections.size());
+    const QByteArray& head = frame.head;
+    const QByteArray& tail = frame.tail;
+    qsizetype size = head.size() + tail.size();
+    std::vector<KeptSection>& kept = keptSections(page);
+    for (size_t i = 0; i < page.sections.size(); ++i) {
+        KeptSection& k = keptSection(kept, i, page.sections[i], p);
+        if (k.bytes.isEmpty()) k.bytes = EncodeResultLines(k.lines, references);
+        parts.push_back(&k.bytes);
+        size += k.bytes.size();
+    }
+    QByteArray out;
+    out.reserve(size);
+    out += head;
+    for (const QByteArray* part : parts)
+        out += *part;
+    out += tail;
     return out;
 }
 

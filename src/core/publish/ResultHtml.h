@@ -4,10 +4,16 @@
 
 #include "core/publish/ResultSections.h"
 
+#include <QByteArray>
+
 namespace publish {
 
 // Every line of the page, without line ends.
 QStringList ResultHtmlLines(const ResultPage& page);
+// The page as its file holds it (Windows-1252, CR LF, a character reference for what the code page
+// cannot hold): the bytes of EncodeResultLines(ResultHtmlLines(page)), a section unchanged since the
+// last page encoded once.
+QByteArray ResultHtmlBytes(const ResultPage& page);
 
 // The rules between "<!--" and "-->" of the page's head.
 QStringList HtmlStyleSheetLines();

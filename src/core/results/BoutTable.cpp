@@ -96,17 +96,16 @@ BoutTable FillGrid(db::Connection& conn, int weapon, bool useAbbreviation,
                    const standings::IndividualStandings& standings, bool bronzeBout) {
     // Kept by weapon while nothing it was filled from changed: an export after a save fills the
     // saved weapon's table alone.
-    static std::map<int, std::pair<GridKey, BoutTable>> kept;
     const standings::SharedData& shared = standings::TheEngine().shared(conn);
     const standings::WeaponData& w = standings::TheEngine().weapon(conn, weapon);
     GridKey key{w.serial, shared.serial, useAbbreviation, bronzeBout, {}};
     key.places.reserve(standings.rows.size());
     for (const auto& row : standings.rows)
         key.places.emplace_back(row.FencerNumber, row.Place);
-    auto it = kept.find(weapon);
-    if (it != kept.end() && it->second.first == key) return it->second.second;
+    auto& kept = standings::TheEngine().kept<std::pair<GridKey, BoutTable>>(weapon);
+    if (kept && kept->first == key) return kept->second;
     BoutTable t = fill(w, shared, useAbbreviation, standings, bronzeBout);
-    kept.insert_or_assign(weapon, std::make_pair(std::move(key), t));
+    kept.emplace(std::move(key), t);
     return t;
 }
 

@@ -324,14 +324,13 @@ IndividualKey keyOf(const WeaponData& w, const SharedData& shared, const Options
 IndividualStandings ShowIndividual(db::Connection& conn, int weapon, const Options& o) {
     // A weapon whose rows and options are unchanged since its last computation takes that one again:
     // an export after a save computes the saved weapon alone.
-    static std::map<int, std::pair<IndividualKey, IndividualStandings>> kept;
     const SharedData& shared = TheEngine().shared(conn);
     const WeaponData& w = TheEngine().weapon(conn, weapon);
     IndividualKey key = keyOf(w, shared, o);
-    auto it = kept.find(weapon);
-    if (it != kept.end() && it->second.first == key) return it->second.second;
+    auto& kept = TheEngine().kept<std::pair<IndividualKey, IndividualStandings>>(weapon);
+    if (kept && kept->first == key) return kept->second;
     IndividualStandings s = IndividualOf(w, shared, o);
-    kept.insert_or_assign(weapon, std::make_pair(std::move(key), s));
+    kept.emplace(std::move(key), s);
     return s;
 }
 

@@ -27,15 +27,21 @@ int nocaseCompare(const QByteArray& a, const QByteArray& b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-WeaponData readWeapon(db::Connection& conn, int weapon) {
+// Resets a kept statement when its reading ends, also by an error: no read transaction stays open.
+struct Rewind {
+    db::Statement& q;
+    ~Rewind() { q.reset(); }
+};
+
+WeaponData readWeapon(WeaponStatements& st, int weapon) {
     ++g_weaponReads[weapon];
     WeaponData w;
     w.weapon = weapon;
     w.serial = ++g_serials;
-    db::Statement r = conn.query("SELECT FencerNumber, Team, LName, FName, HTMLName, \"Group\", Subgroup, "
-                                 "Excluded, ExcludedButCount, Injury, Advanced FROM Roster WHERE Weapon = ? "
-                                 "ORDER BY FencerNumber",
-                                 {weapon});
+    db::Statement& r = st.roster;
+    const Rewind rewindRoster{r};
+    r.reset();
+    r.bind(1, weapon);
     while (r.next()) {
         FencerData f;
         f.FencerNumber = r.integer(0);
@@ -57,8 +63,10 @@ WeaponData readWeapon(db::Connection& conn, int weapon) {
             w.rosterIndex[size_t(f.FencerNumber)] = int(w.roster.size()) + 1;
         w.roster.push_back(std::move(f));
     }
-    db::Statement q =
-        conn.query("SELECT FencerNumber, Opponent, Victory, Touches FROM Results WHERE Weapon = ?", {weapon});
+    db::Statement& q = st.results;
+    const Rewind rewindResults{q};
+    q.reset();
+    q.bind(1, weapon);
     // Only bouts between two rostered fencers are ever looked up (the foreign keys allow no other).
     const size_t n = w.roster.size();
     w.resultIndex.assign(n * n, 0);
@@ -69,9 +77,10 @@ WeaponData readWeapon(db::Connection& conn, int weapon) {
         const int a = w.rosterIndex[size_t(d.FencerNumber)], b = w.rosterIndex[size_t(d.Opponent)];
         if (a > 0 && b > 0) w.resultIndex[size_t(a - 1) * n + size_t(b - 1)] = int(w.results.size());
     }
-    db::Statement ff = conn.query(
-        "SELECT Bout, TopFencer, BottomFencer, Winner, Score FROM FinalFour WHERE Weapon = ? ORDER BY Bout",
-        {weapon});
+    db::Statement& ff = st.finalFour;
+    const Rewind rewindFinalFour{ff};
+    ff.reset();
+    ff.bind(1, weapon);
     while (ff.next())
         w.finalFour.push_back(
             {ff.integer(0), optionalInt(ff, 1), optionalInt(ff, 2), optionalInt(ff, 3), ff.text(4)});
@@ -138,7 +147,13 @@ void Engine::check(db::Connection& conn) {
         m_dataVersion = version;
         m_shared.reset();
         m_weapons.clear();
+        m_results.clear();
     }
+}
+
+void Engine::dropResults(int weapon) {
+    for (auto it = m_results.begin(); it != m_results.end();)
+        it = it->first.first == weapon ? m_results.erase(it) : std::next(it);
 }
 
 const SharedData& Engine::shared(db::Connection& conn) {
@@ -152,7 +167,20 @@ const WeaponData& Engine::weapon(db::Connection& conn, int weapon) {
     const quint64 g = conn.scopeGeneration(weapon);
     auto it = m_weapons.find(weapon);
     if (it == m_weapons.end() || it->second.scopeGeneration != g) {
-        Kept k{g, readWeapon(conn, weapon)};
+        // The weapon's statements stay prepared: a save re-reads its weapon at every export.
+        if (m_weaponStatementsHandle != conn.handle()) {
+            m_weaponStatements.roster =
+                conn.prepare("SELECT FencerNumber, Team, LName, FName, HTMLName, \"Group\", Subgroup, "
+                             "Excluded, ExcludedButCount, Injury, Advanced FROM Roster WHERE Weapon = ? "
+                             "ORDER BY FencerNumber");
+            m_weaponStatements.results =
+                conn.prepare("SELECT FencerNumber, Opponent, Victory, Touches FROM Results WHERE Weapon = ?");
+            m_weaponStatements.finalFour = conn.prepare("SELECT Bout, TopFencer, BottomFencer, Winner, Score "
+                                                        "FROM FinalFour WHERE Weapon = ? ORDER BY Bout");
+            m_weaponStatementsHandle = conn.handle();
+        }
+        dropResults(weapon);
+        Kept k{g, readWeapon(m_weaponStatements, weapon)};
         it = m_weapons.insert_or_assign(weapon, std::move(k)).first;
     }
     return it->second.data;
@@ -160,8 +188,11 @@ const WeaponData& Engine::weapon(db::Connection& conn, int weapon) {
 
 void Engine::forget() {
     m_conn = nullptr;
+    m_weaponStatements = {};
+    m_weaponStatementsHandle = nullptr;
     m_shared.reset();
     m_weapons.clear();
+    m_results.clear();
 }
 
 Engine& TheEngine() {

@@ -10,10 +10,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <any>
 #include <array>
 #include <map>
 #include <memory>
 #include <optional>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace standings {
@@ -97,6 +100,11 @@ struct FencerTally {
     double VPct = 0;
 };
 
+// The statements that read one weapon, bound to its number at each read.
+struct WeaponStatements {
+    db::Statement roster, results, finalFour;
+};
+
 // The engine of one connection. Rows, orders and texts are those of the functions in Standings.h, which
 // call it.
 class Engine {
@@ -105,6 +113,14 @@ public:
     const SharedData& shared(db::Connection& conn);
     // Forgets everything read (a benchmark's cold start).
     void forget();
+
+    // A result computed from a weapon's rows (its standings, its bout table), one slot per type, kept
+    // beside the rows: it goes with them when they are read again or forgotten.
+    template <typename T> std::optional<T>& kept(int weapon) {
+        std::any& slot = m_results[{weapon, std::type_index(typeid(T))}];
+        if (!slot.has_value()) slot = std::optional<T>();
+        return *std::any_cast<std::optional<T>>(&slot);
+    }
 
 private:
     friend class EngineRun;
@@ -116,6 +132,8 @@ private:
     // The data version's statement stays prepared: it runs before every computation.
     db::Statement m_version;
     const sqlite3* m_versionHandle = nullptr;
+    WeaponStatements m_weaponStatements;
+    const sqlite3* m_weaponStatementsHandle = nullptr;
     const db::Connection* m_conn = nullptr;
     quint64 m_generation = 0;
     qint64 m_dataVersion = -1;
@@ -125,6 +143,8 @@ private:
         WeaponData data;
     };
     std::map<int, Kept> m_weapons;
+    std::map<std::pair<int, std::type_index>, std::any> m_results;
+    void dropResults(int weapon);
 };
 
 // The scope of writes to the printouts' scratch tables, which the standings never read.

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -34,6 +36,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // The test open and the workbook's rows; what a sheet left out is told at every load.
@@ -84,6 +87,27 @@ QTableView* grid(QWidget* parent, const char* name, QAbstractItemModel* model) {
 
 int charWidth(const QWidget* w, double units) {
     return int(units * w->fontMetrics().averageCharWidth()) + 12;
+}
+
+// The width that shows a column's longest text whole, as the view's cells draw it (the text, the
+// item's margins on both sides and the grid line). Measured straight from the model's texts once per
+// fill: asking the view lays every cell out through its delegate.
+int widestText(const QTableView* g, int column) {
+    const QAbstractItemModel* m = g->model();
+    if (m->rowCount() == 0) return 0;
+    const QFontMetricsF metrics(g->font());
+    qreal widest = 0;
+    // A text many rows share ("0", "3/7", a school) is measured once.
+    QSet<QString> measured;
+    for (int r = 0, n = m->rowCount(); r < n; ++r) {
+        const QString text = m->index(r, column).data().toString();
+        if (measured.contains(text)) continue;
+        measured.insert(text);
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    }
+    const int margin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+    // One pixel more than the text's own width: its layout rounds up where the measure may not.
+    return int(std::ceil(widest)) + 1 + 2 * margin + (g->showGrid() ? 1 : 0);
 }
 } // namespace
 
@@ -258,9 +282,8 @@ void frmShowResults::sizeColumns(int index) {
         g->setColumnHidden(TeamTableModel::Xtra, !xtra);
     }
     // A column keeps its set width but grows to show its longest text whole ("15/23", "0.727").
-    const auto* view = static_cast<const QAbstractItemView*>(g);
     for (int c = 0; c < int(widths.size()); ++c)
-        g->setColumnWidth(c, std::max(widths[size_t(c)], view->sizeHintForColumn(c)));
+        g->setColumnWidth(c, std::max(widths[size_t(c)], widestText(g, c)));
 }
 
 void frmShowResults::showEvent(QShowEvent* e) {
