@@ -1,5 +1,7 @@
 #include "core/app/HtmlNames.h"
 
+#include "core/database/Schema.h"
+
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -21,22 +23,12 @@ void BuildHtmlEntityTable() {
     }
 }
 
-// Only blanks are removed around the parts of a name; tabs and other spaces stay.
-static QString trimBlanks(const QString& s) {
-    qsizetype a = 0, b = s.size();
-    while (a < b && s[a] == QLatin1Char(' '))
-        ++a;
-    while (b > a && s[b - 1] == QLatin1Char(' '))
-        --b;
-    return s.mid(a, b - a);
-}
-
 QString ToHtmlName(QString Text, bool SwapNames) {
     if (HtmlEntities[0].entity.isEmpty()) BuildHtmlEntityTable();
     QString result = Text;
     if (SwapNames) {
         const int p = result.indexOf(QLatin1Char(','));
-        if (p >= 0) result = trimBlanks(result.mid(p + 1)) + QLatin1Char(' ') + trimBlanks(result.left(p));
+        if (p >= 0) result = FirstLastName(result.mid(p + 1), result.left(p));
     }
     // Most names hold none of the table's letters (U+00C0 to U+00FD): nothing to replace.
     const bool accented = std::any_of(result.cbegin(), result.cend(),

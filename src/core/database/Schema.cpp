@@ -304,6 +304,19 @@ QString FirstLastNameSql(const QString& roster) {
     return QStringLiteral("trim(ifnull(%1.FName, '')) || ' ' || trim(ifnull(%1.LName, ''))").arg(roster);
 }
 
+QString TrimBlanks(const QString& s) {
+    qsizetype a = 0, b = s.size();
+    while (a < b && s[a] == QLatin1Char(' '))
+        ++a;
+    while (b > a && s[b - 1] == QLatin1Char(' '))
+        --b;
+    return s.mid(a, b - a);
+}
+
+QString FirstLastName(const QString& first, const QString& last) {
+    return TrimBlanks(first) + QLatin1Char(' ') + TrimBlanks(last);
+}
+
 QString SchemaVersion() {
     return QStringLiteral("5.0");
 }

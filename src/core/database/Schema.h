@@ -12,6 +12,11 @@ class Connection;
 // Roster table or an alias of it.
 QString FirstLastNameSql(const QString& roster);
 
+// SQLite's trim() as the statements use it: blanks only, a tab or another space stays.
+QString TrimBlanks(const QString& s);
+// The name FirstLastNameSql gives, from a row's two stored names.
+QString FirstLastName(const QString& first, const QString& last);
+
 // The schema version this program writes and accepts: "5.0".
 QString SchemaVersion();
 

@@ -14,15 +14,6 @@ QString displayName(const char* roster, const char* teams) {
     return FirstLastNameSql(QLatin1String(roster)) +
            QStringLiteral(" || ' (' || trim(ifnull(%1.Abbreviation,'')) || ')'").arg(QLatin1String(teams));
 }
-// SQLite's trim(): blanks only.
-QString sqlTrim(const QString& s) {
-    qsizetype a = 0, b = s.size();
-    while (a < b && s[a] == QLatin1Char(' '))
-        ++a;
-    while (b > a && s[b - 1] == QLatin1Char(' '))
-        --b;
-    return s.mid(a, b - a);
-}
 } // namespace
 
 QString SeedPrefix(int bout, bool top) {
@@ -50,8 +41,8 @@ std::vector<StandingRow> LoadStandings(db::Connection& conn, int weapon, int wdR
         for (const standings::FencerTally& t : ranked) {
             StandingRow r;
             r.fencerNumber = t.fencer->FencerNumber;
-            r.name = sqlTrim(t.fencer->FName) + QLatin1Char(' ') + sqlTrim(t.fencer->LName) +
-                     QStringLiteral(" (") + sqlTrim(t.school->Abbreviation) + QLatin1Char(')');
+            r.name = FirstLastName(t.fencer->FName, t.fencer->LName) + QStringLiteral(" (") +
+                     TrimBlanks(t.school->Abbreviation) + QLatin1Char(')');
             r.victories = t.V;
             r.victoryRatio = t.VPct;
             r.touchesScored = t.TS;

@@ -1,5 +1,6 @@
 #include "core/results/BoutTable.h"
 
+#include "core/database/Schema.h"
 #include "core/results/StandingsEngine.h"
 
 #include <algorithm>
@@ -48,16 +49,6 @@ std::map<int, MedalBout> medalBoutsOf(const standings::WeaponData& w) {
         if (b.Bout == 10 || b.Bout == 11)
             bouts[b.Bout] = {b.TopFencer.value_or(-1), b.BottomFencer.value_or(-1), b.Winner.value_or(99)};
     return bouts;
-}
-
-// SQLite's trim(): blanks only.
-QString trimBlanks(const QString& s) {
-    qsizetype a = 0, b = s.size();
-    while (a < b && s[a] == QLatin1Char(' '))
-        ++a;
-    while (b > a && s[b - 1] == QLatin1Char(' '))
-        --b;
-    return s.mid(a, b - a);
 }
 
 // Group, then subgroup, an empty one first: the order the grid's rows and bouts are filled in.
@@ -145,7 +136,7 @@ BoutTable fill(const standings::WeaponData& w, const standings::SharedData& shar
             continue;
         }
         const standings::SchoolData* school = shared.school(f->Team);
-        t.cells[r][NameColumn] = trimBlanks(trimBlanks(f->FName) + QLatin1Char(' ') + trimBlanks(f->LName));
+        t.cells[r][NameColumn] = TrimBlanks(FirstLastName(f->FName, f->LName));
         t.cells[r][SchoolColumn] = useAbbreviation ? school->Abbreviation : school->MediumTeamName;
         if (f->Advanced != 0) {
             t.cells[r][PlaceColumn] = finalistPlace(medalBouts, fencer, bronzeBout);
