@@ -5,6 +5,7 @@
 #include "core/entry/FinalFour.h"
 #include "gui/app/ChildWindows.h"
 #include "gui/app/MessageBoxes.h"
+#include "gui/app/OpenWindow.h"
 #include "gui/entry/frmEnterFinal4.h"
 #include "gui/printing/frmPrintScoresheets.h"
 
@@ -268,17 +269,25 @@ private slots:
                  QLocale::system().toString(QDate(2025, 3, 14), "dddd, MMMM d, yyyy"));
     }
 
+    // Without a championship the window does not open: the operator is told why, once.
     void withoutDatabase() {
         resetState();
-        frmPrintScoresheets w(nullptr);
+        QVERIFY_THROWS_EXCEPTION(db::Error, frmPrintScoresheets(nullptr));
+        ChildWindows::installDefaults();
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                shown = true;
+                w->close();
+            }
+        });
+        ChildWindows::PrintScoresheets(nullptr);
+        QTest::qWait(10);
+        QVERIFY(!shown);
         QCOMPARE(MessageBoxes::count(), 1);
-        QVERIFY(MessageBoxes::lastText().startsWith("The weapons could not be read."));
-        QCOMPARE(w.weapon(), 0);
-        w.cbRound[0]->setChecked(true);
-        w.bPrint->click();
+        QVERIFY(MessageBoxes::lastText().startsWith(WindowNotOpened));
+        QCOMPARE(MessageBoxes::lastTitle(), QString("Database Error"));
         QVERIFY(m_printed.empty());
-        QVERIFY(MessageBoxes::lastText().startsWith("The scoresheets could not be printed."));
-        QVERIFY(!anyTicked(w));
     }
 
     void openedFromMainAndFinalFour() {

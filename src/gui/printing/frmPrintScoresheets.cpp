@@ -164,16 +164,13 @@ void frmPrintScoresheets::connectCommands() {
     qApp->installEventFilter(this);
 }
 
-// Form_Load: the weapon names, the print controls and the current weapon.
+// Form_Load: the weapon names, the print controls and the current weapon. Weapons that cannot be
+// read (no championship open) keep the window from opening: it could print nothing.
 void frmPrintScoresheets::load() {
-    try {
-        for (const auto& [w, name] : ReadWeaponNames(Ctx().DbConn)) {
-            if (w < 0 || w > 5) continue;
-            mWeapon[size_t(w)]->setText(name);
-            m_weaponNames[size_t(w)] = name;
-        }
-    } catch (const db::Error& e) {
-        reportDatabaseError(e, "The weapons could not be read.");
+    for (const auto& [w, name] : ReadWeaponNames(Ctx().DbConn)) {
+        if (w < 0 || w > 5) continue;
+        mWeapon[size_t(w)]->setText(name);
+        m_weaponNames[size_t(w)] = name;
     }
     UpdatePrintControls();
     const int w = Ctx().CurWeapon;
