@@ -1,6 +1,7 @@
 // The scoresheet window: its weapon choice, the enabling of its print commands, and what each
 // print command hands to the printing as jobs.
 #include "TestSupport.h"
+#include "core/app/Colors.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/FinalFour.h"
 #include "gui/app/ChildWindows.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -116,6 +118,34 @@ private slots:
         QCOMPARE(w.weapon(), 1);
         QVERIFY(w.mWeapon[1]->isChecked());
         QCOMPARE(Ctx().CurWeapon, qint16(0));
+    }
+
+    // Every check box shows the colour of what it sits on around its caption: the frame inside the
+    // frames, the weapon's colour below them; after a weapon change the new one.
+    void checkBoxesTakeTheFramesColour() {
+        frmPrintScoresheets w(nullptr);
+        w.resize(1024, 768);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto pixel = [&w](QWidget* on, QPoint at) {
+            return w.grab(QRect(on->mapTo(&w, at), QSize(1, 1))).toImage().pixelColor(0, 0);
+        };
+        const auto rightEnd = [](QWidget* b) { return QPoint(b->width() - 4, b->height() / 2); };
+        for (int weapon : {0, 3}) {
+            w.mWeapon_Click(weapon);
+            const QColor colour = colorFromBgr(quint32(Ctx().WeaponColor[size_t(weapon)]));
+            QCOMPARE(w.Frame1->palette().color(QPalette::Window), colour);
+            QCOMPARE(pixel(w.cbTomorrow, rightEnd(w.cbTomorrow)), colour);
+            QList<QCheckBox*> boxes(w.cbRound.begin(), w.cbRound.end());
+            boxes << w.cbFinalFour[0] << w.cbFinalFour[1];
+            for (QCheckBox* b : boxes) {
+                // The frame just right of the box, inside its border, against the box's own right end.
+                auto* frame = b->parentWidget();
+                const QPoint beside(b->geometry().right() + 3, b->geometry().center().y());
+                QVERIFY(beside.x() < frame->width() - 3);
+                QCOMPARE(pixel(b, rightEnd(b)), pixel(frame, beside));
+            }
+        }
     }
 
     void medalBoutCaption_data() {

@@ -88,7 +88,6 @@ void frmPrintScoresheets::buildLayout() {
     const auto box = [](QWidget* parent, const QString& name, const QString& caption) {
         auto* c = new QCheckBox(caption, parent);
         c->setObjectName(name);
-        c->setAutoFillBackground(true);
         return c;
     };
     Frame1 = frame("Frame1", "Day One");
@@ -192,15 +191,11 @@ void frmPrintScoresheets::mWeapon_Click(int Index) {
         mWeapon[size_t(i)]->setChecked(i == Index);
     if (Index == m_weapon) return;
     m_weapon = Index;
+    // The check boxes are not filled: they show the frames and the window beneath them.
     SetWeaponBackground(this, Index);
-    SetWeaponBackground(cbTomorrow, Index);
     for (QWidget* w :
          {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame2), static_cast<QWidget*>(Frame3)})
         SetWeaponBackground(w, Index);
-    for (QCheckBox* c : cbRound)
-        SetWeaponBackground(c, Index);
-    for (QCheckBox* c : cbFinalFour)
-        SetWeaponBackground(c, Index);
     lWeaponName->setText(weaponName());
 }
 
