@@ -95,6 +95,21 @@ class tst_window_frames : public QObject {
         return w;
     }
 
+    // The windows by name, as rows of a test's data.
+    static void addWindowRows(bool withMainWindow = true) {
+        QTest::addColumn<QString>("name");
+        if (withMainWindow) QTest::newRow("frmMain") << QString("frmMain");
+        for (const char* name : {"frmAbout",          "frmChooseReferee",    "frmChooseRefNum",
+                                 "frmChooseDownload", "frmChooseResults",    "frmConfirmInd",
+                                 "frmChooseOne",      "frmChooseBoutOrders", "frmPrintScoresheets",
+                                 "frmPrintSchedule",  "frmUtilities",        "frmEditStripNums",
+                                 "frmEditReferees",   "frmEditRegions",      "frmEditTeamNames",
+                                 "frmWDRule",         "frmColors",           "frmEditRosters",
+                                 "frmFindMissing",    "frmEditFinalFencers", "frmEnterPool",
+                                 "frmEnterDual",      "frmEnterFinal4"})
+            QTest::newRow(name) << QString(name);
+    }
+
 private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
     void init() {
@@ -103,37 +118,9 @@ private slots:
         Ctx().CurWeapon = 0;
     }
 
-    void windows_data() {
-        QTest::addColumn<QString>("name");
-        for (const char* name : {"frmMain",
-                                 "frmAbout",
-                                 "frmChooseReferee",
-                                 "frmChooseRefNum",
-                                 "frmChooseDownload",
-                                 "frmChooseResults",
-                                 "frmConfirmInd",
-                                 "frmChooseOne",
-                                 "frmChooseBoutOrders",
-                                 "frmPrintScoresheets",
-                                 "frmPrintSchedule",
-                                 "frmUtilities",
-                                 "frmEditStripNums",
-                                 "frmEditReferees",
-                                 "frmEditRegions",
-                                 "frmEditTeamNames",
-                                 "frmWDRule",
-                                 "frmColors",
-                                 "frmEditRosters",
-                                 "frmFindMissing",
-                                 "frmEditFinalFencers",
-                                 "frmEnterPool",
-                                 "frmEnterDual",
-                                 "frmEnterFinal4"})
-            QTest::newRow(name) << QString(name);
-    }
-
-    // The window is at least as wide as its title needs, and stays on the screen.
-    void titleShownWhole_data() { windows_data(); }
+    // A dialog is at least as wide as its title needs, and stays on the screen. The main window's
+    // title names the open file and is left to the window manager.
+    void titleShownWhole_data() { addWindowRows(false); }
     void titleShownWhole() {
         QFETCH(QString, name);
         const auto w = shown(name);
@@ -162,7 +149,7 @@ private slots:
     }
 
     // No status bar, and nothing empty below the lowest control but the layout's own margin.
-    void noEmptyStripAtTheBottom_data() { windows_data(); }
+    void noEmptyStripAtTheBottom_data() { addWindowRows(); }
     void noEmptyStripAtTheBottom() {
         QFETCH(QString, name);
         const auto w = shown(name);

@@ -21,9 +21,10 @@ protected:
         const QEvent::Type type = event->type();
         if (type == QEvent::Show || type == QEvent::WindowTitleChange) {
             auto* w = qobject_cast<QWidget*>(watched);
-            // Qt's message boxes fit themselves to their titles as they size their text.
-            if (w && w->isWindow() && (w->windowType() == Qt::Dialog || w->windowType() == Qt::Window) &&
-                !qobject_cast<QMessageBox*>(w) && (type == QEvent::Show || w->isVisible()))
+            // Dialogs only: the main window's title carries the open file's path and may be cut. Qt's
+            // message boxes fit themselves to their titles as they size their text.
+            if (w && w->isWindow() && w->windowType() == Qt::Dialog && !qobject_cast<QMessageBox*>(w) &&
+                (type == QEvent::Show || w->isVisible()))
                 FitToTitle(w);
         }
         return QObject::eventFilter(watched, event);

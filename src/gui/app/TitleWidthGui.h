@@ -13,6 +13,6 @@ int TitleBarWidth(const QWidget* window);
 // past its screen); a window that is wide enough is left as it is.
 void FitToTitle(QWidget* window);
 
-// From now on every dialog and main window is fitted to its title whenever it is shown and whenever
+// From now on every dialog is fitted to its title whenever it is shown and whenever
 // its title changes while it is shown. Called once at start-up; calling it again changes nothing.
 void FitEveryWindowToItsTitle();
