@@ -225,6 +225,46 @@ private slots:
         QCOMPARE(RegionColor(3), 0x0000FFu);
         QCOMPARE(RegionColor(15), 0xFFFFFFu);
     }
+
+    // Before two slots are exchanged: a fencer with a bout in the weapon, either side of it, makes
+    // the question a warning that is answered No by default.
+    void swapQuestion_data() {
+        QTest::addColumn<bool>("clickedHas");
+        QTest::addColumn<bool>("selectedHas");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no results") << false << false << "Swap Ann Lee (ABC) and Bo Kim (XY)?";
+        QTest::newRow("both") << true << true
+                              << "Swap Ann Lee (ABC) and Bo Kim (XY)?\r\n\r\nBoth fencers already have "
+                                 "results in this weapon. Their bouts stay recorded with them and do not "
+                                 "move to the new places.";
+        QTest::newRow("the clicked one")
+            << true << false
+            << "Swap Ann Lee (ABC) and Bo Kim (XY)?\r\n\r\nAnn Lee (ABC) already "
+               "has results in this weapon. The bouts stay recorded with this "
+               "fencer and do not move to the new place.";
+        QTest::newRow("the selected one") << false << true
+                                          << "Swap Ann Lee (ABC) and Bo Kim (XY)?\r\n\r\nBo Kim (XY) already "
+                                             "has results in this weapon. The bouts stay recorded with this "
+                                             "fencer and do not move to the new place.";
+    }
+    void swapQuestion() {
+        QFETCH(bool, clickedHas);
+        QFETCH(bool, selectedHas);
+        QFETCH(QString, text);
+        const SwapQuestion q = SwapSlotsQuestion("Ann Lee (ABC)", clickedHas, "Bo Kim (XY)", selectedHas);
+        QCOMPARE(q.text, text);
+        QCOMPARE(q.withResults, clickedHas || selectedHas);
+    }
+
+    void fencerHasResults() {
+        testing_support::storeResult(0, 3, 5, true, 5); // only fencer 3's row of the bout
+        QVERIFY(FencerHasResults(0, 3));
+        QVERIFY(FencerHasResults(0, 5)); // the opponent of a stored row
+        QVERIFY(!FencerHasResults(0, 4));
+        QVERIFY(!FencerHasResults(1, 3));  // another weapon
+        QVERIFY(!FencerHasResults(0, -1)); // an empty slot
+        Ctx().DbConn.exec("DELETE FROM Results");
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_boutorder)

@@ -217,6 +217,36 @@ private slots:
         QCOMPARE(MessageBoxes::count(), 0);
     }
 
+    // The victory marks keep their space while hidden: the first mark moves no name and no score box,
+    // and the window shown at 1024x768 looks the same before and after but for the mark.
+    void victoryMarkMovesNothing() {
+        frmEnterDual& w = open();
+        w.resize(1024, 768);
+        QApplication::processEvents();
+        const auto places = [&w] {
+            QList<QRect> r;
+            for (int s = 0; s < 6; ++s)
+                r << w.lName[size_t(s)]->geometry() << w.lNameB[size_t(s)]->geometry()
+                  << w.lNameC[size_t(s)]->geometry();
+            for (int i = 0; i < 9; ++i)
+                r << w.Score[size_t(i)]->geometry() << w.lVictoryL[size_t(i)]->geometry()
+                  << w.lVictoryR[size_t(i)]->geometry();
+            return r;
+        };
+        const QList<QRect> before = places();
+        QVERIFY(w.lVictoryL[0]->width() > 0);
+        type("53");
+        key(Qt::Key_Return);
+        QVERIFY(w.lVictoryL[0]->isVisible() && !w.lVictoryR[0]->isVisible());
+        QApplication::processEvents();
+        QCOMPARE(places(), before);
+        type("25");
+        key(Qt::Key_Return);
+        QVERIFY(w.lVictoryR[1]->isVisible());
+        QApplication::processEvents();
+        QCOMPARE(places(), before);
+    }
+
     // A move key with nowhere to go leaves the box as typed: it is checked only when really left.
     // A click into a box that holds a score selects it once the click is done: typing replaces it.
     void clickThenTypeReplaces() {

@@ -228,6 +228,20 @@ private slots:
         QCOMPARE(storedBouts(), QString("0:1:4:4:15-7 1:3:2:99:"));
     }
 
+    // The window opens with the focus on Cancel, so a key typed at once lands in no score.
+    void opensWithTheFocusOnCancel() {
+        freshSeeded();
+        Ctx().DbConn.exec("UPDATE FinalFour SET Winner = 4, Score = '15-7' WHERE Weapon = 0 AND Bout = 0");
+        frmEnterFinal4 w(nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.bCancel));
+        QTest::keyClicks(QApplication::focusWidget(), "9");
+        for (int k : finalfour::WinnerBoxes)
+            QCOMPARE(w.Score[k]->text(), k == 10 ? QString("15-7") : QString());
+        QVERIFY(!w.bSave->isEnabled());
+    }
+
     // A save the database refuses changes nothing in the file, says why, and keeps Save on.
     void failedSaveKeepsTheBracketUnsaved() {
         freshSeeded();

@@ -378,8 +378,7 @@ private slots:
             dlg->bCancel->click();
         });
         w.bRefs->click();
-        QVERIFY(preselected.startsWith("Roe, Rik "));
-        QVERIFY(preselected.section('|', 1).startsWith("<none> "));
+        QCOMPARE(preselected, QString("Roe, Rik|<none>")); // the names alone
     }
 
     void swapByProbeIsResetForTheNextPool() {

@@ -1,16 +1,19 @@
 // The scoresheet window: its weapon choice, the enabling of its print commands, and what each
 // print command hands to the printing as jobs.
 #include "TestSupport.h"
+#include "core/app/Colors.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/FinalFour.h"
 #include "gui/app/ChildWindows.h"
 #include "gui/app/MessageBoxes.h"
+#include "gui/app/OpenWindow.h"
 #include "gui/entry/frmEnterFinal4.h"
 #include "gui/printing/frmPrintScoresheets.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -115,6 +118,34 @@ private slots:
         QCOMPARE(w.weapon(), 1);
         QVERIFY(w.mWeapon[1]->isChecked());
         QCOMPARE(Ctx().CurWeapon, qint16(0));
+    }
+
+    // Every check box shows the colour of what it sits on around its caption: the frame inside the
+    // frames, the weapon's colour below them; after a weapon change the new one.
+    void checkBoxesTakeTheFramesColour() {
+        frmPrintScoresheets w(nullptr);
+        w.resize(1024, 768);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto pixel = [&w](QWidget* on, QPoint at) {
+            return w.grab(QRect(on->mapTo(&w, at), QSize(1, 1))).toImage().pixelColor(0, 0);
+        };
+        const auto rightEnd = [](QWidget* b) { return QPoint(b->width() - 4, b->height() / 2); };
+        for (int weapon : {0, 3}) {
+            w.mWeapon_Click(weapon);
+            const QColor colour = colorFromBgr(quint32(Ctx().WeaponColor[size_t(weapon)]));
+            QCOMPARE(w.Frame1->palette().color(QPalette::Window), colour);
+            QCOMPARE(pixel(w.cbTomorrow, rightEnd(w.cbTomorrow)), colour);
+            QList<QCheckBox*> boxes(w.cbRound.begin(), w.cbRound.end());
+            boxes << w.cbFinalFour[0] << w.cbFinalFour[1];
+            for (QCheckBox* b : boxes) {
+                // The frame just right of the box, inside its border, against the box's own right end.
+                auto* frame = b->parentWidget();
+                const QPoint beside(b->geometry().right() + 3, b->geometry().center().y());
+                QVERIFY(beside.x() < frame->width() - 3);
+                QCOMPARE(pixel(b, rightEnd(b)), pixel(frame, beside));
+            }
+        }
     }
 
     void medalBoutCaption_data() {
@@ -268,17 +299,25 @@ private slots:
                  QLocale::system().toString(QDate(2025, 3, 14), "dddd, MMMM d, yyyy"));
     }
 
+    // Without a championship the window does not open: the operator is told why, once.
     void withoutDatabase() {
         resetState();
-        frmPrintScoresheets w(nullptr);
+        QVERIFY_THROWS_EXCEPTION(db::Error, frmPrintScoresheets(nullptr));
+        ChildWindows::installDefaults();
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                shown = true;
+                w->close();
+            }
+        });
+        ChildWindows::PrintScoresheets(nullptr);
+        QTest::qWait(10);
+        QVERIFY(!shown);
         QCOMPARE(MessageBoxes::count(), 1);
-        QVERIFY(MessageBoxes::lastText().startsWith("The weapons could not be read."));
-        QCOMPARE(w.weapon(), 0);
-        w.cbRound[0]->setChecked(true);
-        w.bPrint->click();
+        QVERIFY(MessageBoxes::lastText().startsWith(WindowNotOpened));
+        QCOMPARE(MessageBoxes::lastTitle(), QString("Database Error"));
         QVERIFY(m_printed.empty());
-        QVERIFY(MessageBoxes::lastText().startsWith("The scoresheets could not be printed."));
-        QVERIFY(!anyTicked(w));
     }
 
     void openedFromMainAndFinalFour() {

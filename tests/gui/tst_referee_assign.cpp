@@ -1,18 +1,24 @@
 // Referee rows of pools, duals and final-four bouts, and the chooser that hands the choice back.
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
+#include "core/app/Colors.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/FinalFour.h"
 #include "core/entry/Referees.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/entry/frmChooseReferee.h"
+#include "gui/entry/frmEnterDual.h"
 #include "gui/entry/frmEnterFinal4.h"
+#include "gui/entry/frmEnterPool.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -34,7 +40,7 @@ void choose(frmChooseReferee* dlg, int list, const QString& startsWith) {
     QFAIL("no such referee");
 }
 QString selected(frmChooseReferee* dlg, int list) {
-    return dlg->cReferee[list]->currentText().section(QString(ItemPadding, ' '), 0, 0);
+    return dlg->cReferee[list]->currentText();
 }
 QString row(int weapon, int g1, int g2) {
     auto q = Ctx().DbConn.query(
@@ -151,15 +157,76 @@ private slots:
 
     void lists() {
         const auto saber = RefereeItems(Ctx().DbConn, 3, false); // women's saber: the saber referees
-        QCOMPARE(int(saber.size()), 3);
-        QCOMPARE(saber[0], QString("<none>") + QString(50, ' ') + "255");
-        QVERIFY(saber[1].startsWith("jones, Bob   "));
-        QCOMPARE(ItemNumber(saber[2]), 1);
-        QCOMPARE(ItemNumber(saber[0]), 255);
+        const std::vector<RefereeItem> saberItems{{"<none>", 255}, {"jones, Bob", 2}, {"Smith, Anna", 1}};
+        QCOMPARE(saber, saberItems);
         const auto foil = RefereeItems(Ctx().DbConn, 4, false);
-        QCOMPARE(int(foil.size()), 2);
-        QCOMPARE(ItemNumber(foil[1]), 3);
+        const std::vector<RefereeItem> foilItems{{"<none>", 255}, {"Adams, Carl", 3}};
+        QCOMPARE(foil, foilItems);
         QCOMPARE(int(RefereeItems(Ctx().DbConn, 4, true).size()), 5); // also the referee without a blade
+    }
+
+    // The lists show names only, the numbers are the items' data, and the open list is wide enough
+    // for the longest name; in the two lists of a pool or dual matchup and the one of a final-four bout.
+    void listsShowWholeNamesOnly() {
+        Ctx().DbConn.exec("INSERT INTO Referees (RefNum, LName, FName, Weapon) VALUES "
+                          "(0, 'Brandt', 'Helga', 0), (9, 'Vanderbilt-Oppenheimer', 'Maximiliane', 0)");
+        const QString longest = "Vanderbilt-Oppenheimer, Maximiliane";
+        const auto check = [longest](frmChooseReferee* dlg) {
+            for (int list = 0; list < (dlg->twoLists() ? 2 : 1); ++list) {
+                QComboBox* box = dlg->cReferee[list];
+                QStringList texts;
+                QList<int> numbers;
+                for (int i = 0; i < box->count(); ++i) {
+                    texts << box->itemText(i);
+                    numbers << box->itemData(i).toInt();
+                }
+                QCOMPARE(texts,
+                         QStringList({"<none>", "Brandt, Helga", "jones, Bob", "Smith, Anna", longest}));
+                QCOMPARE(numbers, QList<int>({255, 0, 2, 1, 9}));
+                box->showPopup();
+                QWidget* popup = box->view()->window();
+                QTRY_VERIFY(popup->isVisible());
+                const QRect item = box->view()->visualRect(box->model()->index(4, 0));
+                const int needed = box->view()->fontMetrics().horizontalAdvance(longest);
+                QVERIFY2(
+                    box->view()->viewport()->width() >= needed,
+                    qPrintable(QStringLiteral("%1 < %2").arg(box->view()->viewport()->width()).arg(needed)));
+                QVERIFY(item.width() >= needed);
+                QVERIFY(popup->geometry().right() <= popup->screen()->geometry().right());
+                box->hidePopup();
+            }
+        };
+        Host host;
+        host.window.show();
+        quint8 g1 = 0, g2 = 0;
+        host.load(0, 1, g1, g2);
+        whenChooserOpens([&](frmChooseReferee* dlg) {
+            const auto closeAnyway = qScopeGuard([dlg] {
+                if (dlg->isVisible()) dlg->reject(); // also after a failure
+            });
+            QVERIFY(dlg->twoLists());
+            check(dlg);
+            choose(dlg, 0, "Vanderbilt");
+            dlg->bSave_Click();
+        });
+        QVERIFY(host.choose(g1, g2));
+        QCOMPARE(row(0, 0, 1), QString("9,255"));
+
+        testing_support::seedDrawnWeapon(0);
+        finalfour::SaveSeeding(Ctx().DbConn, 0, {1, 2, 3, 4});
+        Ctx().CurRound = 8;
+        frmEnterFinal4 w(nullptr);
+        whenChooserOpens([&](frmChooseReferee* dlg) {
+            const auto closeAnyway = qScopeGuard([dlg] {
+                if (dlg->isVisible()) dlg->reject(); // also after a failure
+            });
+            QVERIFY(!dlg->twoLists());
+            check(dlg);
+            choose(dlg, 0, "Brandt");
+            dlg->bSave_Click();
+        });
+        w.bRef_Click(10);
+        QCOMPARE(row(0, 255, 10), QString("0,null"));
     }
 
     void matchupWithoutRowStoresNone() {
@@ -248,6 +315,52 @@ private slots:
         });
         host.choose(g1, g2);
         QVERIFY(!Ctx().ShowAllReferees);
+    }
+
+    // The chooser takes the colour of the window it is opened from, with its check box.
+    void chooserTakesItsCallersColour_data() {
+        QTest::addColumn<int>("round");
+        QTest::newRow("pool") << 0;
+        QTest::newRow("dual") << 1;
+        QTest::newRow("final four") << 8;
+    }
+    void chooserTakesItsCallersColour() {
+        QFETCH(int, round);
+        testing_support::seedDrawnWeapon(2);
+        finalfour::SaveSeeding(Ctx().DbConn, 2, {1, 2, 3, 4});
+        Ctx().CurWeapon = 2;
+        Ctx().CurRound = qint16(round);
+        Ctx().WeaponColor[2] = 0x40C0E0; // not the colour of any other weapon
+        const QColor weaponColour = colorFromBgr(0x40C0E0);
+        std::unique_ptr<EntryWindow> w;
+        if (round == 0) w = std::make_unique<frmEnterPool>(nullptr);
+        if (round == 1) w = std::make_unique<frmEnterDual>(nullptr);
+        if (round == 8) w = std::make_unique<frmEnterFinal4>(nullptr);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(w->palette().color(QPalette::Window), weaponColour);
+        // Read while the chooser is open, compared once it is closed.
+        bool opened = false;
+        QColor window, checkBox, shownBeside, shownOnBox;
+        whenChooserOpens([&](frmChooseReferee* dlg) {
+            opened = true;
+            window = dlg->autoFillBackground() ? dlg->palette().color(QPalette::Window) : QColor();
+            checkBox = dlg->cbShowAll->palette().color(QPalette::Window);
+            // What the operator sees beside the lists and on the check box.
+            const QImage shot = dlg->grab().toImage();
+            shownBeside = shot.pixelColor(shot.width() - 3, shot.height() / 2);
+            const QImage box = dlg->cbShowAll->grab().toImage();
+            shownOnBox = box.pixelColor(box.width() - 3, box.height() / 2);
+            dlg->bCancel_Click();
+        });
+        if (auto* pool = qobject_cast<frmEnterPool*>(w.get())) pool->bRefs->click();
+        if (auto* dual = qobject_cast<frmEnterDual*>(w.get())) dual->bRefs->click();
+        if (auto* f4 = qobject_cast<frmEnterFinal4*>(w.get())) f4->bRef_Click(10);
+        QVERIFY(opened);
+        QCOMPARE(window, weaponColour);
+        QCOMPARE(checkBox, weaponColour);
+        QCOMPARE(shownBeside, weaponColour);
+        QCOMPARE(shownOnBox, weaponColour);
     }
 
     void finalFourBoutReferee() {

@@ -391,6 +391,51 @@ private slots:
         QVERIFY(!w.lblSibling[1]->isVisibleTo(&w));
     }
 
+    // Two drawn fencers with results: the question says so and Enter (its default) swaps nothing.
+    void swapOfFencersWithResultsDefaultsToNo() {
+        seedDrawnWeapon(0, 16);
+        storeBout(0, 4, 3);
+        storeBout(0, 9, 10);
+        frmEditRosters w(nullptr);
+        w.bMakeGroups->click();
+        QVERIFY(w.inGroupView());
+        const QString c4 = w.lName[4]->text(), c9 = w.lName[9]->text();
+        w.lName_Click(4);
+        w.lName_Click(9); // nothing queued: the box gets its default answer, as Enter gives it
+        QCOMPARE(MessageBoxes::lastText(), QString("Swap %1 and %2?\r\n\r\nBoth fencers already have results "
+                                                   "in this weapon. Their bouts stay recorded with them and "
+                                                   "do not move to the new places.")
+                                               .arg(c9, c4));
+        QCOMPARE(MessageBoxes::lastTitle(), QString("Swap Fencers"));
+        QCOMPARE(MessageBoxes::lastStyle(),
+                 MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Question | MessageBoxes::Default::Second);
+        QCOMPARE(w.slotFencer(4), 4);
+        QCOMPARE(w.slotFencer(9), 9);
+        QVERIFY(!w.bSave->isEnabled());
+        // A deliberate Yes swaps them.
+        MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
+        w.lName_Click(9);
+        QCOMPARE(w.slotFencer(4), 9);
+        QCOMPARE(w.slotFencer(9), 4);
+        // One fencer with results (slot 4 now holds fencer 9) and one without: named, still No by default.
+        w.lName_Click(4);
+        w.lName_Click(20);
+        QVERIFY(MessageBoxes::lastText().endsWith(QString("%1 already has results in this weapon. The bouts "
+                                                          "stay recorded with this fencer and do not move to "
+                                                          "the new place.")
+                                                      .arg(c9)));
+        QCOMPARE(MessageBoxes::lastStyle().defaultButton, MessageBoxes::Default::Second);
+        QCOMPARE(w.slotFencer(20), 20);
+        // Without results the question stays as it was, Yes by default.
+        w.lName_Click(4);
+        const QString c21 = w.lName[21]->text(), c22 = w.lName[22]->text();
+        MessageBoxes::answerNext(MessageBoxes::Answer::No);
+        w.lName_Click(21);
+        w.lName_Click(22);
+        QCOMPARE(MessageBoxes::lastText(), QString("Swap %1 and %2?").arg(c22, c21));
+        QCOMPARE(MessageBoxes::lastStyle().defaultButton, MessageBoxes::Default::First);
+    }
+
     // Regenerate: a cancelled dialog builds with the proposed types.
     void regenerateWithProposal() {
         seedDrawnWeapon(0, 24);

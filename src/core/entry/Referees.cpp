@@ -87,16 +87,8 @@ QString RefereeNames(db::Connection& conn, const Pair& pair) {
     return caption.isEmpty() ? QStringLiteral("<none>") : caption;
 }
 
-QString ItemText(const QString& name, int refNum) {
-    return name + QString(ItemPadding, QLatin1Char(' ')) + QString::number(refNum);
-}
-
-int ItemNumber(const QString& itemText) {
-    return itemText.right(10).trimmed().toInt();
-}
-
-std::vector<QString> RefereeItems(db::Connection& conn, int weapon, bool showAll) {
-    std::vector<QString> items{ItemText(QStringLiteral("<none>"), NoReferee)};
+std::vector<RefereeItem> RefereeItems(db::Connection& conn, int weapon, bool showAll) {
+    std::vector<RefereeItem> items{{QStringLiteral("<none>"), NoReferee}};
     QString sql = QStringLiteral("SELECT DISTINCT LName, FName, RefNum FROM Referees");
     db::Params params;
     if (!showAll) {
@@ -106,8 +98,8 @@ std::vector<QString> RefereeItems(db::Connection& conn, int weapon, bool showAll
     sql += QStringLiteral(" ORDER BY LName COLLATE NOCASE, FName COLLATE NOCASE");
     db::Statement q = conn.query(sql, params);
     while (q.next())
-        items.push_back(ItemText(q.text("LName").trimmed() + QStringLiteral(", ") + q.text("FName").trimmed(),
-                                 q.integer("RefNum")));
+        items.push_back({q.text("LName").trimmed() + QStringLiteral(", ") + q.text("FName").trimmed(),
+                         q.integer("RefNum")});
     return items;
 }
 

@@ -13,7 +13,6 @@ namespace referees {
 
 constexpr int NoReferee = 255;
 constexpr int FinalFourAssignGroup = 255; // Group1 of the final-four rows
-constexpr int ItemPadding = 50;           // blanks that keep an item's number out of sight
 
 // The two referees of a pool or dual matchup; a final-four bout uses only the first. A number is a
 // referee number 0 to 254, or NoReferee where none is chosen. A number that names no listed referee
@@ -50,12 +49,16 @@ std::map<int, BoutReferee> LoadFinalFourReferees(db::Connection& conn, int weapo
 // "<none>" when there is none.
 QString RefereeNames(db::Connection& conn, const Pair& pair);
 
-// The items of the chooser's lists: "<none>" first, then the referees of the weapon's blade (or all),
-// by last name and first name, each with its number at the end of the text.
-std::vector<QString> RefereeItems(db::Connection& conn, int weapon, bool showAll);
-QString ItemText(const QString& name, int refNum);
-// The number at the end of an item's text; 255 for "<none>".
-int ItemNumber(const QString& itemText);
+// One item of the chooser's lists: the name shown and the referee number it stands for.
+struct RefereeItem {
+    QString name;
+    int refNum = NoReferee;
+    friend bool operator==(const RefereeItem&, const RefereeItem&) = default;
+};
+
+// The items of the chooser's lists: "<none>" (NoReferee) first, then the referees of the weapon's
+// blade (or all), by last name and first name, each shown as "Last, First".
+std::vector<RefereeItem> RefereeItems(db::Connection& conn, int weapon, bool showAll);
 
 // What the chooser hands back: the first number, and in the two-list layout the second, or none when
 // it equals the first (a referee chosen twice is kept once). The one-list layout has no second.

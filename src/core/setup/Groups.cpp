@@ -29,6 +29,32 @@ QString TeamAbbrevOfCaption(const QString& caption) {
     return p < 0 ? QString() : t.mid(p + 1);
 }
 
+bool FencerHasResults(int weapon, int fencerNumber) {
+    if (fencerNumber < 0) return false;
+    return Ctx()
+        .DbConn
+        .scalar("SELECT 1 FROM Results WHERE Weapon = ? AND (FencerNumber = ? OR Opponent = ?) LIMIT 1",
+                {weapon, fencerNumber, fencerNumber})
+        .isValid();
+}
+
+SwapQuestion SwapSlotsQuestion(const QString& clicked, bool clickedHasResults, const QString& selected,
+                               bool selectedHasResults) {
+    SwapQuestion q;
+    q.text = QStringLiteral("Swap ") + clicked + QStringLiteral(" and ") + selected + QStringLiteral("?");
+    q.withResults = clickedHasResults || selectedHasResults;
+    // The bouts are stored under the fencers, not under their places: after the swap they are no
+    // longer on the sheets of either place, yet they still count.
+    if (clickedHasResults && selectedHasResults)
+        q.text += QStringLiteral("\r\n\r\nBoth fencers already have results in this weapon. Their bouts stay "
+                                 "recorded with them and do not move to the new places.");
+    else if (q.withResults)
+        q.text += QStringLiteral("\r\n\r\n") + (clickedHasResults ? clicked : selected) +
+                  QStringLiteral(" already has results in this weapon. The bouts stay recorded with this "
+                                 "fencer and do not move to the new place.");
+    return q;
+}
+
 StoredSlots LoadGroupSlots(int weapon) {
     StoredSlots out;
     auto q = Ctx().DbConn.query("SELECT Roster.FencerNumber, " + FirstLastNameSql("Roster") +

@@ -33,6 +33,19 @@ QString TeamAbbrevOfCaption(const QString& caption);
 // The fill colour (0xBBGGRR) of a region's circle; regions outside the table draw white.
 quint32 RegionColor(int region);
 
+// Whether the fencer (a fencer number, -1 for an empty slot) has a stored bout in the weapon.
+bool FencerHasResults(int weapon, int fencerNumber);
+
+// The question before two slots are exchanged: "Swap <clicked> and <selected>?", and when either
+// fencer already has results in the weapon, a warning that the bouts stay recorded with the fencers
+// and do not move to the new places. Such a swap is asked with No as the default.
+struct SwapQuestion {
+    QString text;
+    bool withResults = false;
+};
+SwapQuestion SwapSlotsQuestion(const QString& clicked, bool clickedHasResults, const QString& selected,
+                               bool selectedHasResults);
+
 // A set of slots that cannot be stored; nothing was written.
 class SlotError : public InputRefused {
 public:

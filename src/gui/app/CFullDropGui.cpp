@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 
 CFullDrop::CFullDrop(QObject* parent) : QObject(parent) {}
 
@@ -22,7 +24,9 @@ void CFullDrop::setCombo(QComboBox* combo) {
 }
 
 QRect CFullDrop::ListGeometry(const QRect& listRect, const QRect& comboRect, int itemHeight, int count,
-                              int frame, const QRect& screen) {
+                              int frame, const QRect& screen, int contentWidth) {
+    const int width = qMin(qMax(listRect.width(), contentWidth), screen.width());
+    const int left = qMax(screen.left(), qMin(listRect.left(), screen.right() + 1 - width));
     int height = count * itemHeight + frame;
     int top = listRect.top();
     if (height > screen.height()) {
@@ -31,7 +35,7 @@ QRect CFullDrop::ListGeometry(const QRect& listRect, const QRect& comboRect, int
     } else if (comboRect.bottom() + 1 + height > screen.bottom() + 1) {
         top = qMax(screen.top(), comboRect.top() - height);
     }
-    return QRect(listRect.left(), top, listRect.width(), height);
+    return QRect(left, top, width, height);
 }
 
 bool CFullDrop::eventFilter(QObject* watched, QEvent* event) {
@@ -48,8 +52,23 @@ void CFullDrop::resizeList() {
     const QRect comboRect(m_combo->mapToGlobal(QPoint(0, 0)), m_combo->size());
     QScreen* screen = m_combo->screen();
     const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1 << 20, 1 << 20);
-    // The list is as wide as its combo box, so the record numbers at the end of long items stay out of view.
+    // Wide enough for the longest item, with room for the scroll bar of a list held to the screen; a
+    // style that widens the list for its items itself keeps that width.
+    QScrollBar* bar = view->verticalScrollBar();
+    const int sides =
+        m_container->width() - view->viewport()->width() - (bar->isVisible() ? bar->width() : 0);
+    const QFontMetrics fm = view->fontMetrics();
+    int textWidth = 0;
+    for (int i = 0; i < count; ++i)
+        textWidth = qMax(textWidth, fm.horizontalAdvance(m_combo->itemText(i)));
+    const bool scrolls = count * itemHeight + frame > screenRect.height();
+    const int contentWidth =
+        qMax(m_container->width(),
+             textWidth + 2 * fm.averageCharWidth() + sides +
+                 (scrolls ? view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view) : 0));
+    view->setTextElideMode(Qt::ElideNone);
     QRect listRect = m_container->geometry();
     listRect.setWidth(m_combo->width());
-    m_container->setGeometry(ListGeometry(listRect, comboRect, itemHeight, count, frame, screenRect));
+    m_container->setGeometry(
+        ListGeometry(listRect, comboRect, itemHeight, count, frame, screenRect, contentWidth));
 }

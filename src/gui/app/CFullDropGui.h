@@ -1,5 +1,6 @@
-// Attaches to a combo box and makes its drop-down list tall enough for every item; near the bottom of
-// the screen the list opens upwards. A list taller than the screen is held to the screen and scrolls.
+// Attaches to a combo box and makes its drop-down list tall enough for every item and wide enough for
+// the widest; near the bottom of the screen the list opens upwards. A list taller than the screen is
+// held to the screen and scrolls; one wider than the space right of it moves left.
 #pragma once
 
 #include <QComboBox>
@@ -18,9 +19,11 @@ public:
     QComboBox* combo() const { return m_combo; }
 
     // Where the list goes: count items of itemHeight plus the list's frame (both edges together),
-    // at the list's own left and width; above the combo box when it would run past the screen's bottom.
+    // above the combo box when it would run past the screen's bottom; at the list's own left and
+    // width, or contentWidth when that is wider (never wider than the screen, and moved left so it
+    // ends on it).
     static QRect ListGeometry(const QRect& listRect, const QRect& comboRect, int itemHeight, int count,
-                              int frame, const QRect& screen);
+                              int frame, const QRect& screen, int contentWidth = 0);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,7 @@
 #include "core/app/ZEVAMain.h"
 #include "gui/app/ChildWindows.h"
 #include "gui/app/MessageBoxes.h"
+#include "gui/app/TitleWidthGui.h"
 #include "gui/app/frmMain.h"
 #include "gui/publish/DownloadGui.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("ZEVA");
     QApplication::setOrganizationName("Marovane");
     MessageBoxes::installWidgetHandler();
+    FitEveryWindowToItsTitle();
     ChildWindows::installDefaults();
     InstallDocumentOpener(); // the awards script opens in the desktop's word processor
     Main();

@@ -147,12 +147,13 @@ bool frmChooseReferee::preselect(int list, int number) {
 }
 
 void frmChooseReferee::FillRefereeLists() {
-    const std::vector<QString> items = RefereeItems(Ctx().DbConn, Ctx().CurWeapon, cbShowAll->isChecked());
+    const std::vector<RefereeItem> items =
+        RefereeItems(Ctx().DbConn, Ctx().CurWeapon, cbShowAll->isChecked());
     for (int i = 0; i < 2; ++i) {
         cReferee[i]->clear();
-        for (const QString& item : items)
-            cReferee[i]->addItem(item,
-                                 ItemNumber(item)); // the number is the item's data, not read from its text
+        // The operator sees the names; the numbers they stand for are the items' data.
+        for (const RefereeItem& item : items)
+            cReferee[i]->addItem(item.name, item.refNum);
         m_drop[i]->setCombo(cReferee[i]);
     }
     // A stored referee of another blade switches the chooser, and later choosers, to all referees.

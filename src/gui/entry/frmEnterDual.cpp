@@ -144,8 +144,13 @@ QGridLayout* frmEnterDual::buildBouts() {
             lVictoryL[i]->setObjectName(QStringLiteral("lVictoryL%1").arg(i));
             lVictoryR[i] = PlainLabel(this, "", "V");
             lVictoryR[i]->setObjectName(QStringLiteral("lVictoryR%1").arg(i));
-            lVictoryL[i]->hide();
-            lVictoryR[i]->hide();
+            // A hidden mark keeps its space, so the first mark shown moves no name sideways.
+            for (QLabel* mark : {lVictoryL[i], lVictoryR[i]}) {
+                QSizePolicy keep = mark->sizePolicy();
+                keep.setRetainSizeWhenHidden(true);
+                mark->setSizePolicy(keep);
+                mark->hide();
+            }
             bouts->addWidget(names[k], row, 0);
             bouts->addWidget(lVictoryL[i], row, 1);
             bouts->addWidget(Score[i], row, 2);

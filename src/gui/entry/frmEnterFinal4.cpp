@@ -256,7 +256,8 @@ void frmEnterFinal4::LoadNewMatchup() {
         return;
     }
     ShowBronzeBout();
-    if (isVisible()) bCancel->setFocus();
+    // Also before the window is shown: the window gives the focus to Cancel when it is activated.
+    bCancel->setFocus();
     setUnsaved(false);
 }
 

@@ -88,7 +88,6 @@ void frmPrintScoresheets::buildLayout() {
     const auto box = [](QWidget* parent, const QString& name, const QString& caption) {
         auto* c = new QCheckBox(caption, parent);
         c->setObjectName(name);
-        c->setAutoFillBackground(true);
         return c;
     };
     Frame1 = frame("Frame1", "Day One");
@@ -164,16 +163,13 @@ void frmPrintScoresheets::connectCommands() {
     qApp->installEventFilter(this);
 }
 
-// Form_Load: the weapon names, the print controls and the current weapon.
+// Form_Load: the weapon names, the print controls and the current weapon. Weapons that cannot be
+// read (no championship open) keep the window from opening: it could print nothing.
 void frmPrintScoresheets::load() {
-    try {
-        for (const auto& [w, name] : ReadWeaponNames(Ctx().DbConn)) {
-            if (w < 0 || w > 5) continue;
-            mWeapon[size_t(w)]->setText(name);
-            m_weaponNames[size_t(w)] = name;
-        }
-    } catch (const db::Error& e) {
-        reportDatabaseError(e, "The weapons could not be read.");
+    for (const auto& [w, name] : ReadWeaponNames(Ctx().DbConn)) {
+        if (w < 0 || w > 5) continue;
+        mWeapon[size_t(w)]->setText(name);
+        m_weaponNames[size_t(w)] = name;
     }
     UpdatePrintControls();
     const int w = Ctx().CurWeapon;
@@ -195,15 +191,11 @@ void frmPrintScoresheets::mWeapon_Click(int Index) {
         mWeapon[size_t(i)]->setChecked(i == Index);
     if (Index == m_weapon) return;
     m_weapon = Index;
+    // The check boxes are not filled: they show the frames and the window beneath them.
     SetWeaponBackground(this, Index);
-    SetWeaponBackground(cbTomorrow, Index);
     for (QWidget* w :
          {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame2), static_cast<QWidget*>(Frame3)})
         SetWeaponBackground(w, Index);
-    for (QCheckBox* c : cbRound)
-        SetWeaponBackground(c, Index);
-    for (QCheckBox* c : cbFinalFour)
-        SetWeaponBackground(c, Index);
     lWeaponName->setText(weaponName());
 }
 

@@ -21,6 +21,7 @@ class frmPrintScoresheets : public QDialog {
     Q_OBJECT
 public:
     // Form_Load: the weapon names, the medal-bout caption, the print controls and the current weapon.
+    // Throws db::Error when the weapons cannot be read: the window does not open.
     explicit frmPrintScoresheets(QWidget* owner);
     ~frmPrintScoresheets() override;
 

@@ -712,10 +712,22 @@ void frmEditRosters::lName_Click(int Index) {
     }
     const int S = m_selectedSlot;
     setSlotBack(Index, Orange);
-    const MessageBoxes::Answer a =
-        MsgBox(QStringLiteral("Swap ") + m_slots[size_t(Index)].caption + QStringLiteral(" and ") +
-                   m_slots[size_t(S)].caption + QStringLiteral("?"),
-               MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Question, "Swap Fencers");
+    const Slot& clicked = m_slots[size_t(Index)];
+    const Slot& selected = m_slots[size_t(S)];
+    SwapQuestion question;
+    try {
+        question = SwapSlotsQuestion(clicked.caption, FencerHasResults(weapon(), clicked.fencer),
+                                     selected.caption, FencerHasResults(weapon(), selected.fencer));
+    } catch (const db::Error& e) {
+        setSlotBack(Index, White);
+        reportDatabaseError(e, "The results of the two fencers could not be read; nothing was swapped.");
+        return;
+    }
+    // Fencers with results are swapped only on a deliberate Yes: Enter answers No.
+    const MessageBoxes::Style style =
+        MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Question |
+        (question.withResults ? MessageBoxes::Default::Second : MessageBoxes::Default::First);
+    const MessageBoxes::Answer a = MsgBox(question.text, style, "Swap Fencers");
     if (a == MessageBoxes::Answer::Yes) {
         std::swap(m_slots[size_t(Index)], m_slots[size_t(S)]);
         showSlot(Index);

@@ -1,0 +1,57 @@
+#include "gui/app/TitleWidthGui.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+
+namespace {
+
+class TitleFitter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show || type == QEvent::WindowTitleChange) {
+            auto* w = qobject_cast<QWidget*>(watched);
+            // Dialogs only: the main window's title carries the open file's path and may be cut. Qt's
+            // message boxes fit themselves to their titles as they size their text.
+            if (w && w->isWindow() && w->windowType() == Qt::Dialog && !qobject_cast<QMessageBox*>(w) &&
+                (type == QEvent::Show || w->isVisible()))
+                FitToTitle(w);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+int TitleBarWidth(const QWidget* window) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    const int bar =
+        qMax(window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window), fm.height());
+    return fm.horizontalAdvance(window->windowTitle()) + 5 * bar;
+}
+
+void FitToTitle(QWidget* window) {
+    int needed = TitleBarWidth(window);
+    if (const QScreen* screen = window->screen()) needed = qMin(needed, screen->availableGeometry().width());
+    if (window->maximumWidth() < needed) window->setMaximumWidth(needed);
+    if (window->minimumWidth() < needed) window->setMinimumWidth(needed);
+}
+
+void FitEveryWindowToItsTitle() {
+    static QPointer<TitleFitter> fitter;
+    if (fitter || !qApp) return;
+    fitter = new TitleFitter(qApp);
+    qApp->installEventFilter(fitter);
+}
