@@ -13,7 +13,7 @@
 #include "core/publish/StandingsProviders.h"
 #include "core/results/StandingsEngine.h"
 #include "gui/app/MessageBoxes.h"
-#include "gui/printing/PrintTargetGui.h"
+#include "gui/printing/PrintTarget.h"
 #include "gui/results/frmShowResults.h"
 
 #include <QApplication>

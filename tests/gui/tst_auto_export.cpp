@@ -10,7 +10,7 @@
 #include "gui/entry/frmEnterDual.h"
 #include "gui/entry/frmEnterFinal4.h"
 #include "gui/entry/frmEnterPool.h"
-#include "gui/publish/DownloadGui.h"
+#include "gui/publish/Downloads.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 #include "core/app/ZEVAMain.h"
 #include "gui/app/MessageBoxes.h"
-#include "gui/publish/DownloadGui.h"
+#include "gui/publish/Downloads.h"
 #include "gui/publish/frmChooseDownload.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "gui/app/OpenWindow.h"
 #include "gui/entry/frmChooseReferee.h"
 #include "gui/entry/frmEnterDual.h"
-#include "gui/publish/DownloadGui.h"
+#include "gui/publish/Downloads.h"
 
 #include <QAction>
 #include <QApplication>

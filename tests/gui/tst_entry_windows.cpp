@@ -6,7 +6,7 @@
 #include "gui/app/MessageBoxes.h"
 #include "gui/entry/frmEnterDual.h"
 #include "gui/entry/frmEnterPool.h"
-#include "gui/publish/DownloadGui.h"
+#include "gui/publish/Downloads.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 // The full-height drop-down: every item visible, upwards near the bottom, never taller than the screen.
 #include "TestSupport.h"
-#include "gui/app/CFullDropGui.h"
+#include "gui/app/CFullDrop.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "gui/app/MessageBoxes.h"
 #include "gui/entry/frmChooseRefNum.h"
 #include "gui/entry/frmEnterDual.h"
-#include "gui/publish/DownloadGui.h"
+#include "gui/publish/Downloads.h"
 
 #include <QLabel>
 #include <QLineEdit>

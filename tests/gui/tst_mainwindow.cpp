@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 #include "core/app/ZEVAMain.h"
 #include "gui/app/ChildWindows.h"
-#include "gui/app/FileDialogsGui.h"
+#include "gui/app/FileDialogs.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/app/OpenWindow.h"
 #include "gui/app/frmAbout.h"

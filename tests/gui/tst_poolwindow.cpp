@@ -8,7 +8,7 @@
 #include "gui/entry/frmChooseRefNum.h"
 #include "gui/entry/frmChooseReferee.h"
 #include "gui/entry/frmEnterPool.h"
-#include "gui/publish/DownloadGui.h"
+#include "gui/publish/Downloads.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 #include "TestSupport.h"
 #include "core/app/ZEVAMain.h"
 #include "gui/app/MessageBoxes.h"
-#include "gui/app/PrintSetupGui.h"
-#include "gui/printing/PrintTargetGui.h"
+#include "gui/app/PrintSetup.h"
+#include "gui/printing/PrintTarget.h"
 #include "gui/setup/frmEditRosters.h"
 
 #include <QAction>

@@ -7,8 +7,8 @@
 #include "core/entry/FinalFour.h"
 #include "core/publish/Awards.h"
 #include "gui/app/MessageBoxes.h"
-#include "gui/printing/PrintTargetGui.h"
-#include "gui/publish/DownloadGui.h"
+#include "gui/printing/PrintTarget.h"
+#include "gui/publish/Downloads.h"
 #include "gui/results/frmChooseResults.h"
 #include "gui/results/frmShowResults.h"
 

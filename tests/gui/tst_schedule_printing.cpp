@@ -7,8 +7,8 @@
 #include "core/printing/ScheduleSheets.h"
 #include "core/setup/BoutOrder.h"
 #include "gui/app/MessageBoxes.h"
-#include "gui/app/PrintSetupGui.h"
-#include "gui/printing/PrintTargetGui.h"
+#include "gui/app/PrintSetup.h"
+#include "gui/printing/PrintTarget.h"
 #include "gui/printing/frmChooseOne.h"
 #include "gui/printing/frmPrintSchedule.h"
 

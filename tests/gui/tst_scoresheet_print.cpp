@@ -10,7 +10,7 @@
 #include "gui/entry/frmChooseRefNum.h"
 #include "gui/entry/frmEnterDual.h"
 #include "gui/entry/frmEnterPool.h"
-#include "gui/printing/PrintTargetGui.h"
+#include "gui/printing/PrintTarget.h"
 #include "gui/printing/frmPrintScoresheets.h"
 
 #include <QApplication>

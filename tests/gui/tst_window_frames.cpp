@@ -4,7 +4,7 @@
 #include "core/app/ZEVAMain.h"
 #include "core/entry/FinalFour.h"
 #include "gui/app/MessageBoxes.h"
-#include "gui/app/TitleWidthGui.h"
+#include "gui/app/TitleWidth.h"
 #include "gui/app/frmAbout.h"
 #include "gui/app/frmMain.h"
 #include "gui/entry/frmChooseRefNum.h"

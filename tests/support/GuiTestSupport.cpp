@@ -2,7 +2,7 @@
 // and the windows are fitted to their titles as the program fits them.
 #include "TestSupport.h"
 #include "gui/app/MessageBoxes.h"
-#include "gui/app/TitleWidthGui.h"
+#include "gui/app/TitleWidth.h"
 
 namespace {
 const bool registered = testing_support::addResetStep([] {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/app/ZEVAMain.h"
-#include "gui/printing/PrintTargetGui.h"
+#include "gui/printing/PrintTarget.h"
 
 #include <QDir>
 #include <QFile>

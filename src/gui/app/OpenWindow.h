@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/database/Db.h"
-#include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/ErrorReports.h"
 
 #include <QString>
 #include <concepts>

@@ -4,12 +4,12 @@
 #include "core/app/ZEVAMain.h"
 #include "core/database/ChampionshipFile.h"
 #include "gui/app/ChildWindows.h"
-#include "gui/app/DatabaseErrorGui.h"
-#include "gui/app/FileDialogsGui.h"
+#include "gui/app/ErrorReports.h"
+#include "gui/app/FileDialogs.h"
 #include "gui/app/MessageBoxes.h"
-#include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/NamedWidgets.h"
 #include "gui/app/OpenWindow.h"
-#include "gui/app/PrintSetupGui.h"
+#include "gui/app/PrintSetup.h"
 #include "gui/app/frmAbout.h"
 
 #include <QApplication>

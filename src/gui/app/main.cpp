@@ -1,9 +1,9 @@
 #include "core/app/ZEVAMain.h"
 #include "gui/app/ChildWindows.h"
 #include "gui/app/MessageBoxes.h"
-#include "gui/app/TitleWidthGui.h"
+#include "gui/app/TitleWidth.h"
 #include "gui/app/frmMain.h"
-#include "gui/publish/DownloadGui.h"
+#include "gui/publish/Downloads.h"
 
 #include <QApplication>
 

@@ -3,7 +3,7 @@
 #include "core/app/ZEVAMain.h"
 #include "core/entry/RefNum.h"
 #include "gui/app/MessageBoxes.h"
-#include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/NamedWidgets.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -2,10 +2,10 @@
 
 #include "core/app/ZEVAMain.h"
 #include "core/entry/Referees.h"
-#include "gui/app/CFullDropGui.h"
-#include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/CFullDrop.h"
+#include "gui/app/ErrorReports.h"
 #include "gui/app/MessageBoxes.h"
-#include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/NamedWidgets.h"
 #include "gui/app/OpenWindow.h"
 #include "gui/app/frmAbout.h"
 

@@ -5,9 +5,9 @@
 #include "core/entry/DualMatchup.h"
 #include "core/entry/FinalFour.h"
 #include "gui/app/MessageBoxes.h"
-#include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/NamedWidgets.h"
 #include "gui/app/OpenWindow.h"
-#include "gui/app/WeaponKeysGui.h"
+#include "gui/app/WeaponKeys.h"
 #include "gui/app/frmAbout.h"
 
 #include <QApplication>

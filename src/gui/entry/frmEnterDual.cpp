@@ -5,14 +5,14 @@
 #include "core/entry/DualScores.h"
 #include "core/entry/RefNum.h"
 #include "gui/app/ChildWindows.h"
-#include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/ErrorReports.h"
 #include "gui/app/MessageBoxes.h"
-#include "gui/app/NamedWidgetsGui.h"
-#include "gui/entry/EntryWindowGui.h"
-#include "gui/entry/ScoreFocusGui.h"
+#include "gui/app/NamedWidgets.h"
+#include "gui/entry/EntryWindow.h"
+#include "gui/entry/ScoreFocus.h"
 #include "gui/entry/frmChooseRefNum.h"
 #include "gui/entry/frmChooseReferee.h"
-#include "gui/publish/DownloadGui.h"
+#include "gui/publish/Downloads.h"
 
 #include <QAction>
 #include <QApplication>

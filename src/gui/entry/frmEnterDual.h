@@ -3,7 +3,7 @@
 
 #include "core/entry/DualMatchup.h"
 #include "core/entry/Referees.h"
-#include "gui/entry/EntryWindowGui.h"
+#include "gui/entry/EntryWindow.h"
 
 #include <array>
 #include <map>

@@ -4,12 +4,12 @@
 #include "core/app/ZEVAMain.h"
 #include "core/entry/Referees.h"
 #include "gui/app/ChildWindows.h"
-#include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/ErrorReports.h"
 #include "gui/app/MessageBoxes.h"
-#include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/NamedWidgets.h"
 #include "gui/entry/frmChooseReferee.h"
 #include "gui/entry/frmEditFinalFencers.h"
-#include "gui/publish/DownloadGui.h"
+#include "gui/publish/Downloads.h"
 
 #include <QApplication>
 #include <QCheckBox>

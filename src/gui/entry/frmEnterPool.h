@@ -4,7 +4,7 @@
 
 #include "core/entry/PoolGrid.h"
 #include "core/entry/Referees.h"
-#include "gui/entry/EntryWindowGui.h"
+#include "gui/entry/EntryWindow.h"
 
 #include <QLineEdit>
 #include <QSet>

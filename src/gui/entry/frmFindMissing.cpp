@@ -4,13 +4,13 @@
 #include "core/entry/DualMatchup.h"
 #include "core/entry/Unreported.h"
 #include "gui/app/ChildWindows.h"
-#include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/ErrorReports.h"
 #include "gui/app/MessageBoxes.h"
-#include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/NamedWidgets.h"
 #include "gui/app/OpenWindow.h"
-#include "gui/app/WeaponKeysGui.h"
+#include "gui/app/WeaponKeys.h"
 #include "gui/app/frmAbout.h"
-#include "gui/entry/EntryWindowGui.h"
+#include "gui/entry/EntryWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "gui/printing/frmChooseOne.h"
 
 #include "core/app/ZEVAMain.h"
-#include "gui/app/DatabaseErrorGui.h"
-#include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/ErrorReports.h"
+#include "gui/app/NamedWidgets.h"
 #include "gui/app/OpenWindow.h"
 #include "gui/app/frmAbout.h"
 

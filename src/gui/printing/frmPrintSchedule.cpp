@@ -3,12 +3,12 @@
 #include "core/app/ZEVAMain.h"
 #include "core/entry/DualMatchup.h"
 #include "core/printing/ScheduleLayouts.h"
-#include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/ErrorReports.h"
 #include "gui/app/MessageBoxes.h"
-#include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/NamedWidgets.h"
 #include "gui/app/OpenWindow.h"
 #include "gui/app/frmAbout.h"
-#include "gui/printing/PrintTargetGui.h"
+#include "gui/printing/PrintTarget.h"
 #include "gui/printing/frmChooseOne.h"
 
 #include <QCheckBox>

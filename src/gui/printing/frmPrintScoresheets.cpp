@@ -3,13 +3,13 @@
 #include "core/app/ZEVAMain.h"
 #include "core/entry/DualMatchup.h"
 #include "core/printing/ScoresheetReports.h"
-#include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/ErrorReports.h"
 #include "gui/app/MessageBoxes.h"
-#include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/NamedWidgets.h"
 #include "gui/app/OpenWindow.h"
-#include "gui/app/WeaponKeysGui.h"
+#include "gui/app/WeaponKeys.h"
 #include "gui/app/frmAbout.h"
-#include "gui/printing/PrintTargetGui.h"
+#include "gui/printing/PrintTarget.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "core/app/Settings.h"
 #include "core/app/ZEVAMain.h"
-#include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/NamedWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>

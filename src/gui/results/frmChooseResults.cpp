@@ -3,7 +3,7 @@
 #include "core/app/ZEVAMain.h"
 #include "core/database/Db.h"
 #include "core/entry/DualMatchup.h"
-#include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/ErrorReports.h"
 #include "gui/app/OpenWindow.h"
 #include "gui/app/frmAbout.h"
 

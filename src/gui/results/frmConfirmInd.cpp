@@ -2,10 +2,10 @@
 
 #include "core/app/ZEVAMain.h"
 #include "core/results/ConfirmSheet.h"
-#include "gui/app/DatabaseErrorGui.h"
-#include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/ErrorReports.h"
+#include "gui/app/NamedWidgets.h"
 #include "gui/app/OpenWindow.h"
-#include "gui/app/WeaponKeysGui.h"
+#include "gui/app/WeaponKeys.h"
 #include "gui/app/frmAbout.h"
 
 #include <QFrame>

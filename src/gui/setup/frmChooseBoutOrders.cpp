@@ -1,6 +1,6 @@
 #include "gui/setup/frmChooseBoutOrders.h"
 
-#include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/NamedWidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>

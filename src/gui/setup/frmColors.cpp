@@ -3,10 +3,10 @@
 #include "core/app/Colors.h"
 #include "core/app/ZEVAMain.h"
 #include "core/setup/WeaponColors.h"
-#include "gui/app/ColorDialogGui.h"
-#include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/ColorDialog.h"
+#include "gui/app/ErrorReports.h"
 #include "gui/app/MessageBoxes.h"
-#include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/NamedWidgets.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -2,8 +2,8 @@
 
 #include "core/app/ZEVAMain.h"
 #include "core/setup/SetupTables.h"
-#include "gui/app/DatabaseErrorGui.h"
-#include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/ErrorReports.h"
+#include "gui/app/NamedWidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>

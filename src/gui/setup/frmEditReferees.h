@@ -1,7 +1,7 @@
 // The referees editor: last and first name and primary weapon of each referee number 0 to 98.
 #pragma once
 
-#include "gui/setup/RecordEditorGui.h"
+#include "gui/setup/RecordEditor.h"
 
 class QComboBox;
 class QLabel;

@@ -1,7 +1,7 @@
 // The regions editor: the name of each region number 0 to 14.
 #pragma once
 
-#include "gui/setup/RecordEditorGui.h"
+#include "gui/setup/RecordEditor.h"
 
 class QLabel;
 class QLineEdit;

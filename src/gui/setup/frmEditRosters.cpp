@@ -6,12 +6,12 @@
 #include "core/printing/CompleteRosters.h"
 #include "core/setup/Groups.h"
 #include "core/setup/Roster.h"
-#include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/ErrorReports.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/app/OpenWindow.h"
-#include "gui/app/WeaponKeysGui.h"
+#include "gui/app/WeaponKeys.h"
 #include "gui/app/frmAbout.h"
-#include "gui/printing/PrintTargetGui.h"
+#include "gui/printing/PrintTarget.h"
 #include "gui/setup/frmChooseBoutOrders.h"
 
 #include <QApplication>

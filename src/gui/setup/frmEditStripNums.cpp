@@ -3,9 +3,9 @@
 #include "core/app/InputRefused.h"
 #include "core/app/ZEVAMain.h"
 #include "core/setup/StripNames.h"
-#include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/ErrorReports.h"
 #include "gui/app/MessageBoxes.h"
-#include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/NamedWidgets.h"
 #include "gui/app/OpenWindow.h"
 #include "gui/app/frmAbout.h"
 

@@ -1,7 +1,7 @@
 // The schools editor: medium and full name, abbreviation and region of each school, one at a time.
 #pragma once
 
-#include "gui/setup/RecordEditorGui.h"
+#include "gui/setup/RecordEditor.h"
 
 class QComboBox;
 class QLabel;

@@ -3,8 +3,8 @@
 #include "core/app/GetSelectedOption.h"
 #include "core/app/ZEVAMain.h"
 #include "core/setup/InjuryRule.h"
-#include "gui/app/DatabaseErrorGui.h"
-#include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/ErrorReports.h"
+#include "gui/app/NamedWidgets.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

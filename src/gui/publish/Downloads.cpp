@@ -1,8 +1,8 @@
-#include "gui/publish/DownloadGui.h"
+#include "gui/publish/Downloads.h"
 
 #include "core/app/ZEVAMain.h"
 #include "core/publish/StandingsProviders.h"
-#include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/ErrorReports.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/publish/frmChooseDownload.h"
 

@@ -1,10 +1,10 @@
-#include "gui/setup/RecordEditorGui.h"
+#include "gui/setup/RecordEditor.h"
 
 #include "core/app/InputRefused.h"
 #include "core/database/Db.h"
-#include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/ErrorReports.h"
 #include "gui/app/MessageBoxes.h"
-#include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/NamedWidgets.h"
 #include "gui/app/OpenWindow.h"
 #include "gui/app/frmAbout.h"
 

@@ -1,4 +1,4 @@
-#include "gui/app/ColorDialogGui.h"
+#include "gui/app/ColorDialog.h"
 
 #include "core/app/Colors.h"
 

@@ -1,12 +1,12 @@
-#include "gui/entry/EntryWindowGui.h"
+#include "gui/entry/EntryWindow.h"
 
 #include "core/app/Settings.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/DualMatchup.h"
 #include "gui/app/MessageBoxes.h"
-#include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/NamedWidgets.h"
 #include "gui/app/OpenWindow.h"
-#include "gui/app/WeaponKeysGui.h"
+#include "gui/app/WeaponKeys.h"
 #include "gui/app/frmAbout.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "gui/app/WeaponKeysGui.h"
+#include "gui/app/WeaponKeys.h"
 
 #include "core/app/Colors.h"
 #include "core/app/ZEVAMain.h"

@@ -1,4 +1,4 @@
-#include "gui/app/TitleWidthGui.h"
+#include "gui/app/TitleWidth.h"
 
 #include <QApplication>
 #include <QEvent>

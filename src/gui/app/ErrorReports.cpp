@@ -1,4 +1,4 @@
-#include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/ErrorReports.h"
 
 #include "core/app/InputRefused.h"
 #include "core/database/Db.h"

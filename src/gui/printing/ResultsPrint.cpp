@@ -1,12 +1,12 @@
-#include "gui/printing/ResultsPrintGui.h"
+#include "gui/printing/ResultsPrint.h"
 
 #include "core/app/ZEVAMain.h"
 #include "core/printing/ResultsReports.h"
 #include "core/publish/Awards.h"
-#include "gui/app/DatabaseErrorGui.h"
+#include "gui/app/ErrorReports.h"
 #include "gui/app/MessageBoxes.h"
-#include "gui/printing/PrintTargetGui.h"
-#include "gui/publish/DownloadGui.h"
+#include "gui/printing/PrintTarget.h"
+#include "gui/publish/Downloads.h"
 #include "gui/results/frmChooseResults.h"
 #include "gui/results/frmShowResults.h"
 

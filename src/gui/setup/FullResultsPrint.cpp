@@ -1,8 +1,8 @@
-#include "gui/setup/FullResultsPrintGui.h"
+#include "gui/setup/FullResultsPrint.h"
 
 #include "core/printing/FullResultsReport.h"
-#include "gui/app/DatabaseErrorGui.h"
-#include "gui/printing/PrintTargetGui.h"
+#include "gui/app/ErrorReports.h"
+#include "gui/printing/PrintTarget.h"
 
 void PrintFullResultsReport(const std::vector<fullresults::Block>& blocks, QWidget*) {
     print::Document doc;

@@ -1,4 +1,4 @@
-#include "gui/app/CFullDropGui.h"
+#include "gui/app/CFullDrop.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "gui/app/FileDialogsGui.h"
+#include "gui/app/FileDialogs.h"
 
 #include <QFileDialog>
 #include <QStringList>

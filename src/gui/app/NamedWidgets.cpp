@@ -1,4 +1,4 @@
-#include "gui/app/NamedWidgetsGui.h"
+#include "gui/app/NamedWidgets.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
-#include "gui/app/PrintSetupGui.h"
+#include "gui/app/PrintSetup.h"
 
 #include "gui/app/MessageBoxes.h"
-#include "gui/printing/PrintTargetGui.h"
+#include "gui/printing/PrintTarget.h"
 
 #include <QDialogButtonBox>
 #include <QPrintDialog>

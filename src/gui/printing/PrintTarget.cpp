@@ -1,9 +1,9 @@
-#include "gui/printing/PrintTargetGui.h"
+#include "gui/printing/PrintTarget.h"
 
 #include "core/app/ZEVAMain.h"
 #include "core/printing/Logo.h"
 #include "gui/app/MessageBoxes.h"
-#include "gui/app/PrintSetupGui.h"
+#include "gui/app/PrintSetup.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "gui/entry/ScoreFocusGui.h"
+#include "gui/entry/ScoreFocus.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
