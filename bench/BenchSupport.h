@@ -32,7 +32,7 @@ inline bool openChampionship() {
 // decided with its bronze bout. False when the championship was already open.
 inline bool fullChampionship(int schools) {
     if (!openChampionship()) return false;
-    auto& c = Ctx().DbConn;
+    auto& c = Ctx().dbConn;
     for (int w = 0; w < 6; ++w) {
         testing_support::seedDrawnWeapon(w, schools);
         testing_support::fenceRounds(w);
@@ -43,8 +43,8 @@ inline bool fullChampionship(int schools) {
                "(?, 10, 0, 2, 2, '15-14'), (?, 11, 3, 1, 1, '15-10')",
                {w, w});
     }
-    Ctx().BronzeBout = true;
-    Ctx().WDRule = 2;
+    Ctx().bronzeBout = true;
+    Ctx().wdRule = 2;
     return true;
 }
 
@@ -73,7 +73,7 @@ template <class App> int runBenchmarks(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    Ctx().DbConn.close();
+    Ctx().dbConn.close();
     folder().reset();
     return 0;
 }

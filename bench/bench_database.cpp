@@ -24,7 +24,7 @@ static void BM_OpenExistingDatabase(benchmark::State& state) {
     CreateChampionshipFile(path);
     for (auto _ : state) {
         if (!OpenChampionshipFile(path)) state.SkipWithError("open failed");
-        Ctx().DbConn.close();
+        Ctx().dbConn.close();
     }
 }
 BENCHMARK(BM_OpenExistingDatabase)->Unit(benchmark::kMillisecond);
@@ -35,7 +35,7 @@ static QString fullChampionship(QTemporaryDir& dir) {
     const QString path = dir.filePath("ZEVA2025.mdb");
     testing_support::resetState();
     testing_support::createAndOpen(path);
-    auto& conn = Ctx().DbConn;
+    auto& conn = Ctx().dbConn;
     for (int w = 0; w < 6; ++w) {
         testing_support::seedDrawnWeapon(w);
         BuildBoutOrder(w);
@@ -85,7 +85,7 @@ static void BM_OpenFullChampionship(benchmark::State& state) {
     const QString path = fullChampionship(*dir);
     for (auto _ : state) {
         if (!OpenChampionshipFile(path)) state.SkipWithError("open failed");
-        Ctx().DbConn.close();
+        Ctx().dbConn.close();
     }
 }
 BENCHMARK(BM_OpenFullChampionship)->Unit(benchmark::kMillisecond);

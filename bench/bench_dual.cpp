@@ -14,11 +14,11 @@ static void BM_DualSaveNineBouts(benchmark::State& state) {
     auto dir = testing_support::makeTempDir();
     testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
     testing_support::seedDrawnWeapon(0);
-    Ctx().CurRound = 1;
+    Ctx().curRound = 1;
     frmEnterDual w(nullptr);
     const char* scores[] = {"5-3", "2-5", "3-3", "4-4", "5-0", "1-5", "5-4", "0-0", "5-2"};
     bench_support::timeDualSaves(state, w, scores);
-    state.counters["rows"] = Ctx().DbConn.scalar("SELECT COUNT(*) FROM Results").toDouble();
+    state.counters["rows"] = Ctx().dbConn.scalar("SELECT COUNT(*) FROM Results").toDouble();
 }
 BENCHMARK(BM_DualSaveNineBouts)->Unit(benchmark::kMillisecond);
 

@@ -18,20 +18,20 @@
 namespace {
 void fullChampionship() {
     if (!bench_support::fullChampionship(12)) return;
-    Ctx().GenderDownload = 0;
+    Ctx().genderDownload = 0;
     ChildWindows::installDefaults();
 }
 
 // Round 1's first strip set of weapon 0 saved again, as the operator saves a corrected dual.
 void dualSaves(benchmark::State& state, bool autoDownload) {
     fullChampionship();
-    Ctx().AutoDownload = autoDownload;
-    Ctx().CurWeapon = 0;
-    Ctx().CurRound = 1;
+    Ctx().autoDownload = autoDownload;
+    Ctx().curWeapon = 0;
+    Ctx().curRound = 1;
     frmEnterDual w(nullptr);
     const char* scores[] = {"5-3", "2-5", "3-1", "4-5", "5-0", "1-5", "5-4", "0-5", "5-2"};
     bench_support::timeDualSaves(state, w, scores);
-    Ctx().AutoDownload = false;
+    Ctx().autoDownload = false;
     if (autoDownload && !QFileInfo::exists(bench_support::folder()->filePath("ZEVA2025.HTML")))
         state.SkipWithError("no page");
 }
@@ -50,7 +50,7 @@ BENCHMARK(BM_DualSaveWithAutomaticExport)->Unit(benchmark::kMillisecond);
 // What the page asks of the standings service: six weapons and the combined team table.
 static void BM_StandingsOfThePage(benchmark::State& state) {
     fullChampionship();
-    auto& c = Ctx().DbConn;
+    auto& c = Ctx().dbConn;
     for (auto _ : state) {
         standings::Options o = standings::optionsFromContext(c);
         publish::LoadOverrideWorkbookInto(c, o, c.path());
@@ -66,7 +66,7 @@ BENCHMARK(BM_StandingsOfThePage)->Unit(benchmark::kMillisecond);
 // The export alone: standings, bout tables, lines and the file.
 static void BM_AutomaticExportAlone(benchmark::State& state) {
     fullChampionship();
-    auto& c = Ctx().DbConn;
+    auto& c = Ctx().dbConn;
     const auto context = publish::ExportContextFromCtx();
     for (auto _ : state) {
         const auto r = publish::RunExport(c, {"HTMLG", 0, false}, context,

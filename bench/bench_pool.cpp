@@ -11,7 +11,7 @@ static void BM_SavePool(benchmark::State& state) {
     auto dir = testing_support::makeTempDir();
     testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
     testing_support::seedDrawnWeapon(0);
-    LoadedPool pool = LoadPoolData(Ctx().DbConn, 0, 0);
+    LoadedPool pool = LoadPoolData(Ctx().dbConn, 0, 0);
     for (int r = 0; r < PoolSize; ++r)
         for (int c = r + 1; c < PoolSize; ++c) {
             pool.cells.text[r][c] = "5";
@@ -20,9 +20,9 @@ static void BM_SavePool(benchmark::State& state) {
     pool.cells.win = ComputePoolTotalsOf(pool.cells).win;
     const PoolSaveRows rows = BuildPoolSaveRows(pool.positions, pool.cells);
     for (auto _ : state)
-        SavePoolResults(Ctx().DbConn, 0, rows);
+        SavePoolResults(Ctx().dbConn, 0, rows);
     state.counters["bouts"] = double(rows.inserts.size() / 2);
-    Ctx().DbConn.close();
+    Ctx().dbConn.close();
 }
 BENCHMARK(BM_SavePool)->Unit(benchmark::kMillisecond);
 

@@ -14,7 +14,7 @@
 namespace {
 // Every round fenced and every final four decided.
 void openChampionship() {
-    if (bench_support::fullChampionship(47)) Ctx().ChampionshipYear = "2025";
+    if (bench_support::fullChampionship(47)) Ctx().championshipYear = "2025";
 }
 
 standings::PrintChoice everything() {
@@ -36,11 +36,11 @@ print::ResultsReportSettings runSettings() {
 // The run's data steps and layouts alone: the scratch refills and the fifteen documents.
 void BM_ResultsRunLayout(benchmark::State& state) {
     openChampionship();
-    const standings::Options o = standings::optionsFromContext(Ctx().DbConn);
+    const standings::Options o = standings::optionsFromContext(Ctx().dbConn);
     int pages = 0;
     for (auto _ : state) {
         pages = 0;
-        print::RunResultsPrint(Ctx().DbConn, everything(), o, runSettings(), [&](const print::Document& d) {
+        print::RunResultsPrint(Ctx().dbConn, everything(), o, runSettings(), [&](const print::Document& d) {
             pages += int(d.pages.size());
             return true;
         });
@@ -52,11 +52,11 @@ BENCHMARK(BM_ResultsRunLayout)->Unit(benchmark::kMillisecond);
 // The whole run as the operator waits for it: laid out and painted into fifteen PDF files.
 void BM_ResultsRunToPdf(benchmark::State& state) {
     openChampionship();
-    const standings::Options o = standings::optionsFromContext(Ctx().DbConn);
+    const standings::Options o = standings::optionsFromContext(Ctx().dbConn);
     int jobs = 0;
     for (auto _ : state) {
         jobs = 0;
-        print::RunResultsPrint(Ctx().DbConn, everything(), o, runSettings(), [&](const print::Document& d) {
+        print::RunResultsPrint(Ctx().dbConn, everything(), o, runSettings(), [&](const print::Document& d) {
             return print::writePdf(
                 d, bench_support::folder()->filePath(QStringLiteral("job%1.pdf").arg(jobs++)));
         });
@@ -68,13 +68,13 @@ BENCHMARK(BM_ResultsRunToPdf)->Unit(benchmark::kMillisecond);
 void BM_RosterLayout(benchmark::State& state) {
     openChampionship();
     for (auto _ : state)
-        benchmark::DoNotOptimize(print::CompleteRosters(Ctx().DbConn, "2025", QImage()));
+        benchmark::DoNotOptimize(print::CompleteRosters(Ctx().dbConn, "2025", QImage()));
 }
 BENCHMARK(BM_RosterLayout)->Unit(benchmark::kMillisecond);
 
 void BM_RosterToPdf(benchmark::State& state) {
     openChampionship();
-    const print::Document doc = print::CompleteRosters(Ctx().DbConn, "2025", QImage());
+    const print::Document doc = print::CompleteRosters(Ctx().dbConn, "2025", QImage());
     for (auto _ : state)
         print::writePdf(doc, bench_support::folder()->filePath("rosters.pdf"));
 }

@@ -42,7 +42,7 @@
 namespace {
 
 db::Connection& conn() {
-    return Ctx().DbConn;
+    return Ctx().dbConn;
 }
 
 double median(std::vector<double> v) {
@@ -281,8 +281,8 @@ int main(int argc, char** argv) {
     testing_support::initTestEnvironment();
     MessageBoxes::setTestMode(true);
     bench_support::fullChampionship(12);
-    Ctx().ChampionshipYear = "2025";
-    Ctx().GenderDownload = 0;
+    Ctx().championshipYear = "2025";
+    Ctx().genderDownload = 0;
     const int repetitions = argc > 1 ? std::max(3, atoi(argv[1])) : 21;
     // A second argument runs that measure alone.
     const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
@@ -330,12 +330,12 @@ int main(int argc, char** argv) {
     }
 
     if (runs("results-window")) {
-        Ctx().CurWeapon = 0;
+        Ctx().curWeapon = 0;
         BareWindow bare;
         const standings::IndividualStandings s = standings::ShowIndividual(conn(), 0, options());
         for (const auto& r : s.rows)
-            bare.rows.push_back({r.Place, r.Name, r.School, r.VB, r.pctText(), QString::number(r.TS),
-                                 QString::number(r.TR), r.Ind, r.V});
+            bare.rows.push_back({r.place, r.name, r.school, r.vb, r.pctText(), QString::number(r.ts),
+                                 QString::number(r.tr), r.ind, r.v});
         compare(
             "results-window", 1.1, repetitions,
             [] {

@@ -26,18 +26,18 @@ void BM_SaveRoster24(benchmark::State& state) {
     std::vector<RosterRow> rows(24);
     for (int f = 0; f < 24; ++f) {
         RosterRow& r = rows[size_t(f)];
-        r.FencerNumber = f;
-        r.Team = f % 16;
-        r.LName = QStringLiteral("Last%1").arg(f);
-        r.FName = QStringLiteral("First%1").arg(f);
-        r.HTMLName = QStringLiteral("Last%1, First%1").arg(f);
-        r.Exclusion = f % 5;
-        r.Warning = f % 3;
-        r.Changed = true;
+        r.fencerNumber = f;
+        r.team = f % 16;
+        r.lName = QStringLiteral("Last%1").arg(f);
+        r.fName = QStringLiteral("First%1").arg(f);
+        r.htmlName = QStringLiteral("Last%1, First%1").arg(f);
+        r.exclusion = f % 5;
+        r.warning = f % 3;
+        r.changed = true;
     }
     int n = 0;
     for (auto _ : state) {
-        rows[0].AddlText = QString::number(++n % 1000);
+        rows[0].addlText = QString::number(++n % 1000);
         SaveRosterRows(1, rows); // the first run inserts, the rest update
     }
 }

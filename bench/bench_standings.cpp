@@ -16,7 +16,7 @@ void fullChampionship() {
 
 static void BM_AllStandings(benchmark::State& state) {
     fullChampionship();
-    auto& c = Ctx().DbConn;
+    auto& c = Ctx().dbConn;
     const standings::Options o = standings::optionsFromContext(c);
     size_t rows = 0;
     for (auto _ : state) {
@@ -34,7 +34,7 @@ BENCHMARK(BM_AllStandings)->Unit(benchmark::kMillisecond);
 // The grouped statements that rank, stepped to their end, without anything around them.
 static void BM_RankingStatementsAlone(benchmark::State& state) {
     fullChampionship();
-    auto& c = Ctx().DbConn;
+    auto& c = Ctx().dbConn;
     const QString ranking = standings::RankingStatement(2);
     const std::vector<std::vector<int>> kinds{{0, 1, 2, 3, 4, 5}, {0, 1, 2}, {3, 4, 5}};
     size_t rows = 0;
@@ -59,7 +59,7 @@ BENCHMARK(BM_RankingStatementsAlone)->Unit(benchmark::kMillisecond);
 // What the operator waits for: the window built and its first weapon shown.
 static void BM_OpenResultsWindow(benchmark::State& state) {
     fullChampionship();
-    Ctx().CurWeapon = 0;
+    Ctx().curWeapon = 0;
     for (auto _ : state) {
         frmShowResults w(nullptr);
         w.Form_Activate();

@@ -15,9 +15,9 @@ standings::IndividualStandings weaponRows(const QStringList& places) {
     standings::IndividualStandings s;
     for (int i = 0; i < places.size(); ++i) {
         standings::IndividualRow r;
-        r.Place = places[i];
-        r.Name = QStringLiteral("Name%1").arg(i + 1);
-        r.School = QStringLiteral("School%1").arg(i + 1);
+        r.place = places[i];
+        r.name = QStringLiteral("Name%1").arg(i + 1);
+        r.school = QStringLiteral("School%1").arg(i + 1);
         s.rows.push_back(r);
     }
     return s;
@@ -27,10 +27,10 @@ standings::TeamTable teamRows(const QStringList& places) {
     standings::TeamTable t;
     for (int i = 0; i < places.size(); ++i) {
         standings::TeamRow r;
-        r.Place = places[i];
-        r.School =
+        r.place = places[i];
+        r.school =
             QStringLiteral("Team%1").arg(i + 1) + (i ? QStringLiteral(" (North) (%1)").arg(i) : " (North)");
-        r.Total = QString::number(50 - i);
+        r.total = QString::number(50 - i);
         t.rows.push_back(r);
     }
     return t;
@@ -179,7 +179,7 @@ private slots:
         auto with = [](bool finalists, bool inProgress) {
             standings::IndividualStandings s = weaponRows({"1", "2", "3", "4"});
             s.hasFinalFour = finalists;
-            s.finalFour.FinalFourInProgress = inProgress;
+            s.finalFour.finalFourInProgress = inProgress;
             return s;
         };
         const auto choice = choose({0, 1, 2, 4}, false);
@@ -217,7 +217,7 @@ private slots:
             });
         QCOMPARE(first.fencerRows[1], 8);
         QCOMPARE(first.teamRows, 4);
-        QCOMPARE(first.AwardFencers[1][8].Name, "Name8");
+        QCOMPARE(first.awardFencers[1][8].name, "Name8");
         auto second = BuildAnnouncementData(
             choice,
             [](int) {
@@ -225,13 +225,13 @@ private slots:
             },
             [] { return teamRows({"1"}); });
         QCOMPARE(second.fencerRows[1], 2);
-        QCOMPARE(second.AwardFencers[1][1].Place, "1");
-        QVERIFY(second.AwardFencers[1][3].Name.isEmpty());
-        QVERIFY(second.AwardTeams[2].School.isEmpty());
+        QCOMPARE(second.awardFencers[1][1].place, "1");
+        QVERIFY(second.awardFencers[1][3].name.isEmpty());
+        QVERIFY(second.awardTeams[2].school.isEmpty());
         // Row 1 keeps its name whole; the rows below lose their magic number.
-        QCOMPARE(first.AwardTeams[1].School, "Team1 (North)");
-        QCOMPARE(first.AwardTeams[2].School, "Team2 (North)");
-        QCOMPARE(first.AwardTeams[2].Name, "49");
+        QCOMPARE(first.awardTeams[1].school, "Team1 (North)");
+        QCOMPARE(first.awardTeams[2].school, "Team2 (North)");
+        QCOMPARE(first.awardTeams[2].name, "49");
     }
 
     void teams_data() {

@@ -12,12 +12,12 @@ namespace {
 using testing_support::storeBoutBetween;
 
 void setFlag(const QString& flag, int weapon, int fencer) {
-    Ctx().DbConn.exec("UPDATE Roster SET " + flag + " = -1 WHERE Weapon = ? AND FencerNumber = ?",
+    Ctx().dbConn.exec("UPDATE Roster SET " + flag + " = -1 WHERE Weapon = ? AND FencerNumber = ?",
                       {weapon, fencer});
 }
 
 void storeMedalBout(int weapon, int bout, int top, int bottom, int winner) {
-    Ctx().DbConn.exec("INSERT INTO FinalFour (Weapon, Bout, TopFencer, BottomFencer, Winner, Score) "
+    Ctx().dbConn.exec("INSERT INTO FinalFour (Weapon, Bout, TopFencer, BottomFencer, Winner, Score) "
                       "VALUES (?, ?, ?, ?, ?, '')",
                       {weapon, bout, top, bottom, winner});
 }
@@ -26,8 +26,8 @@ standings::IndividualStandings placesOf(std::initializer_list<std::pair<int, QSt
     standings::IndividualStandings s;
     for (const auto& [fencer, place] : places) {
         standings::IndividualRow r;
-        r.FencerNumber = QString::number(fencer);
-        r.Place = place;
+        r.fencerNumber = QString::number(fencer);
+        r.place = place;
         s.rows.push_back(r);
     }
     return s;
@@ -42,14 +42,14 @@ private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
     void init() { m_dir = testing_support::drawnChampionship(0); }
     void cleanup() {
-        Ctx().DbConn.close();
+        Ctx().dbConn.close();
         m_dir.reset();
     }
 
     // A bout won 5 to 3 by row 2 over row 7, seen from both rows, and the tallies of both.
     void boutCellsAndTallies() {
         storeBoutBetween(0, 1, 6, true, 5, 3);
-        const BoutTable t = FillGrid(Ctx().DbConn, 0, false, {}, false);
+        const BoutTable t = FillGrid(Ctx().dbConn, 0, false, {}, false);
         QCOMPARE(t.at(2, 11), "V5");
         QCOMPARE(t.at(7, 6), "3");
         QCOMPARE(t.at(2, VColumn), "1");
@@ -66,11 +66,11 @@ private slots:
         QCOMPARE(t.at(2, NumberColumn), "2");
         QVERIFY(t.at(2, 4 + 2).isEmpty()); // his own column
         const QString medium =
-            Ctx().DbConn.scalar("SELECT MediumTeamName FROM Teams WHERE Team = 1").toString();
+            Ctx().dbConn.scalar("SELECT MediumTeamName FROM Teams WHERE Team = 1").toString();
         const QString abbreviation =
-            Ctx().DbConn.scalar("SELECT Abbreviation FROM Teams WHERE Team = 1").toString();
+            Ctx().dbConn.scalar("SELECT Abbreviation FROM Teams WHERE Team = 1").toString();
         QCOMPARE(t.at(2, SchoolColumn), medium);
-        QCOMPARE(FillGrid(Ctx().DbConn, 0, true, {}, false).at(2, SchoolColumn), abbreviation);
+        QCOMPARE(FillGrid(Ctx().dbConn, 0, true, {}, false).at(2, SchoolColumn), abbreviation);
         for (int c = 1; c <= Columns; ++c)
             QVERIFY(t.at(Rows, c).isEmpty());
     }
@@ -84,7 +84,7 @@ private slots:
         setFlag("Excluded", 0, 5);
         setFlag("ExcludedButCount", 0, 7);
         setFlag("Injury", 0, 8);
-        const BoutTable t = FillGrid(Ctx().DbConn, 0, false, placesOf({{4, "1"}}), false);
+        const BoutTable t = FillGrid(Ctx().dbConn, 0, false, placesOf({{4, "1"}}), false);
         QCOMPARE(t.at(6, NameColumn), "FENCER EXCLUDED");
         QVERIFY(t.at(6, SchoolColumn).isEmpty());
         QVERIFY(t.at(6, PlaceColumn).isEmpty());
@@ -106,9 +106,9 @@ private slots:
     // Fencers not drawn into a group have no row, and their bouts are shown nowhere.
     void undrawnFencersHaveNoRow() {
         storeBoutBetween(0, 2, 3, true, 5, 0);
-        Ctx().DbConn.exec(
+        Ctx().dbConn.exec(
             "UPDATE Roster SET \"Group\" = 99, Subgroup = 99 WHERE Weapon = 0 AND FencerNumber = 3");
-        const BoutTable t = FillGrid(Ctx().DbConn, 0, false, {}, false);
+        const BoutTable t = FillGrid(Ctx().dbConn, 0, false, {}, false);
         QVERIFY(t.at(4, NameColumn).isEmpty());
         QVERIFY(t.at(4, FencerNumberColumn).isEmpty());
         QVERIFY(t.at(3, 4 + 4).isEmpty());
@@ -138,7 +138,7 @@ private slots:
             setFlag("Advanced", 0, f);
         storeMedalBout(0, 10, 0, 1, goldWinner);
         storeMedalBout(0, 11, 2, 3, bronzeWinner);
-        const BoutTable t = FillGrid(Ctx().DbConn, 0, false,
+        const BoutTable t = FillGrid(Ctx().dbConn, 0, false,
                                      placesOf({{0, "1"}, {4, "5T"}, {5, "5T"}, {6, "Final4"}}), bronzeBout);
         for (int r = 1; r <= 5; ++r)
             QCOMPARE(t.at(r, PlaceColumn), places[r - 1]);

@@ -16,7 +16,7 @@ struct Opp {
 // slot -> its rows (BtOrder -> opponent slot)
 std::map<int, std::map<int, int>> readBoutOrder(int weapon) {
     std::map<int, std::map<int, int>> out;
-    auto q = Ctx().DbConn.query(
+    auto q = Ctx().dbConn.query(
         "SELECT [Group], Subgroup, BtOrder, OpponentGroup, OpponentSubgroup FROM BoutOrder WHERE Weapon = ?",
         {weapon});
     while (q.next()) {
@@ -28,7 +28,7 @@ std::map<int, std::map<int, int>> readBoutOrder(int weapon) {
     return out;
 }
 int rowCount(int weapon) {
-    return Ctx().DbConn.scalar("SELECT COUNT(*) FROM BoutOrder WHERE Weapon = ?", {weapon}).toInt();
+    return Ctx().dbConn.scalar("SELECT COUNT(*) FROM BoutOrder WHERE Weapon = ?", {weapon}).toInt();
 }
 QString opp(int g, int s) {
     return QStringLiteral("%1%2").arg(QChar('A' + g)).arg(s);
@@ -90,7 +90,7 @@ private slots:
         // With every place filled, the rows name each ordered pair of fencers exactly once.
         std::map<int, int> fencerOfSlot;
         auto q =
-            Ctx().DbConn.query("SELECT FencerNumber, [Group]*3+Subgroup AS k FROM Roster WHERE Weapon = 0");
+            Ctx().dbConn.query("SELECT FencerNumber, [Group]*3+Subgroup AS k FROM Roster WHERE Weapon = 0");
         while (q.next())
             fencerOfSlot[q.integer("k")] = q.integer("FencerNumber");
         QCOMPARE(int(fencerOfSlot.size()), 24);
@@ -122,7 +122,7 @@ private slots:
         BuildBoutOrder(0, {type, type, type, type});
         QStringList got;
         auto q =
-            Ctx().DbConn.query("SELECT OpponentGroup, OpponentSubgroup FROM BoutOrder WHERE Weapon = 0 AND "
+            Ctx().dbConn.query("SELECT OpponentGroup, OpponentSubgroup FROM BoutOrder WHERE Weapon = 0 AND "
                                "[Group] = ? AND Subgroup = ? AND BtOrder <= 5 ORDER BY BtOrder",
                                {slot / 3, slot % 3});
         while (q.next())
@@ -131,7 +131,7 @@ private slots:
     }
 
     void proposal() {
-        Ctx().DbConn.exec("DELETE FROM BoutOrder WHERE Weapon = 0");
+        Ctx().dbConn.exec("DELETE FROM BoutOrder WHERE Weapon = 0");
         std::array<QString, 24> abbr;
         for (int k = 0; k < 24; ++k)
             abbr[size_t(k)] = QStringLiteral("S%1").arg(k);
@@ -152,7 +152,7 @@ private slots:
         BuildBoutOrder(0, AllStandardPools);
         const auto before = readBoutOrder(0);
         // A tenth bout in a dual collides with the key of an existing row.
-        Ctx().DbConn.exec("INSERT INTO Suborder (Subround, Bout, Subgroup1, Subgroup2) VALUES (0, 3, 0, 4)");
+        Ctx().dbConn.exec("INSERT INTO Suborder (Subround, Bout, Subgroup1, Subgroup2) VALUES (0, 3, 0, 4)");
         QVERIFY_THROWS_EXCEPTION(db::Error, BuildBoutOrder(0, {2, 2, 2, 2}));
         QCOMPARE(readBoutOrder(0), before);
 
@@ -163,16 +163,16 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::Error, SaveGroupSlots(0, swapped, AllStandardPools));
         QCOMPARE(
             Ctx()
-                .DbConn.scalar("SELECT [Group]*3+Subgroup FROM Roster WHERE Weapon = 0 AND FencerNumber = 0")
+                .dbConn.scalar("SELECT [Group]*3+Subgroup FROM Roster WHERE Weapon = 0 AND FencerNumber = 0")
                 .toInt(),
             0);
         QCOMPARE(readBoutOrder(0), before);
-        Ctx().DbConn.exec("DELETE FROM Suborder WHERE Bout = 3");
+        Ctx().dbConn.exec("DELETE FROM Suborder WHERE Bout = 3");
 
         SaveGroupSlots(0, swapped, AllStandardPools);
         QCOMPARE(
             Ctx()
-                .DbConn.scalar("SELECT [Group]*3+Subgroup FROM Roster WHERE Weapon = 0 AND FencerNumber = 0")
+                .dbConn.scalar("SELECT [Group]*3+Subgroup FROM Roster WHERE Weapon = 0 AND FencerNumber = 0")
                 .toInt(),
             23);
         QCOMPARE(rowCount(0), 552);
@@ -184,7 +184,7 @@ private slots:
         std::array<int, 24> places;
         for (int k = 0; k < 24; ++k)
             places[size_t(k)] = k;
-        Ctx().DbConn.exec("DELETE FROM BoutOrder WHERE Weapon = 2");
+        Ctx().dbConn.exec("DELETE FROM BoutOrder WHERE Weapon = 2");
         // A fencer that is not on the weapon's roster: the update changes no row.
         QVERIFY_THROWS_EXCEPTION(SlotError, SaveGroupSlots(2, places, AllStandardPools));
         QCOMPARE(rowCount(2), 0);
@@ -192,7 +192,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(SlotError, SaveGroupSlots(0, places, AllStandardPools));
         QCOMPARE(
             Ctx()
-                .DbConn.scalar("SELECT [Group]*3+Subgroup FROM Roster WHERE Weapon = 0 AND FencerNumber = 5")
+                .dbConn.scalar("SELECT [Group]*3+Subgroup FROM Roster WHERE Weapon = 0 AND FencerNumber = 5")
                 .toInt(),
             5);
     }
@@ -200,18 +200,18 @@ private slots:
     // Distinct places count: two fencers on one place leave the groups incomplete.
     void storedSlotsCountPlaces() {
         StoredSlots s = LoadGroupSlots(0);
-        QCOMPARE(s.PlacesFilled, 24);
+        QCOMPARE(s.placesFilled, 24);
         QVERIFY(s.complete());
-        QCOMPARE(s.Slots[4].Caption,
+        QCOMPARE(s.perSlot[4].caption,
                  QString("First4 Last4 (%1)")
-                     .arg(Ctx().DbConn.scalar("SELECT Abbreviation FROM Teams WHERE Team = 4").toString()));
-        QCOMPARE(s.Slots[4].FencerNumber, 4);
-        Ctx().DbConn.exec(
+                     .arg(Ctx().dbConn.scalar("SELECT Abbreviation FROM Teams WHERE Team = 4").toString()));
+        QCOMPARE(s.perSlot[4].fencerNumber, 4);
+        Ctx().dbConn.exec(
             "UPDATE Roster SET [Group] = 0, Subgroup = 0 WHERE Weapon = 0 AND FencerNumber = 7");
         s = LoadGroupSlots(0);
-        QCOMPARE(s.PlacesFilled, 22);
+        QCOMPARE(s.placesFilled, 22);
         QVERIFY(!s.complete());
-        Ctx().DbConn.exec(
+        Ctx().dbConn.exec(
             "UPDATE Roster SET [Group] = 2, Subgroup = 1 WHERE Weapon = 0 AND FencerNumber = 7");
     }
 
@@ -263,7 +263,7 @@ private slots:
         QVERIFY(!FencerHasResults(0, 4));
         QVERIFY(!FencerHasResults(1, 3));  // another weapon
         QVERIFY(!FencerHasResults(0, -1)); // an empty slot
-        Ctx().DbConn.exec("DELETE FROM Results");
+        Ctx().dbConn.exec("DELETE FROM Results");
     }
 };
 

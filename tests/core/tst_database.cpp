@@ -112,7 +112,7 @@ private slots:
     void aReadOnlyFileIsToldAtOpenAndAtSave() {
         QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ReadGroup);
         QVERIFY(OpenChampionshipFile(m_path));
-        auto& c = Ctx().DbConn;
+        auto& c = Ctx().dbConn;
         QVERIFY(c.isReadOnly());
         QCOMPARE(OpenedNotice(c), QString("The database was opened read only: results cannot be saved."));
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM Regions").toInt(), 5);
@@ -133,8 +133,8 @@ private slots:
         c.close();
         QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
         QVERIFY(OpenChampionshipFile(m_path));
-        QCOMPARE(OpenedNotice(Ctx().DbConn), QString());
-        Ctx().DbConn.close();
+        QCOMPARE(OpenedNotice(Ctx().dbConn), QString());
+        Ctx().dbConn.close();
     }
 
     void aRegionNamedBySchoolsSaysSo() {

@@ -14,7 +14,7 @@ struct Row {
 QList<Row> resultRows(int weapon) {
     QList<Row> rows;
     auto q =
-        Ctx().DbConn.query("SELECT FencerNumber, Opponent, Victory, Touches FROM Results WHERE Weapon = ? "
+        Ctx().dbConn.query("SELECT FencerNumber, Opponent, Victory, Touches FROM Results WHERE Weapon = ? "
                            "ORDER BY FencerNumber, Opponent",
                            {weapon});
     while (q.next())
@@ -33,9 +33,9 @@ private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
     void init() {
         m_dir = testing_support::drawnChampionship(0);
-        m_pos = ReadBoutPositions(Ctx().DbConn);
+        m_pos = ReadBoutPositions(Ctx().dbConn);
     }
-    void cleanup() { Ctx().DbConn.close(); }
+    void cleanup() { Ctx().dbConn.close(); }
 
     void positionTableOfTheStandardOrder() {
         const int expected[6][3] = {{0, 1, 2}, {2, 2, 1}, {1, 0, 0}, {3, 3, 4}, {4, 5, 5}, {5, 4, 3}};
@@ -48,10 +48,10 @@ private slots:
     void unreadableResultsAreAnError() {
         storeResult(0, 0, 12, true, 5);
         storeResult(0, 12, 0, false, 3);
-        Ctx().DbConn.execScript("CREATE TEMP TABLE Results (x)"); // hides the stored results
-        QVERIFY_THROWS_EXCEPTION(db::Error, ReadDualMatchup(Ctx().DbConn, 0, 1, 0, m_pos));
-        Ctx().DbConn.execScript("DROP TABLE temp.Results");
-        QCOMPARE(ReadDualMatchup(Ctx().DbConn, 0, 1, 0, m_pos).boxes[0].text, QString("5-3"));
+        Ctx().dbConn.execScript("CREATE TEMP TABLE Results (x)"); // hides the stored results
+        QVERIFY_THROWS_EXCEPTION(db::Error, ReadDualMatchup(Ctx().dbConn, 0, 1, 0, m_pos));
+        Ctx().dbConn.execScript("DROP TABLE temp.Results");
+        QCOMPARE(ReadDualMatchup(Ctx().dbConn, 0, 1, 0, m_pos).boxes[0].text, QString("5-3"));
     }
 
     // Round 1, strip set 0 is group A (fencers 0-2) against group E (fencers 12-14).
@@ -62,10 +62,10 @@ private slots:
         storeResult(0, 13, 2, true, 2);
         storeResult(0, 1, 14, false, 3); // won at equal touches by the right fencer
         storeResult(0, 14, 1, true, 3);
-        const DualMatchupView v = ReadDualMatchup(Ctx().DbConn, 0, 1, 0, m_pos);
+        const DualMatchupView v = ReadDualMatchup(Ctx().dbConn, 0, 1, 0, m_pos);
         QCOMPARE(v.places[0][0].caption,
                  QString("First0 Last0 (") +
-                     Ctx().DbConn.scalar("SELECT Abbreviation FROM Teams WHERE Team = 0").toString() + ")");
+                     Ctx().dbConn.scalar("SELECT Abbreviation FROM Teams WHERE Team = 0").toString() + ")");
         QCOMPARE(v.places[0][0].fencer, 0);
         QCOMPARE(v.places[0][3].fencer, 12);
         QCOMPARE(v.places[0][1].fencer, 2);
@@ -83,8 +83,8 @@ private slots:
     }
 
     void excludedFencerDisablesHisBouts() {
-        Ctx().DbConn.exec("UPDATE Roster SET Excluded = -1 WHERE Weapon = 0 AND FencerNumber = 13");
-        const DualMatchupView v = ReadDualMatchup(Ctx().DbConn, 0, 1, 0, m_pos);
+        Ctx().dbConn.exec("UPDATE Roster SET Excluded = -1 WHERE Weapon = 0 AND FencerNumber = 13");
+        const DualMatchupView v = ReadDualMatchup(Ctx().dbConn, 0, 1, 0, m_pos);
         // Fencer 13 (place 4) fences boxes 1, 5 and 8.
         for (int i = 0; i < 9; ++i)
             QCOMPARE(v.boxes[i].enabled, i != 1 && i != 5 && i != 8);
@@ -94,7 +94,7 @@ private slots:
     }
 
     void noFencersDisablesEveryBox() {
-        const DualMatchupView v = ReadDualMatchup(Ctx().DbConn, 1, 1, 0, m_pos);
+        const DualMatchupView v = ReadDualMatchup(Ctx().dbConn, 1, 1, 0, m_pos);
         for (const DualBox& b : v.boxes)
             QVERIFY(!b.enabled);
     }
@@ -116,21 +116,21 @@ private slots:
         s[1] = {true, 2, 13, 0, 0, false, false}; // cleared
         s[2] = {true, 1, 14, 3, 3, true, false};  // V3
         s[3] = {true, 2, 12, 4, 4, false, true};  // 4V
-        SaveDualResults(Ctx().DbConn, 0, s);
+        SaveDualResults(Ctx().dbConn, 0, s);
         const QList<Row> expected{{0, 12, -1, 5}, {1, 14, -1, 3}, {2, 12, 0, 4},
                                   {12, 0, 0, 3},  {12, 2, -1, 4}, {14, 1, 0, 3}};
         QCOMPARE(resultRows(0), expected);
         QCOMPARE(resultRows(1).size(), 2);
         // Saving again writes the same rows.
-        SaveDualResults(Ctx().DbConn, 0, s);
+        SaveDualResults(Ctx().dbConn, 0, s);
         QCOMPARE(resultRows(0), expected);
     }
 
     // What the window saves is the matchup it read, with each box as its check left it: the
     // fencers of the box's places, the touches of its text and its winner marks.
     void saveRowsComeFromTheView() {
-        Ctx().DbConn.exec("UPDATE Roster SET Excluded = -1 WHERE Weapon = 0 AND FencerNumber = 13");
-        DualMatchupView v = ReadDualMatchup(Ctx().DbConn, 0, 1, 0, m_pos);
+        Ctx().dbConn.exec("UPDATE Roster SET Excluded = -1 WHERE Weapon = 0 AND FencerNumber = 13");
+        DualMatchupView v = ReadDualMatchup(Ctx().dbConn, 0, 1, 0, m_pos);
         v.boxes[0] = {true, "5-3", true, false};
         v.boxes[2] = {true, "3-3", false, true}; // won at equal touches by the right fencer
         v.boxes[3] = {true, QString(), false, false};
@@ -148,7 +148,7 @@ private slots:
         QVERIFY(rows[3].enabled && !rows[3].victoryA && !rows[3].victoryB); // deleted, nothing written
         for (int i : {1, 5, 8}) // the excluded fencer's bouts keep their rows
             QVERIFY(!rows[size_t(i)].enabled);
-        SaveDualResults(Ctx().DbConn, 0, rows);
+        SaveDualResults(Ctx().dbConn, 0, rows);
         const QList<Row> expected{{0, 12, -1, 5}, {1, 14, 0, 3}, {12, 0, 0, 3}, {14, 1, -1, 3}};
         QCOMPARE(resultRows(0), expected);
     }
@@ -158,7 +158,7 @@ private slots:
         storeResult(0, 13, 2, false, 4);
         DualMatchupSave s;
         s[1] = {false, -1, -1, 0, 0, false, false};
-        SaveDualResults(Ctx().DbConn, 0, s);
+        SaveDualResults(Ctx().dbConn, 0, s);
         QCOMPARE(resultRows(0).size(), 2);
     }
 
@@ -169,24 +169,24 @@ private slots:
         storeResult(0, 13, 2, false, 0);
         const QList<Row> before = resultRows(0);
         // The fifth statement of the save (the first insert of bout 1) is refused.
-        Ctx().DbConn.execScript(
+        Ctx().dbConn.execScript(
             "CREATE TEMP TRIGGER refuse BEFORE INSERT ON Results WHEN NEW.FencerNumber = 2 "
             "BEGIN SELECT RAISE(ABORT, 'refused'); END");
         DualMatchupSave s;
         s[0] = {true, 0, 12, 5, 3, true, false};
         s[1] = {true, 2, 13, 4, 2, true, false};
         s[2] = {true, 1, 14, 3, 3, true, false};
-        QVERIFY_THROWS_EXCEPTION(db::Error, SaveDualResults(Ctx().DbConn, 0, s));
-        QVERIFY(!Ctx().DbConn.inTransaction());
+        QVERIFY_THROWS_EXCEPTION(db::Error, SaveDualResults(Ctx().dbConn, 0, s));
+        QVERIFY(!Ctx().dbConn.inTransaction());
         QCOMPARE(resultRows(0), before);
         // Read back through a second connection: nothing of the save reached the file.
         db::Connection other;
-        other.open(Ctx().DbConn.path());
+        other.open(Ctx().dbConn.path());
         QCOMPARE(other.scalar("SELECT COUNT(*) FROM Results").toInt(), before.size());
     }
 
     void refereeDisplay() {
-        auto& conn = Ctx().DbConn;
+        auto& conn = Ctx().dbConn;
         using referees::Pair;
         QVERIFY(!referees::LoadMatchupReferees(conn, 0, 0, 4));
         conn.exec(

@@ -21,11 +21,11 @@ void addResult(int weapon, int a, int b, int touchesA, int touchesB, bool aWon, 
 }
 
 QString abbreviation(int team) {
-    return Ctx().DbConn.scalar("SELECT Abbreviation FROM Teams WHERE Team = ?", {team}).toString();
+    return Ctx().dbConn.scalar("SELECT Abbreviation FROM Teams WHERE Team = ?", {team}).toString();
 }
 
 QString schoolName(int team) {
-    return Ctx().DbConn.scalar("SELECT FullTeamName FROM Teams WHERE Team = ?", {team}).toString();
+    return Ctx().dbConn.scalar("SELECT FullTeamName FROM Teams WHERE Team = ?", {team}).toString();
 }
 
 int images(const Page& page) {
@@ -138,7 +138,7 @@ private slots:
 
     // A small championship: two schools, one of them in two weapons, and a fencer without bouts.
     void pageModel() {
-        auto& c = Ctx().DbConn;
+        auto& c = Ctx().dbConn;
         testing_support::seedDrawnWeapon(0, 2); // even fencers of school 0, odd of school 1
         testing_support::seedDrawnWeapon(4, 1); // all of school 0
         c.exec("DELETE FROM Roster WHERE (Weapon = 0 AND FencerNumber > 3) OR (Weapon = 4 AND FencerNumber > "
@@ -194,7 +194,7 @@ private slots:
     void pageBreaks() {
         testing_support::seedDrawnWeapon(0, 12); // twelve schools of two fencers
         testing_support::fenceRounds(0);
-        const Document doc = FullResults(fullresults::Read(Ctx().DbConn), QImage());
+        const Document doc = FullResults(fullresults::Read(Ctx().dbConn), QImage());
         QVERIFY(doc.pages.size() >= 12); // a school's two fencers do not fit on one page together
         int fencers = 0;
         for (const Page& page : doc.pages) {
@@ -279,7 +279,7 @@ private slots:
     }
 
     void pdfReadBack() {
-        auto& c = Ctx().DbConn;
+        auto& c = Ctx().dbConn;
         testing_support::seedDrawnWeapon(3, 24);
         addResult(3, 4, 5, 5, 2, true, false);
         const Document doc = FullResults(fullresults::Read(c), QImage());

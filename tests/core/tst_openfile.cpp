@@ -155,7 +155,7 @@ private slots:
         const QString path = fileWithVersion("ZEVA2024.mdb", version);
         const OpenResult r = OpenChampionshipFile(path);
         QCOMPARE(r.opened, opens);
-        QCOMPARE(Ctx().DbConn.isOpen(), opens);
+        QCOMPARE(Ctx().dbConn.isOpen(), opens);
         QCOMPARE(r.error, message);
         QSettings s("Marovane", "ZEVA");
         QCOMPARE(s.value("Database").toString(), opens ? path : QString());
@@ -185,7 +185,7 @@ private slots:
         CreateChampionshipFile(path);
         QVERIFY(QFile::exists(path));
         QVERIFY(OpenChampionshipFile(path));
-        Ctx().DbConn.exec("INSERT INTO Regions VALUES (9, 'Writable')");
+        Ctx().dbConn.exec("INSERT INTO Regions VALUES (9, 'Writable')");
     }
 
     void openLoadsOptions() {
@@ -199,18 +199,18 @@ private slots:
         }
         QVERIFY(OpenChampionshipFile(path));
         auto& c = Ctx();
-        QCOMPARE(c.MaxStripset, 3);
-        QCOMPARE(c.MaxRound, 6);
-        QVERIFY(c.BronzeBout);
-        QCOMPARE(int(c.WDRule), 6);
-        QCOMPARE(c.WeaponOverride[2], true);
-        QCOMPARE(c.WeaponOverride[1], false);
-        QCOMPARE(c.ChampionshipYear, QString("2026"));
+        QCOMPARE(c.maxStripset, 3);
+        QCOMPARE(c.maxRound, 6);
+        QVERIFY(c.bronzeBout);
+        QCOMPARE(int(c.wdRule), 6);
+        QCOMPARE(c.weaponOverride[2], true);
+        QCOMPARE(c.weaponOverride[1], false);
+        QCOMPARE(c.championshipYear, QString("2026"));
         // Eight groups give two strip sets fewer rounds.
-        c.DbConn.exec("DELETE FROM Groups WHERE \"Group\" = 7");
+        c.dbConn.exec("DELETE FROM Groups WHERE \"Group\" = 7");
         LoadChampionshipOptions();
-        QCOMPARE(c.MaxStripset, 2);
-        QCOMPARE(c.MaxRound, 5);
+        QCOMPARE(c.maxStripset, 2);
+        QCOMPARE(c.maxRound, 5);
     }
 
     // The weapons are read once, when the championship opens; every reader then sees those values until
@@ -226,12 +226,12 @@ private slots:
         QVERIFY(OpenChampionshipFile(path));
         auto& c = Ctx();
         QCOMPARE(openDatabasePath(), path);
-        QCOMPARE(c.WeaponNames[0], QString("Open Saber"));
-        QCOMPARE(c.WeaponAbbreviations[0], QString("OS"));
-        QCOMPARE(c.WeaponNames[5], QString("Women's Ep\u00E9e"));
-        QCOMPARE(c.WeaponAbbreviations[5], QString("WE"));
-        QVERIFY(c.WeaponNames[6].isEmpty()); // the row "Team" is no weapon
-        QCOMPARE(ReadWeaponNames(c.DbConn).size(), size_t(6));
+        QCOMPARE(c.weaponNames[0], QString("Open Saber"));
+        QCOMPARE(c.weaponAbbreviations[0], QString("OS"));
+        QCOMPARE(c.weaponNames[5], QString("Women's Ep\u00E9e"));
+        QCOMPARE(c.weaponAbbreviations[5], QString("WE"));
+        QVERIFY(c.weaponNames[6].isEmpty()); // the row "Team" is no weapon
+        QCOMPARE(ReadWeaponNames(c.dbConn).size(), size_t(6));
 
         // A second connection to the file reads its own; the context keeps what it read.
         db::Connection other;
@@ -239,16 +239,16 @@ private slots:
         other.exec("UPDATE Weapons SET WeaponName = 'Saber', Override = -1 WHERE Weapon = 0");
         QCOMPARE(WeaponsOf(other).names[0], QString("Saber"));
         QVERIFY(WeaponsOf(other).override[0]);
-        QCOMPARE(WeaponsOf(c.DbConn).names[0], QString("Open Saber"));
-        QVERIFY(!c.WeaponOverride[0]);
+        QCOMPARE(WeaponsOf(c.dbConn).names[0], QString("Open Saber"));
+        QVERIFY(!c.weaponOverride[0]);
         ReloadChampionshipWeapons();
-        QCOMPARE(c.WeaponNames[0], QString("Saber"));
-        QVERIFY(c.WeaponOverride[0]);
+        QCOMPARE(c.weaponNames[0], QString("Saber"));
+        QVERIFY(c.weaponOverride[0]);
 
         // No database open: nothing to name, and the readers that need one say so.
-        c.DbConn.close();
+        c.dbConn.close();
         QVERIFY(openDatabasePath().isEmpty());
-        QVERIFY_THROWS_EXCEPTION(db::Error, ReadWeaponNames(c.DbConn));
+        QVERIFY_THROWS_EXCEPTION(db::Error, ReadWeaponNames(c.dbConn));
     }
 
     void failedCreationLeavesTheOldFile() {
@@ -318,15 +318,15 @@ private slots:
         const OpenResult fresh = OpenChampionshipFile(path);
         QVERIFY(fresh);
         QCOMPARE(fresh.error, QString());
-        QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM Regions").toInt(), 5);
-        QVERIFY(Ctx().DbConn.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Filler'").toInt() == 0);
-        Ctx().DbConn.close();
+        QCOMPARE(Ctx().dbConn.scalar("SELECT COUNT(*) FROM Regions").toInt(), 5);
+        QVERIFY(Ctx().dbConn.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Filler'").toInt() == 0);
+        Ctx().dbConn.close();
 
         // Had the journal stayed, the next open would roll the old file's pages into the new one.
         QVERIFY(QFile::copy(kept, journal));
         const QString rolledIn = OpenChampionshipFile(path).error;
         QVERIFY2(rolledIn.startsWith(NotOpened + "\r\n\r\n"), qPrintable(rolledIn));
-        QVERIFY(!Ctx().DbConn.isOpen());
+        QVERIFY(!Ctx().dbConn.isOpen());
     }
 
     // Killed after any step of a New over a file with a crashed save, a reopen finds either the old file
@@ -392,7 +392,7 @@ private slots:
         CreateChampionshipFile(path);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList({"ZEVA2025.mdb"}));
         QVERIFY(OpenChampionshipFile(path));
-        QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM Regions").toInt(), 5);
+        QCOMPARE(Ctx().dbConn.scalar("SELECT COUNT(*) FROM Regions").toInt(), 5);
     }
 
     // A New over a file another program is saving into waits, then says the file is in use; the old
@@ -485,7 +485,7 @@ private slots:
         corruptPages(path, from, length);
         const OpenResult r = OpenChampionshipFile(path);
         QVERIFY(!r);
-        QVERIFY(!Ctx().DbConn.isOpen());
+        QVERIFY(!Ctx().dbConn.isOpen());
         QVERIFY2(r.error.startsWith(NotOpened + "\r\n\r\n") && r.error.size() > NotOpened.size() + 4,
                  qPrintable(r.error));
         QCOMPARE(QSettings("Marovane", "ZEVA").value("Database").toString(), QString());
@@ -497,7 +497,7 @@ private slots:
         testing_support::createAndOpen(path);
         testing_support::seedDrawnWeapon(0);
         testing_support::fenceRounds(0, 1);
-        Ctx().DbConn.close();
+        Ctx().dbConn.close();
         {
             // The index is hidden from the engine while rows are added back, so it lacks them.
             db::Connection c;
@@ -528,7 +528,7 @@ private slots:
         }
         const OpenResult r = OpenChampionshipFile(path);
         QVERIFY(!r);
-        QVERIFY(!Ctx().DbConn.isOpen());
+        QVERIFY(!Ctx().dbConn.isOpen());
         QVERIFY2(r.error.startsWith(NotOpened + "\r\n\r\n") && r.error.contains("Results_ByPriFencer"),
                  qPrintable(r.error));
     }
@@ -555,7 +555,7 @@ private slots:
         }
         const OpenResult r = OpenChampionshipFile(path);
         QVERIFY(!r);
-        QVERIFY(!Ctx().DbConn.isOpen());
+        QVERIFY(!Ctx().dbConn.isOpen());
         QCOMPARE(r.error, NotOpened + "\r\n\r\nMissing tables or views: " + dropped.join(", ") + ".");
     }
 

@@ -284,9 +284,9 @@ private slots:
         QVERIFY2(read.ok(), qPrintable(read.notice.error));
         QStringList names, places, excluded;
         for (const standings::WorkbookStandingRow& r : read.rows) {
-            names << r.LName;
-            places << r.Pl;
-            excluded << (r.Excluded ? "x" : "-");
+            names << r.lName;
+            places << r.pl;
+            excluded << (r.excluded ? "x" : "-");
         }
         // Sheet order, every row with sound numbers, excluded ones too.
         QCOMPARE(names,
@@ -297,14 +297,14 @@ private slots:
         QCOMPARE(excluded, (QStringList{"-", "-", "-", "x", "-", "x", "x", "-", "-"}));
         // Formula cells give their cached results.
         const standings::WorkbookStandingRow& cole = read.rows[2];
-        QCOMPARE(cole.FName, "Cara");
-        QCOMPARE(cole.Ind, 10);
-        QCOMPARE(cole.VPct, 15.0 / 23.0);
-        QCOMPARE(read.rows[3].V, 15);
-        QCOMPARE(read.rows[0].MediumTeamName, "School 3");
-        QCOMPARE(read.rows[0].Bouts, 23);
-        QCOMPARE(read.rows[0].TS, 100);
-        QCOMPARE(read.rows[0].TR, 60);
+        QCOMPARE(cole.fName, "Cara");
+        QCOMPARE(cole.ind, 10);
+        QCOMPARE(cole.vPct, 15.0 / 23.0);
+        QCOMPARE(read.rows[3].v, 15);
+        QCOMPARE(read.rows[0].mediumTeamName, "School 3");
+        QCOMPARE(read.rows[0].bouts, 23);
+        QCOMPARE(read.rows[0].ts, 100);
+        QCOMPARE(read.rows[0].tr, 60);
         // V 2.5, TS "forty" and V -1 are left out and counted; the empty rows below are not.
         QCOMPARE(read.notice.sheet, "Data2");
         QCOMPARE(read.notice.rowsLeftOut, 3);
@@ -316,9 +316,9 @@ private slots:
         QVERIFY2(read.ok(), qPrintable(read.notice.error));
         std::map<int, int> victories;
         for (const standings::WorkbookTeamRow& r : read.rows) {
-            QCOMPARE(r.Weapon, 2);
-            QCOMPARE(r.FullTeamName, QStringLiteral("University %1").arg(r.Team));
-            victories[r.Team] += r.V;
+            QCOMPARE(r.weapon, 2);
+            QCOMPARE(r.fullTeamName, QStringLiteral("University %1").arg(r.team));
+            victories[r.team] += r.v;
         }
         // Excluded fencers count for their school; the school the Teams table lacks does not.
         QCOMPARE(victories, (std::map<int, int>{{3, 34}, {4, 27}, {5, 23}, {6, 15}}));
@@ -356,14 +356,14 @@ private slots:
         QCOMPARE(bea.bouts[1], std::optional<QString>("X"));
         QCOMPARE(bea.bouts[2], std::optional<QString>("V5"));
         QCOMPARE(bea.bouts[5], std::nullopt); // an empty cell has no value
-        QCOMPARE(bea.V, "3");                 // formula
-        QCOMPARE(bea.TS, "25");               // formula
-        QCOMPARE(bea.TR, "20");
+        QCOMPARE(bea.v, "3");                 // formula
+        QCOMPARE(bea.ts, "25");               // formula
+        QCOMPARE(bea.tr, "20");
         QCOMPARE(bea.indicator, std::optional<int>(5));
 
         const OverrideGridRow& blank = g.rows[5];
         QCOMPARE(blank.number, 6);
-        QCOMPARE(blank.TR, "");
+        QCOMPARE(blank.tr, "");
         QCOMPARE(blank.indicator, std::nullopt);
 
         const OverrideGridRow& last = g.rows[6];
@@ -375,11 +375,11 @@ private slots:
 
     void loadIntoOptions() {
         standings::Options options;
-        options.WeaponOverride = marked({2, 3, 5});
+        options.weaponOverride = marked({2, 3, 5});
         const std::vector<WorkbookNotice> notices =
             loadWorkbookInto(options, dataPath("ZEVA2025.mdb"), Teams);
         // Data3 lacks a column: weapon 3 goes by the database and is named once.
-        QCOMPARE(options.OverrideList, "25");
+        QCOMPARE(options.overrideList, "25");
         QCOMPARE(options.workbookStandings.at(2).size(), size_t(9));
         QCOMPARE(options.workbookTeams.at(2).size(), size_t(8));
         QCOMPARE(options.workbookStandings.at(5).size(), size_t(2));
@@ -411,13 +411,13 @@ private slots:
         QFETCH(QString, database);
         QFETCH(QString, told);
         standings::Options options;
-        options.WeaponOverride = marked({2});
-        options.OverrideList = "2";
+        options.weaponOverride = marked({2});
+        options.overrideList = "2";
         options.workbookStandings[2] = {standings::WorkbookStandingRow{}};
         const std::vector<WorkbookNotice> notices = loadWorkbookInto(options, dataPath(database), Teams);
         QCOMPARE(notices.size(), size_t(told.isEmpty() ? 0 : 1));
         if (!told.isEmpty()) QCOMPARE(notices[0].text(), told);
-        QCOMPARE(options.OverrideList, "");
+        QCOMPARE(options.overrideList, "");
         QCOMPARE(options.workbookStandings.at(2).size(), size_t(1));
     }
 };

@@ -12,7 +12,7 @@ using namespace testing_support;
 
 namespace {
 PoolSheetTexts texts(const QDate& day = QDate(2025, 3, 14)) {
-    return {Ctx().ChampionshipYear, "Men's Saber", ScoresheetDate(day, false, QLocale(QLocale::English)),
+    return {Ctx().championshipYear, "Men's Saber", ScoresheetDate(day, false, QLocale(QLocale::English)),
             "Notice"};
 }
 QString names(const PoolScoresheet& s) {
@@ -28,10 +28,10 @@ QString bouts(const PoolScoresheet& s) {
     return l.join(' ');
 }
 void setTeam(int weapon, int fencer, int team) {
-    Ctx().DbConn.exec("UPDATE Roster SET Team=? WHERE Weapon=? AND FencerNumber=?", {team, weapon, fencer});
+    Ctx().dbConn.exec("UPDATE Roster SET Team=? WHERE Weapon=? AND FencerNumber=?", {team, weapon, fencer});
 }
 void exclude(int weapon, int fencer) {
-    Ctx().DbConn.exec("UPDATE Roster SET Excluded=-1 WHERE Weapon=? AND FencerNumber=?", {weapon, fencer});
+    Ctx().dbConn.exec("UPDATE Roster SET Excluded=-1 WHERE Weapon=? AND FencerNumber=?", {weapon, fencer});
 }
 const QString StandardBouts = "1-2 4-5 2-3 5-6 3-1 6-4 2-5 1-4 5-3 1-6 4-2 3-6 5-1 3-4 6-2";
 const QString SpecialBouts = "1-4 2-5 3-6 5-1 4-2 3-1 6-2 5-3 6-4 1-2 3-4 5-6 2-3 1-6 4-5";
@@ -112,7 +112,7 @@ void TestPoolScoresheet::fencerOrder() {
         exclude(0, 2);
         exclude(0, 5);
     }
-    const auto sheets = ReadPoolScoresheets(Ctx().DbConn, 0, 0, texts());
+    const auto sheets = ReadPoolScoresheets(Ctx().dbConn, 0, 0, texts());
     QCOMPARE(sheets.size(), size_t(1));
     const PoolScoresheet& s = sheets.front();
     QCOMPARE(s.SpecialOrder, storedSpecial);
@@ -122,22 +122,22 @@ void TestPoolScoresheet::fencerOrder() {
     QCOMPARE(s.exchanged, bouts == SpecialBouts);
     // Each bout names the fencers of its sheet numbers as the short names show them.
     for (const PoolSheetBout& b : s.bouts) {
-        QCOMPARE(b.leftName, s.ShortNames[size_t(b.left - 1)]);
-        QCOMPARE(b.rightName, s.ShortNames[size_t(b.right - 1)]);
+        QCOMPARE(b.leftName, s.shortNames[size_t(b.left - 1)]);
+        QCOMPARE(b.rightName, s.shortNames[size_t(b.right - 1)]);
     }
-    QCOMPARE(s.ShortNames[0], QString("Last0, F"));
-    QCOMPARE(s.ShortNames[1], s.exchanged ? QString("Last3, F") : QString("Last1, F"));
+    QCOMPARE(s.shortNames[0], QString("Last0, F"));
+    QCOMPARE(s.shortNames[1], s.exchanged ? QString("Last3, F") : QString("Last1, F"));
 }
 
 void TestPoolScoresheet::allPoolsInStripsetOrder() {
     auto dir = freshChampionship();
     seedDrawnWeapon(1);
     BuildBoutOrder(1);
-    const auto sheets = ReadPoolScoresheets(Ctx().DbConn, 1, std::nullopt, texts());
+    const auto sheets = ReadPoolScoresheets(Ctx().dbConn, 1, std::nullopt, texts());
     QCOMPARE(sheets.size(), size_t(4));
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(sheets[size_t(i)].stripset, i);
-        QCOMPARE(sheets[size_t(i)].StripText, QStringLiteral("Strip %1").arg(4 + i + 1));
+        QCOMPARE(sheets[size_t(i)].stripText, QStringLiteral("Strip %1").arg(4 + i + 1));
     }
     // Pool 4 pairs group H as its first group with group G.
     QCOMPARE(
@@ -145,12 +145,12 @@ void TestPoolScoresheet::allPoolsInStripsetOrder() {
         QString("First21 Last21|First22 Last22|First23 Last23|First18 Last18|First19 Last19|First20 Last20"));
     QCOMPARE(sheets[2].fencers[3].fencerNumber, 15);
     // A fencer taken out of the draw leaves his row blank.
-    Ctx().DbConn.exec("UPDATE Roster SET \"Group\"=99, Subgroup=99 WHERE Weapon=1 AND FencerNumber=4");
-    const auto again = ReadPoolScoresheets(Ctx().DbConn, 1, 0, texts());
+    Ctx().dbConn.exec("UPDATE Roster SET \"Group\"=99, Subgroup=99 WHERE Weapon=1 AND FencerNumber=4");
+    const auto again = ReadPoolScoresheets(Ctx().dbConn, 1, 0, texts());
     QCOMPARE(again.size(), size_t(1));
     QCOMPARE(again[0].fencers[4].fencerNumber, -1);
     QVERIFY(again[0].fencers[4].name.isEmpty());
-    QVERIFY(again[0].ShortNames[4].isEmpty());
+    QVERIFY(again[0].shortNames[4].isEmpty());
 }
 
 void TestPoolScoresheet::excludedMember() {
@@ -158,7 +158,7 @@ void TestPoolScoresheet::excludedMember() {
     seedDrawnWeapon(0);
     BuildBoutOrder(0);
     exclude(0, 9);
-    const auto sheets = ReadPoolScoresheets(Ctx().DbConn, 0, 1, texts());
+    const auto sheets = ReadPoolScoresheets(Ctx().dbConn, 0, 1, texts());
     QCOMPARE(sheets.size(), size_t(1));
     const PoolScoresheet& s = sheets.front();
     QCOMPARE(s.fencers[3].name, QString("EXCLUDED"));
@@ -175,10 +175,10 @@ void TestPoolScoresheet::excludedMember() {
 
 void TestPoolScoresheet::noDrawNoSheet() {
     auto dir = freshChampionship();
-    QVERIFY(ReadPoolScoresheets(Ctx().DbConn, 0, std::nullopt, texts()).empty());
+    QVERIFY(ReadPoolScoresheets(Ctx().dbConn, 0, std::nullopt, texts()).empty());
     seedDrawnWeapon(0);
-    Ctx().DbConn.exec("UPDATE Roster SET \"Group\"=99, Subgroup=99 WHERE Weapon=0");
-    QVERIFY(ReadPoolScoresheets(Ctx().DbConn, 0, std::nullopt, texts()).empty());
+    Ctx().dbConn.exec("UPDATE Roster SET \"Group\"=99, Subgroup=99 WHERE Weapon=0");
+    QVERIFY(ReadPoolScoresheets(Ctx().dbConn, 0, std::nullopt, texts()).empty());
 }
 
 void TestPoolScoresheet::headerAndFooter() {
@@ -214,9 +214,9 @@ void TestPoolScoresheet::reference() {
     QFETCH(int, stripset);
     QFETCH(QString, ref);
     auto dir = freshChampionship();
-    QCOMPARE(Ctx().ChampionshipYear, QString("2025"));
+    QCOMPARE(Ctx().championshipYear, QString("2025"));
     seedDrawnWeapon(weapon);
-    const auto sheets = ReadPoolScoresheets(Ctx().DbConn, weapon, stripset, texts());
+    const auto sheets = ReadPoolScoresheets(Ctx().dbConn, weapon, stripset, texts());
     QCOMPARE(sheets.size(), size_t(1));
     QCOMPARE(sheets[0].refText, ref);
     QVERIFY(sheets[0].footer.contains("/rRef #" + ref.mid(5) + "/n"));

@@ -22,11 +22,11 @@ using testing_support::resultRowCount;
 using testing_support::storeBoutBetween;
 
 void excludeFencer(int weapon, int fencer) {
-    Ctx().DbConn.exec("UPDATE Roster SET Excluded=-1 WHERE Weapon=? AND FencerNumber=?", {weapon, fencer});
+    Ctx().dbConn.exec("UPDATE Roster SET Excluded=-1 WHERE Weapon=? AND FencerNumber=?", {weapon, fencer});
 }
 
 void storeProbe(int weapon, int group, int opponentSubgroup) {
-    Ctx().DbConn.exec(
+    Ctx().dbConn.exec(
         "INSERT INTO BoutOrder (Weapon,\"Group\",Subgroup,BtOrder,OpponentGroup,OpponentSubgroup) "
         "VALUES (?,?,1,2,?,?)",
         {weapon, group, group, opponentSubgroup});
@@ -48,7 +48,7 @@ private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
     void init() { m_dir = testing_support::freshChampionship(); }
     void cleanup() {
-        Ctx().DbConn.close();
+        Ctx().dbConn.close();
         m_dir.reset();
     }
 
@@ -239,7 +239,7 @@ private slots:
         for (int f : excluded)
             excludeFencer(1, f);
         if (probe >= 0) storeProbe(1, 0, probe);
-        const LoadedPool pool = LoadPoolData(Ctx().DbConn, 1, 0);
+        const LoadedPool pool = LoadPoolData(Ctx().dbConn, 1, 0);
         QCOMPARE(pool.swapped, swapped);
         QCOMPARE(pool.specialOrder, probe == 0);
         const QList<int> expected = swapped ? QList<int>{0, 3, 2, 1, 4, 5} : QList<int>{0, 1, 2, 3, 4, 5};
@@ -251,7 +251,7 @@ private slots:
     void loadFourthPoolUsesScheduleOrder() {
         testing_support::seedDrawnWeapon(0);
         // The fourth pool is scheduled as group 7 against group 6.
-        const LoadedPool pool = LoadPoolData(Ctx().DbConn, 0, 3);
+        const LoadedPool pool = LoadPoolData(Ctx().dbConn, 0, 3);
         QCOMPARE(fencersOf(pool.positions), (QList<int>{21, 22, 23, 18, 19, 20}));
         QCOMPARE(pool.pairing.groupName1, QString("Group H"));
         QCOMPARE(pool.pairing.refGroup1(), 6);
@@ -268,7 +268,7 @@ private slots:
         testing_support::seedDrawnWeapon(0);
         storeBoutBetween(0, 4, 1, higherRowWins, 4, 4); // position 4 is the higher row
         storeBoutBetween(0, 0, 2, true, 5, 3);
-        const LoadedPool pool = LoadPoolData(Ctx().DbConn, 0, 0);
+        const LoadedPool pool = LoadPoolData(Ctx().dbConn, 0, 0);
         QCOMPARE(pool.cells.text[4][1], QString(higherRowWins ? "V" : "4"));
         QCOMPARE(pool.cells.text[1][4], QString(higherRowWins ? "4" : "V"));
         QCOMPARE(pool.cells.text[0][2], QString("5"));
@@ -288,8 +288,8 @@ private slots:
         testing_support::seedDrawnWeapon(0);
         excludeFencer(0, 1);
         storeBoutBetween(0, 1, 2, true, 5, 2); // a result of the excluded fencer stays out of the grid
-        Ctx().DbConn.exec("DELETE FROM Roster WHERE Weapon=0 AND FencerNumber=5");
-        const LoadedPool pool = LoadPoolData(Ctx().DbConn, 0, 0);
+        Ctx().dbConn.exec("DELETE FROM Roster WHERE Weapon=0 AND FencerNumber=5");
+        const LoadedPool pool = LoadPoolData(Ctx().dbConn, 0, 0);
         QVERIFY(pool.positions[1].excluded);
         QVERIFY(pool.positions[1].school.isEmpty());
         QVERIFY(!pool.positions[5].occupied());
@@ -317,8 +317,8 @@ private slots:
         cells.text[3][2] = "4";
         cells.win = ComputePoolTotalsOf(cells).win;
         storeBoutBetween(2, 12, 14, true, 5, 0); // cleared in the grid: both rows go
-        SavePoolResults(Ctx().DbConn, 2, BuildPoolSaveRows(pos, cells));
-        db::Statement q = Ctx().DbConn.query("SELECT Weapon, FencerNumber, Opponent, Victory, Touches FROM "
+        SavePoolResults(Ctx().dbConn, 2, BuildPoolSaveRows(pos, cells));
+        db::Statement q = Ctx().dbConn.query("SELECT Weapon, FencerNumber, Opponent, Victory, Touches FROM "
                                              "Results ORDER BY FencerNumber, Opponent");
         QStringList rows;
         while (q.next())
@@ -335,7 +335,7 @@ private slots:
         testing_support::seedDrawnWeapon(0);
         excludeFencer(0, 3);
         storeBoutBetween(0, 3, 4, true, 5, 1);
-        LoadedPool pool = LoadPoolData(Ctx().DbConn, 0, 0);
+        LoadedPool pool = LoadPoolData(Ctx().dbConn, 0, 0);
         pool.positions[5] = PoolFencer{}; // no fencer at the last position
         for (int r = 0; r < PoolSize; ++r)
             for (int c = 0; c < PoolSize; ++c)
@@ -350,7 +350,7 @@ private slots:
             QVERIFY(row.fencer != 3 && row.opponent != 3);
         }
         QCOMPARE(rows.inserts.size(), size_t(12)); // the 6 bouts among positions 0, 1, 2, 4
-        SavePoolResults(Ctx().DbConn, 0, rows);
+        SavePoolResults(Ctx().dbConn, 0, rows);
         QCOMPARE(resultRowCount("FencerNumber=3 OR Opponent=3"), 2); // kept as stored
         QCOMPARE(resultRowCount(), 14);
     }
@@ -358,17 +358,17 @@ private slots:
     void failedSaveChangesNothing() {
         testing_support::seedDrawnWeapon(0);
         storeBoutBetween(0, 0, 1, true, 5, 2);
-        Ctx().DbConn.execScript("CREATE TRIGGER Fail BEFORE INSERT ON Results WHEN NEW.FencerNumber = 4 "
+        Ctx().dbConn.execScript("CREATE TRIGGER Fail BEFORE INSERT ON Results WHEN NEW.FencerNumber = 4 "
                                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
-        LoadedPool pool = LoadPoolData(Ctx().DbConn, 0, 0);
+        LoadedPool pool = LoadPoolData(Ctx().dbConn, 0, 0);
         pool.cells.text[0][1] = "";
         pool.cells.text[1][0] = "";
         pool.cells.text[3][4] = "5";
         pool.cells.text[4][3] = "1";
         pool.cells.win = ComputePoolTotalsOf(pool.cells).win;
         QVERIFY_THROWS_EXCEPTION(
-            db::Error, SavePoolResults(Ctx().DbConn, 0, BuildPoolSaveRows(pool.positions, pool.cells)));
-        QVERIFY(!Ctx().DbConn.inTransaction());
+            db::Error, SavePoolResults(Ctx().dbConn, 0, BuildPoolSaveRows(pool.positions, pool.cells)));
+        QVERIFY(!Ctx().dbConn.inTransaction());
         QCOMPARE(resultRowCount(), 2);
         QCOMPARE(resultRowCount("FencerNumber=0 AND Opponent=1 AND Touches=5"), 1);
     }
@@ -404,13 +404,13 @@ private slots:
         QFETCH(bool, bWins);
         testing_support::seedDrawnWeapon(0);
         storeBoutBetween(0, 0, 1, true, 5, 2);
-        LoadedPool pool = LoadPoolData(Ctx().DbConn, 0, 0);
+        LoadedPool pool = LoadPoolData(Ctx().dbConn, 0, 0);
         pool.cells.text[0][1] = a;
         pool.cells.text[1][0] = b;
         pool.cells.win[0][1] = aWins;
         pool.cells.win[1][0] = bWins;
         QVERIFY_THROWS_EXCEPTION(
-            InputRefused, SavePoolResults(Ctx().DbConn, 0, BuildPoolSaveRows(pool.positions, pool.cells)));
+            InputRefused, SavePoolResults(Ctx().dbConn, 0, BuildPoolSaveRows(pool.positions, pool.cells)));
         QCOMPARE(resultRowCount(), 2);
         QCOMPARE(resultRowCount("FencerNumber=0 AND Opponent=1 AND Touches=5 AND Victory=-1"), 1);
     }
@@ -440,7 +440,7 @@ private slots:
         rows.deletes = {{0, 1}, {1, 0}};
         rows.inserts.push_back({0, 1, aWins, touchesA});
         if (!oneSideOnly) rows.inserts.push_back({1, 0, bWins, touchesB});
-        QVERIFY_THROWS_EXCEPTION(InputRefused, SavePoolResults(Ctx().DbConn, 0, rows));
+        QVERIFY_THROWS_EXCEPTION(InputRefused, SavePoolResults(Ctx().dbConn, 0, rows));
         QCOMPARE(resultRowCount(), 2);
         QCOMPARE(resultRowCount("FencerNumber=0 AND Opponent=1 AND Touches=5 AND Victory=-1"), 1);
     }
@@ -448,7 +448,7 @@ private slots:
     void refereePair() {
         using referees::Pair;
         testing_support::seedDrawnWeapon(0);
-        auto& c = Ctx().DbConn;
+        auto& c = Ctx().dbConn;
         QVERIFY(!referees::LoadMatchupReferees(c, 0, 0, 1));
         QCOMPARE(referees::RefereeNames(c, Pair{}), QString("<none>"));
         c.exec("INSERT INTO Referees (RefNum, LName, FName, Weapon) VALUES (3, ' Doe ', 'Jane', 0), (7, "

@@ -20,13 +20,13 @@ using testing_support::pdfText;
 namespace {
 
 void addFencer(int weapon, int fencer, int team, const QString& last, const QString& first) {
-    Ctx().DbConn.exec("INSERT INTO Roster (Weapon, FencerNumber, Team, LName, FName, HTMLName, AddlText, "
+    Ctx().dbConn.exec("INSERT INTO Roster (Weapon, FencerNumber, Team, LName, FName, HTMLName, AddlText, "
                       "ScoresheetText, \"Group\", Subgroup) VALUES (?, ?, ?, ?, ?, 'x', '', '', 99, 99)",
                       {weapon, fencer, team, last, first});
 }
 
 QString schoolName(int team) {
-    return Ctx().DbConn.scalar("SELECT FullTeamName FROM Teams WHERE Team = ?", {team}).toString();
+    return Ctx().dbConn.scalar("SELECT FullTeamName FROM Teams WHERE Team = ?", {team}).toString();
 }
 
 // One line per header line: the parts L, C and R with their runs as text{font}.
@@ -224,7 +224,7 @@ private slots:
         addFencer(4, 0, 5, "Carter", "Finn");
         addFencer(4, 1, 5, "Young ", " Gail ");
         addFencer(1, 0, 2, "Single", "Hal");
-        const Document doc = CompleteRosters(Ctx().DbConn, "2010", QImage(), QDate(2025, 1, 1));
+        const Document doc = CompleteRosters(Ctx().dbConn, "2010", QImage(), QDate(2025, 1, 1));
         QCOMPARE(int(doc.pages.size()), 1);
         const QStringList school2{schoolName(2), "1", "Entries", "Hal Single"};
         const QStringList school5{schoolName(5), "6",         "Entries",    "Carl Abbot", "Eve Baker",
@@ -266,7 +266,7 @@ private slots:
             for (int i = 0; i < 4; ++i)
                 addFencer(i % 2 ? 3 : 0, s * 2 + i / 2, s, QString("Last%1").arg(char('A' + i)),
                           QString("S%1").arg(s, 2, 10, QChar('0')));
-        const Document doc = CompleteRosters(Ctx().DbConn, "2025", QImage(), QDate(2025, 1, 1));
+        const Document doc = CompleteRosters(Ctx().dbConn, "2025", QImage(), QDate(2025, 1, 1));
         QCOMPARE(int(doc.pages.size()), 2);
         for (int p = 0; p < 2; ++p) {
             const QStringList texts = doc.pages[size_t(p)].texts();

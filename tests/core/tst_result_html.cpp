@@ -20,25 +20,25 @@ namespace {
 standings::FinalistEntry finalist(int number, const QString& htmlName, const QString& touches,
                                   const QString& fullName = QString()) {
     standings::FinalistEntry e;
-    e.FencerNumber = qint16(number);
-    e.HTMLName = htmlName;
-    e.FullName = fullName;
-    e.Touches = touches;
+    e.fencerNumber = qint16(number);
+    e.htmlName = htmlName;
+    e.fullName = fullName;
+    e.touches = touches;
     return e;
 }
 
 standings::FinalFourState decidedFinalFour() {
     standings::FinalFourState f;
-    f.FinalSeeds = {standings::FinalistEntry{}, finalist(1, "Berg, Anna", "15"),
+    f.finalSeeds = {standings::FinalistEntry{}, finalist(1, "Berg, Anna", "15"),
                     finalist(2, "Chen, Bo", "11"), finalist(3, "Dunn, Cy", "15"),
                     finalist(4, "\u00C9tienne, Luc", "9")};
-    f.FinalBracket = {standings::FinalistEntry{}, finalist(1, "Berg, Anna", "15"),
+    f.finalBracket = {standings::FinalistEntry{}, finalist(1, "Berg, Anna", "15"),
                       finalist(3, "Dunn, Cy", "12"), finalist(2, "Chen, Bo", "15"),
                       finalist(4, "\u00C9tienne, Luc", "13")};
-    f.FinalPlaces = {standings::FinalistEntry{}, finalist(1, "Berg, Anna", ""), finalist(3, "Dunn, Cy", ""),
+    f.finalPlaces = {standings::FinalistEntry{}, finalist(1, "Berg, Anna", ""), finalist(3, "Dunn, Cy", ""),
                      finalist(2, "Chen, Bo", ""), finalist(4, "\u00C9tienne, Luc", "")};
-    f.FinalFourInProgress = false;
-    f.FinalFourSummary = "Gold: Anna Berg\r\nSilver: Cy Dunn";
+    f.finalFourInProgress = false;
+    f.finalFourSummary = "Gold: Anna Berg\r\nSilver: Cy Dunn";
     return f;
 }
 
@@ -67,7 +67,7 @@ ResultPage smallChampionship() {
     me.reportName = "Men's Ep\u00E9e";
     me.lastRound = "Final Standings";
     me.finalFour = decidedFinalFour();
-    me.finalFourSummary = me.finalFour.FinalFourSummary;
+    me.finalFourSummary = me.finalFour.finalFourSummary;
     me.rows = {row("1", "Berg, Anna", "Kestrel College", "18", 18.0 / 23, 90, 60),
                row("2", "Dunn, Cy", "Marlow", "17", 17.0 / 23, 88, 61),
                row("3", "Chen, Bo", "Oakridge", "16", 16.0 / 23, 80, 70),
@@ -456,7 +456,7 @@ private slots:
     void automaticExport() {
         auto dir = testing_support::freshChampionship();
         testing_support::seedDrawnWeapon(0);
-        auto& conn = Ctx().DbConn;
+        auto& conn = Ctx().dbConn;
         conn.exec("INSERT INTO Results (Weapon,FencerNumber,Opponent,Victory,Touches) VALUES "
                   "(0,1,6,-1,5),(0,6,1,0,3)");
         conn.exec("UPDATE Roster SET Injury = -1, FName = 'Zo<e>' WHERE Weapon = 0 AND FencerNumber = 4");
@@ -468,17 +468,17 @@ private slots:
         providers.individual = [](int w) {
             standings::IndividualStandings s;
             s.weapon = w;
-            s.ReportName = QStringLiteral("Weapon %1").arg(w);
+            s.reportName = QStringLiteral("Weapon %1").arg(w);
             return s;
         };
         providers.teams = [] {
             standings::TeamTable t;
-            t.ReportName = "Teams";
+            t.reportName = "Teams";
             t.rows = {standings::TeamRow{}, standings::TeamRow{}};
-            t.rows[0].Place = "1";
-            t.rows[0].School = "Lead School";
-            t.rows[1].Place = "2";
-            t.rows[1].School = "Some School (4)";
+            t.rows[0].place = "1";
+            t.rows[0].school = "Lead School";
+            t.rows[1].place = "2";
+            t.rows[1].school = "Some School (4)";
             return t;
         };
         providers.workbookGrid = [](int) { return std::optional<WorkbookGrid>(); };

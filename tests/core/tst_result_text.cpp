@@ -35,14 +35,14 @@ TeamRowValues team(const QString& place, const QString& school, const QString& t
 
 standings::IndividualRow standingsRow(const QString& place, const QString& name, const QString& school) {
     standings::IndividualRow r;
-    r.Place = place;
-    r.Name = name;
-    r.School = school;
-    r.HTMLName = name;
-    r.V = "3";
-    r.Pct = 0.5;
-    r.TS = 20;
-    r.TR = 18;
+    r.place = place;
+    r.name = name;
+    r.school = school;
+    r.htmlName = name;
+    r.v = "3";
+    r.pct = 0.5;
+    r.ts = 20;
+    r.tr = 18;
     return r;
 }
 } // namespace
@@ -218,8 +218,8 @@ private slots:
         QFETCH(bool, magic);
         QFETCH(QString, written);
         standings::TeamRow row;
-        row.School = school;
-        row.Xtra = 2;
+        row.school = school;
+        row.xtra = 2;
         QCOMPARE(TeamValues(row, magic).school, written);
         QCOMPARE(TeamValues(row, magic).xtr, "2");
     }
@@ -334,22 +334,22 @@ private slots:
             providers.individual = [=](int w) {
                 standings::IndividualStandings s;
                 s.weapon = w;
-                s.ReportName = "Men's Saber";
-                s.RoundStatus = "Standings After Round 3";
+                s.reportName = "Men's Saber";
+                s.roundStatus = "Standings After Round 3";
                 s.rows.push_back(standingsRow("1", name, school));
                 return s;
             };
             providers.teams = [=] {
                 standings::TeamTable t;
-                t.ReportName = "Teams";
+                t.reportName = "Teams";
                 standings::TeamRow a;
-                a.Place = "1";
-                a.School = school;
-                a.Total = "3";
+                a.place = "1";
+                a.school = school;
+                a.total = "3";
                 t.rows = {a};
                 return t;
             };
-            const auto r = RunExport(Ctx().DbConn, {kind, 1, false}, context, providers);
+            const auto r = RunExport(Ctx().dbConn, {kind, 1, false}, context, providers);
             QFile f(r.path);
             return r.written && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         };
@@ -365,7 +365,7 @@ private slots:
             }
             QVERIFY2(b >= 0x20 && b != 0x7F, qPrintable(QStringLiteral("byte %1 at %2").arg(b).arg(i)));
         }
-        Ctx().DbConn.close();
+        Ctx().dbConn.close();
     }
 
     // The run on a championship file: the text file beside it, its bytes in Windows-1252 with CR LF,
@@ -378,26 +378,26 @@ private slots:
         providers.individual = [](int w) {
             standings::IndividualStandings s;
             s.weapon = w;
-            s.ReportName = w == 2 ? "Men's Ep\u00E9e" : "Men's Saber";
-            s.RoundStatus = "Standings After Round 3";
+            s.reportName = w == 2 ? "Men's Ep\u00E9e" : "Men's Saber";
+            s.roundStatus = "Standings After Round 3";
             s.rows.push_back(standingsRow("1", "\u00C9mile Roux", "Velmorin/Quessan"));
             return s;
         };
         providers.teams = [] {
             standings::TeamTable t;
-            t.ReportName = "Teams";
+            t.reportName = "Teams";
             standings::TeamRow a;
-            a.Place = "1";
-            a.School = "Velmorin/Quessan";
-            a.Total = "3";
+            a.place = "1";
+            a.school = "Velmorin/Quessan";
+            a.total = "3";
             standings::TeamRow b;
-            b.Place = "2";
-            b.School = "Some School (4)";
-            b.Total = "2";
+            b.place = "2";
+            b.school = "Some School (4)";
+            b.total = "2";
             t.rows = {a, b};
             return t;
         };
-        const auto r = RunExport(Ctx().DbConn, {"TXT", 1, false}, context, providers);
+        const auto r = RunExport(Ctx().dbConn, {"TXT", 1, false}, context, providers);
         QVERIFY2(r.written, qPrintable(r.error));
         QCOMPARE(r.path, dir->filePath("ZEVA2025.TXT"));
         QFile f(r.path);
@@ -417,7 +417,7 @@ private slots:
         // The result file's folder refuses new files: the run fails and the old file stays whole.
         QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::ExeOwner);
         const bool folderRefuses = !QFileInfo(dir->path()).isWritable();
-        const auto failed = RunExport(Ctx().DbConn, {"TXT", 0, false}, context, providers);
+        const auto failed = RunExport(Ctx().dbConn, {"TXT", 0, false}, context, providers);
         QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (folderRefuses) {
             QVERIFY(!failed.written);
@@ -427,11 +427,11 @@ private slots:
         }
         // A folder where the page should go cannot be replaced: the run says why, nothing changes.
         QVERIFY(QDir(dir->path()).mkdir("ZEVA2025.HTML"));
-        const auto blocked = RunExport(Ctx().DbConn, {"HTML", 0, false}, context, providers);
+        const auto blocked = RunExport(Ctx().dbConn, {"HTML", 0, false}, context, providers);
         QVERIFY(!blocked.written);
         QVERIFY(!blocked.error.isEmpty());
         QVERIFY(QFileInfo(dir->filePath("ZEVA2025.HTML")).isDir());
-        Ctx().DbConn.close();
+        Ctx().dbConn.close();
     }
 };
 

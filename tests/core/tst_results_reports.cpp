@@ -91,7 +91,7 @@ private slots:
     void initTestCase() { initTestEnvironment(); }
     void init() {
         m_dir = freshChampionship();
-        Ctx().ChampionshipYear = "2025";
+        Ctx().championshipYear = "2025";
         seedDrawnWeapon(0, 12);
         fenceRounds(0, 0);
     }
@@ -129,13 +129,13 @@ private slots:
         QFETCH(QString, column);
         QFETCH(int, kind);
         QFETCH(bool, xtr);
-        Ctx().WDRule = quint8(rule);
+        Ctx().wdRule = quint8(rule);
         if (!column.isEmpty()) conn().exec(QString("UPDATE Teams SET %1 = 2 WHERE Team = 0").arg(column));
         const Document doc = TeamResults(conn(), kind, options(), settings());
         QCOMPARE(doc.pages.size(), size_t(1));
         QCOMPARE(shown(doc.pages[0]).contains("Xtr"), xtr);
         QCOMPARE(band(doc.pages[0]).width(), xtr ? 10650 : 10080);
-        const auto weapons = standings::ReadSchoolPoints(conn(), {0}, rule).at(0).Weapon[0].value_or(0);
+        const auto weapons = standings::ReadSchoolPoints(conn(), {0}, rule).at(0).weapon[0].value_or(0);
         const int points = conn().scalar("SELECT Points FROM TeamScratchpad WHERE Team = 0").toInt();
         QCOMPARE(points, weapons + (xtr ? 2 : 0));
     }
@@ -153,7 +153,7 @@ private slots:
         fenceRounds(3, 2);
         conn().exec("UPDATE Roster SET Injury = -1 WHERE FencerNumber IN (0, 5)");
         conn().exec("UPDATE Roster SET Excluded = -1 WHERE Weapon = 3 AND FencerNumber = 7");
-        Ctx().WDRule = quint8(rule);
+        Ctx().wdRule = quint8(rule);
         const standings::Options o = options();
         for (int kind = 0; kind < 3; ++kind) {
             TeamResults(conn(), kind, o, settings());
@@ -162,8 +162,8 @@ private slots:
             QCOMPARE(conn().scalar("SELECT COUNT(*) FROM TeamScratchpad").toInt(), int(screen.rows.size()));
             for (const standings::TeamRow& row : screen.rows)
                 QCOMPARE(
-                    conn().scalar("SELECT Points FROM TeamScratchpad WHERE Team = ?", {row.Team}).toInt(),
-                    row.TotalNumber);
+                    conn().scalar("SELECT Points FROM TeamScratchpad WHERE Team = ?", {row.team}).toInt(),
+                    row.totalNumber);
         }
     }
 
@@ -203,8 +203,8 @@ private slots:
         QFETCH(int, kind);
         QFETCH(bool, zeroSheet);
         standings::Options o = options();
-        o.WeaponOverride[4] = true;
-        o.OverrideList = "4";
+        o.weaponOverride[4] = true;
+        o.overrideList = "4";
         const int v = zeroSheet ? 0 : 1;
         o.workbookTeams[4] = {{0, 4, 3 * v, ""}, {0, 4, 2 * v, ""}, {40, 4, v, ""}, {200, 4, 5 * v, ""}};
         TeamResults(conn(), kind, o, settings());
@@ -309,17 +309,17 @@ private slots:
             db::Statement q =
                 conn().query("SELECT V, TS, TR, Ind, Name, RankOrder, Pct FROM ResultsScratchpad "
                              "WHERE Weapon = 0 AND FencerNumber = ?",
-                             {r.FencerNumber.toInt()});
+                             {r.fencerNumber.toInt()});
             QVERIFY(q.next());
-            QCOMPARE(QString::number(q.integer(0)), r.V);
-            QCOMPARE(q.integer(1), r.TS);
-            QCOMPARE(q.integer(2), r.TR);
-            QCOMPARE(q.integer(3), r.TS - r.TR);
-            QCOMPARE(q.text(4), r.Name);
+            QCOMPARE(QString::number(q.integer(0)), r.v);
+            QCOMPARE(q.integer(1), r.ts);
+            QCOMPARE(q.integer(2), r.tr);
+            QCOMPARE(q.integer(3), r.ts - r.tr);
+            QCOMPARE(q.text(4), r.name);
             const double pct =
-                std::floor(1000.0 * q.integer(0) * 1.0 / r.VB.section('/', 1).toInt() + 0.5) / 1000;
+                std::floor(1000.0 * q.integer(0) * 1.0 / r.vb.section('/', 1).toInt() + 0.5) / 1000;
             QCOMPARE(q.real(5), 1e10 * q.integer(0) + 1e6 * std::floor(1000 * pct + 0.5) +
-                                    1000.0 * (r.TS - r.TR) + r.TS);
+                                    1000.0 * (r.ts - r.tr) + r.ts);
         }
     }
 
@@ -327,7 +327,7 @@ private slots:
         const standings::Options o = options();
         ResultsScratchpadRefill(conn(), o);
         const IndividualStep step = IndividualResults(conn(), 0, o, settings());
-        QCOMPARE(step.ReportTitle, QString("Standings After Round 1"));
+        QCOMPARE(step.reportTitle, QString("Standings After Round 1"));
         QVERIFY(!step.hasFinalFour);
         QCOMPARE(step.doc.jobName, QString("ZEVA Individual Results - Men's Saber"));
         QCOMPARE(step.doc.pages.size(), size_t(1));
@@ -358,13 +358,13 @@ private slots:
     void individualFinalFour() {
         QFETCH(bool, bronze);
         QFETCH(bool, medalBouts);
-        Ctx().BronzeBout = bronze;
+        Ctx().bronzeBout = bronze;
         fenceFinalFour(0, medalBouts);
         const standings::Options o = options();
         ResultsScratchpadRefill(conn(), o);
         const IndividualStep step = IndividualResults(conn(), 0, o, settings());
         QVERIFY(step.hasFinalFour);
-        QCOMPARE(step.ReportTitle, QString(medalBouts ? "Final Standings" : "Final Four In Progress"));
+        QCOMPARE(step.reportTitle, QString(medalBouts ? "Final Standings" : "Final Four In Progress"));
         const Page& p = step.doc.pages[0];
         const QStringList texts = shown(p);
         for (const char* seed : {"First0 Last0", "First1 Last1", "First2 Last2", "First3 Last3"})
@@ -412,18 +412,18 @@ private slots:
     void individualFromWorkbook() {
         QFETCH(bool, final);
         standings::Options o = options();
-        o.WeaponOverride[1] = true;
-        o.OverrideList = "1";
+        o.weaponOverride[1] = true;
+        o.overrideList = "1";
         const QStringList places{"1", "2", "3T", "3T", "5", ""};
         std::vector<standings::WorkbookStandingRow> rows;
         for (int i = 0; i < places.size(); ++i) {
             standings::WorkbookStandingRow r;
-            r.FName = QString("Sheet%1").arg(i);
-            r.LName = "Fencer";
-            r.MediumTeamName = "School";
-            r.V = 10 - i;
-            r.Pl = places[i];
-            r.Excluded = i == 4;
+            r.fName = QString("Sheet%1").arg(i);
+            r.lName = "Fencer";
+            r.mediumTeamName = "School";
+            r.v = 10 - i;
+            r.pl = places[i];
+            r.excluded = i == 4;
             rows.push_back(r);
         }
         o.workbookStandings[1] = rows;
@@ -431,7 +431,7 @@ private slots:
         ResultsReportSettings s = settings();
         s.finalStandings = final;
         const IndividualStep step = IndividualResults(conn(), 1, o, s);
-        QCOMPARE(step.ReportTitle, QString(final ? "Final Standings" : "Pool Standings"));
+        QCOMPARE(step.reportTitle, QString(final ? "Final Standings" : "Pool Standings"));
         const Page& p = step.doc.pages[0];
         // The empty place sorts first (key 1000); then 1, 2, 3, 3, 5 become 2, 3, 4, 4, 6.
         QStringList order;
@@ -465,13 +465,13 @@ private slots:
         QFETCH(QString, heading);
         if (rounds < 0) conn().exec("DELETE FROM Results");
         standings::Options o = options();
-        o.WeaponOverride[0] = true; // OverrideList empty: the workbook is missing
+        o.weaponOverride[0] = true; // OverrideList empty: the workbook is missing
         ResultsScratchpadRefill(conn(), o);
         ResultsReportSettings s = settings();
         s.finalStandings = final;
         const IndividualStep step = IndividualResults(conn(), 0, o, s);
-        QCOMPARE(step.ReportTitle, heading);
-        QCOMPARE(step.ReportTitle, standings::ShowIndividual(conn(), 0, o).RoundStatus);
+        QCOMPARE(step.reportTitle, heading);
+        QCOMPARE(step.reportTitle, standings::ShowIndividual(conn(), 0, o).roundStatus);
         const QStringList texts = shown(step.doc.pages[0]);
         QCOMPARE(texts.mid(0, 2), (QStringList{"Men's Saber", heading}));
         QVERIFY(!texts.contains("Pool Standings"));
@@ -519,8 +519,8 @@ private slots:
         choice.gridOnly = gridOnly;
         standings::Options o = options();
         for (QChar c : marked)
-            o.WeaponOverride[size_t(c.digitValue())] = true;
-        o.OverrideList = read;
+            o.weaponOverride[size_t(c.digitValue())] = true;
+        o.overrideList = read;
         for (QChar c : read)
             o.workbookStandings[c.digitValue()] = {};
         QCOMPARE(WorkbookNotPrintedText(choice, o), text);
@@ -645,7 +645,7 @@ private slots:
         plan.grid = grids;
         plan.gridOnly = !individual;
         standings::Options o = options();
-        if (override >= 0) o.WeaponOverride[size_t(override)] = true;
+        if (override >= 0) o.weaponOverride[size_t(override)] = true;
         // A left-over row shows whether the individual refill ran.
         conn().exec(
             "INSERT INTO ResultsScratchpad (Weapon, FencerNumber, Name, V) VALUES (5, 9, 'Left over', 0)");
@@ -670,7 +670,7 @@ private slots:
 
     // Each report end to end: written as a PDF and read back.
     void pdfReadBack() {
-        Ctx().BronzeBout = true;
+        Ctx().bronzeBout = true;
         fenceFinalFour(0);
         const standings::Options o = options();
         ResultsScratchpadRefill(conn(), o);

@@ -10,11 +10,11 @@ namespace {
 using testing_support::count;
 RosterRow newRow(int fencer, int team, const QString& last, const QString& first) {
     RosterRow r;
-    r.FencerNumber = fencer;
-    r.Team = team;
-    r.LName = last;
-    r.FName = first;
-    r.Changed = true;
+    r.fencerNumber = fencer;
+    r.team = team;
+    r.lName = last;
+    r.fName = first;
+    r.changed = true;
     return r;
 }
 } // namespace
@@ -53,19 +53,19 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, reloadedExclusion);
         RosterRow r = newRow(3, 5, "Lee", "Ann");
-        r.HTMLName = "Lee, Ann";
-        r.Exclusion = exclusion;
-        r.Warning = warning;
+        r.htmlName = "Lee, Ann";
+        r.exclusion = exclusion;
+        r.warning = warning;
         SaveRosterRows(1, {r});
-        auto q = Ctx().DbConn.query(
+        auto q = Ctx().dbConn.query(
             "SELECT Excluded || ',' || ExcludedButCount || ',' || Injury AS f, ScoresheetText "
             "FROM Roster WHERE Weapon = 1 AND FencerNumber = 3");
         QVERIFY(q.next());
         QCOMPARE(q.text("f"), flags);
         QCOMPARE(q.text("ScoresheetText"), text);
         const auto rows = LoadRoster(1);
-        QCOMPARE(rows[0].Exclusion, reloadedExclusion);
-        QCOMPARE(rows[0].Warning, warning < 0 ? 0 : warning);
+        QCOMPARE(rows[0].exclusion, reloadedExclusion);
+        QCOMPARE(rows[0].warning, warning < 0 ? 0 : warning);
     }
 
     void warningTextIgnoresCase() {
@@ -85,15 +85,15 @@ private slots:
         QCOMPARE(int(loaded.size()), 24);
         QStringList names;
         for (int i = 0; i < 10; ++i)
-            names << loaded[size_t(i)].LName;
+            names << loaded[size_t(i)].lName;
         QCOMPARE(names,
                  (QStringList{"alpha", "beta", "Beta", "Eta", "Iota", "Kappa", "Mu", "Nu", "Omega", "Zeta"}));
         std::set<int> numbers;
         for (int i = 0; i < 24; ++i) {
-            numbers.insert(loaded[size_t(i)].FencerNumber);
+            numbers.insert(loaded[size_t(i)].fencerNumber);
             if (i < 10) continue;
-            QCOMPARE(loaded[size_t(i)].Team, -1);
-            QVERIFY(loaded[size_t(i)].LName.isEmpty());
+            QCOMPARE(loaded[size_t(i)].team, -1);
+            QVERIFY(loaded[size_t(i)].lName.isEmpty());
         }
         QCOMPARE(int(numbers.size()), 24);
     }
@@ -101,7 +101,7 @@ private slots:
     void emptyHtmlNameAndReset() {
         SaveRosterRows(0, {newRow(0, 1, "Müller", "José")});
         auto rows = LoadRoster(0);
-        QCOMPARE(rows[0].HTMLName, QString("Müller, José"));
+        QCOMPARE(rows[0].htmlName, QString("Müller, José"));
         QCOMPARE(ResetHtmlName(" Müller ", " José"), QString("M&uuml;ller, Jos&eacute;"));
         QCOMPARE(ResetHtmlName("Lee", ""), QString("Lee, "));
     }
@@ -109,11 +109,11 @@ private slots:
     // A roster save updates names and flags only: the draw and the final-four seeding stay.
     void saveKeepsPlacesAndAdvanced() {
         testing_support::seedDrawnWeapon(2);
-        Ctx().DbConn.exec("UPDATE Roster SET Advanced = -1 WHERE Weapon = 2 AND FencerNumber = 7");
+        Ctx().dbConn.exec("UPDATE Roster SET Advanced = -1 WHERE Weapon = 2 AND FencerNumber = 7");
         RosterRow r = newRow(7, 3, "New", "Name");
-        r.HTMLName = "New, Name";
+        r.htmlName = "New, Name";
         SaveRosterRows(2, {r});
-        auto q = Ctx().DbConn.query("SELECT [Group], Subgroup, Advanced, LName, Team FROM Roster WHERE "
+        auto q = Ctx().dbConn.query("SELECT [Group], Subgroup, Advanced, LName, Team FROM Roster WHERE "
                                     "Weapon = 2 AND FencerNumber = 7");
         QVERIFY(q.next());
         QCOMPARE(q.integer("Group"), 2);
@@ -131,10 +131,10 @@ private slots:
     // Unmarked rows and untouched empty rows are not written.
     void onlyMarkedRowsAreWritten() {
         RosterRow unmarked = newRow(1, 2, "A", "B");
-        unmarked.Changed = false;
+        unmarked.changed = false;
         RosterRow blank;
-        blank.FencerNumber = 2;
-        blank.Changed = true;
+        blank.fencerNumber = 2;
+        blank.changed = true;
         SaveRosterRows(0, {unmarked, blank, newRow(3, 2, "C", "D")});
         QCOMPARE(count("SELECT COUNT(*) FROM Roster WHERE Weapon = 0"), 1);
     }
@@ -168,7 +168,7 @@ private slots:
         QFETCH(QString, addl);
         QFETCH(QString, message);
         RosterRow bad = newRow(5, team, last, "Ann");
-        bad.AddlText = addl;
+        bad.addlText = addl;
         const std::vector<RosterRow> rows{newRow(4, 1, "Good", "Row"), bad};
         if (message.isEmpty()) {
             QVERIFY_THROWS_EXCEPTION(db::Error, SaveRosterRows(0, rows));
@@ -186,7 +186,7 @@ private slots:
     // Names are bound, never pasted into the statement.
     void quotesInNames() {
         SaveRosterRows(0, {newRow(0, 1, "O'Brien", "Robert'); DROP TABLE Roster; --")});
-        QCOMPARE(LoadRoster(0)[0].FName, QString("Robert'); DROP TABLE Roster; --"));
+        QCOMPARE(LoadRoster(0)[0].fName, QString("Robert'); DROP TABLE Roster; --"));
     }
 };
 

@@ -24,7 +24,7 @@ namespace {
 const SheetDate Day = ScoresheetDate(QDate(2025, 3, 14), false, QLocale(QLocale::English));
 
 PoolSheetTexts texts() {
-    return {Ctx().ChampionshipYear, "Men's Saber", Day, LegalNotice()};
+    return {Ctx().championshipYear, "Men's Saber", Day, LegalNotice()};
 }
 
 std::vector<print::TextBox> boxes(const print::Page& page) {
@@ -141,8 +141,8 @@ private slots:
         QFETCH(QString, names);
         BuildBoutOrder(0, {storedSpecial ? TeammateSiblingOrder : StandardOrder, StandardOrder, StandardOrder,
                            StandardOrder});
-        if (thirdsTeammates) Ctx().DbConn.exec("UPDATE Roster SET Team=2 WHERE Weapon=0 AND FencerNumber=5");
-        const auto sheets = ReadPoolScoresheets(Ctx().DbConn, 0, 0, texts());
+        if (thirdsTeammates) Ctx().dbConn.exec("UPDATE Roster SET Team=2 WHERE Weapon=0 AND FencerNumber=5");
+        const auto sheets = ReadPoolScoresheets(Ctx().dbConn, 0, 0, texts());
         QCOMPARE(sheets.size(), size_t(1));
         const print::Document doc = print::LayoutPoolScoresheet(sheets[0], "Men's Saber");
         QCOMPARE(doc.pages.size(), size_t(1));
@@ -208,7 +208,7 @@ private slots:
         QFETCH(int, weapon);
         QFETCH(int, stripset);
         QFETCH(QString, ref);
-        const auto sheets = ReadPoolScoresheets(Ctx().DbConn, weapon, stripset, texts());
+        const auto sheets = ReadPoolScoresheets(Ctx().dbConn, weapon, stripset, texts());
         QCOMPARE(sheets.size(), size_t(1));
         const print::Document doc = print::LayoutPoolScoresheet(sheets[0], "Men's Saber");
         const print::Page& page = doc.pages[0];
@@ -233,9 +233,9 @@ private slots:
     void pageReadByZbar() {
         const QString zbar = QStandardPaths::findExecutable("zbarimg");
         if (zbar.isEmpty()) QSKIP("zbarimg is not installed");
-        const auto pools = ReadPoolScoresheets(Ctx().DbConn, 2, 1, texts());
-        const auto duals = ReadDualScoresheets(Ctx().DbConn, 5, {6}, 3, "2025", Day);
-        QCOMPARE(duals.Matchups.size(), size_t(1));
+        const auto pools = ReadPoolScoresheets(Ctx().dbConn, 2, 1, texts());
+        const auto duals = ReadDualScoresheets(Ctx().dbConn, 5, {6}, 3, "2025", Day);
+        QCOMPARE(duals.matchups.size(), size_t(1));
         const std::vector<std::pair<print::Document, QString>> pages{
             {print::LayoutPoolScoresheet(pools[0], "Men's Epée"), "/0132"},
             {print::LayoutDualScoresheets(duals, QImage(), "x"), "/0764"}};
@@ -251,11 +251,11 @@ private slots:
 
     void dualSheetPages() {
         const SheetDate tomorrow = ScoresheetDate(QDate(2025, 3, 14), true, QLocale(QLocale::English));
-        Ctx().DbConn.exec("UPDATE Roster SET Excluded=-1 WHERE Weapon=0 AND FencerNumber=1");
-        Ctx().DbConn.exec(
+        Ctx().dbConn.exec("UPDATE Roster SET Excluded=-1 WHERE Weapon=0 AND FencerNumber=1");
+        Ctx().dbConn.exec(
             "UPDATE Roster SET ScoresheetText='SPECTATOR YELLOW' WHERE Weapon=0 AND FencerNumber=0");
-        const auto data = ReadDualScoresheets(Ctx().DbConn, 0, {1, 3}, std::nullopt, "2025", tomorrow);
-        QCOMPARE(data.Matchups.size(), size_t(8));
+        const auto data = ReadDualScoresheets(Ctx().dbConn, 0, {1, 3}, std::nullopt, "2025", tomorrow);
+        QCOMPARE(data.matchups.size(), size_t(8));
         const QString job = print::DualScoresheetsJobName("Men's Saber", {1, 3}, std::nullopt);
         QCOMPARE(job, QString("ZEVA Dual Scoresheets - Men's Saber - Rounds 2, 4"));
         const print::Document doc = print::LayoutDualScoresheets(data, QImage(), job);
@@ -264,11 +264,11 @@ private slots:
         QCOMPARE(doc.pages.size(), size_t(8));
         for (size_t i = 0; i < doc.pages.size(); ++i) {
             const print::Page& page = doc.pages[i];
-            const DualMatchupSheet& m = data.Matchups[i];
+            const DualMatchupSheet& m = data.matchups[i];
             QVERIFY(find(page, "Ref #2025-"));
-            QVERIFY(find(page, m.RefNum));
-            QVERIFY(find(page, m.LeftGroup) && find(page, m.RightGroup) && find(page, "&"));
-            QVERIFY(find(page, m.StripName));
+            QVERIFY(find(page, m.refNum));
+            QVERIFY(find(page, m.leftGroup) && find(page, m.rightGroup) && find(page, "&"));
+            QVERIFY(find(page, m.stripName));
             QCOMPARE(bars(page).bars.size(), size_t(6 * 3 + 4));
             for (const print::TextBox& t : boxes(page))
                 QVERIFY(t.font.family != code128::FontFamily);
@@ -309,7 +309,7 @@ private slots:
     void finalFourSheets() {
         const QDate day(2025, 3, 16);
         const QString date = QLocale::system().toString(day, QLocale::LongFormat);
-        const auto blank = ReadFinalFourScoresheets(Ctx().DbConn, 0, {0, 1, 10, 11}, day);
+        const auto blank = ReadFinalFourScoresheets(Ctx().dbConn, 0, {0, 1, 10, 11}, day);
         const print::Document before = print::LayoutFinalFourScoresheets(
             blank, QImage(), print::FinalFourScoresheetsJobName("Men's Saber"));
         QCOMPARE(before.jobName, QString("ZEVA Final Four Scoresheets - Men's Saber"));
@@ -327,8 +327,8 @@ private slots:
         for (const print::Page& p : before.pages)
             QVERIFY(bars(p).bars.empty());
 
-        finalfour::SaveSeeding(Ctx().DbConn, 0, {1, 2, 3, 4});
-        const auto seeded = ReadFinalFourScoresheets(Ctx().DbConn, 0, {0, 1, 10}, day);
+        finalfour::SaveSeeding(Ctx().dbConn, 0, {1, 2, 3, 4});
+        const auto seeded = ReadFinalFourScoresheets(Ctx().dbConn, 0, {0, 1, 10}, day);
         const print::Document after = print::LayoutFinalFourScoresheets(seeded, QImage(), "x");
         QCOMPARE(after.pages.size(), size_t(2));
         const print::Page& p = after.pages[0];
@@ -336,8 +336,8 @@ private slots:
         const print::TextBox* bottom = find(p, "First4 Last4");
         QVERIFY(top && bottom);
         QVERIFY(top->rect.y() < bottom->rect.y());
-        QVERIFY(find(p, seeded[0].TopTeam) && find(p, seeded[0].BottomTeam));
-        QCOMPARE(seeded[0].TopTeam, seeded[0].TopTeam.toUpper());
+        QVERIFY(find(p, seeded[0].topTeam) && find(p, seeded[0].bottomTeam));
+        QCOMPARE(seeded[0].topTeam, seeded[0].topTeam.toUpper());
         QVERIFY(find(after.pages[1], "Gold Medal Bout"));
         QVERIFY(!after.pages[1].texts().join(' ').contains("First"));
     }

@@ -150,7 +150,7 @@ private slots:
 
     // ---- the rows of the editors and their guards ----
     void schoolsRowsAndGuard() {
-        auto& c = Ctx().DbConn;
+        auto& c = Ctx().dbConn;
         const int next = *schools::MaxTeam(c) + 1;
         schools::Save(c, next, {"  New U ", "New University", "NU", 3});
         QCOMPARE(
@@ -171,10 +171,10 @@ private slots:
     }
 
     void regionGuardCountsFencers() {
-        auto& c = Ctx().DbConn;
+        auto& c = Ctx().dbConn;
         regions::Save(c, 5, "  Islands ");
         QCOMPARE(*regions::ReadName(c, 5), QString("Islands"));
-        Ctx().DbConn.exec("UPDATE Teams SET Region = 5 WHERE Team = 30");
+        Ctx().dbConn.exec("UPDATE Teams SET Region = 5 WHERE Team = 30");
         QVERIFY(!regions::HasFencers(c, 5)); // a school without fencers does not guard it
         QVERIFY_THROWS_EXCEPTION(db::Error, regions::Remove(c, 5)); // but the relation does
         QCOMPARE(*regions::ReadName(c, 5), QString("Islands"));
@@ -191,7 +191,7 @@ private slots:
     }
     void refereeRowsAndGuard() {
         QFETCH(QString, column);
-        auto& c = Ctx().DbConn;
+        auto& c = Ctx().dbConn;
         QVERIFY(!refereelist::MaxRefNum(c));
         refereelist::Save(c, 0, {" Smith ", "Ann", std::nullopt});
         refereelist::Save(c, 1, {"Jones", "Bob", 2});
@@ -283,7 +283,7 @@ private slots:
         QFETCH(int, field);
         QFETCH(QString, text);
         QFETCH(QString, fieldName);
-        auto& c = Ctx().DbConn;
+        auto& c = Ctx().dbConn;
         const QString before = c.scalar("SELECT group_concat(MediumTeamName || FullTeamName || Abbreviation) "
                                         "FROM Teams")
                                    .toString() +
@@ -320,7 +320,7 @@ private slots:
     }
 
     void stripRowsWritten() {
-        auto& c = Ctx().DbConn;
+        auto& c = Ctx().dbConn;
         std::map<int, QString> boxes = stripnames::ReadBoxes(c);
         QCOMPARE(boxes.size(), size_t(24));
         QCOMPARE(boxes[stripnames::BoxIndex(1, 2)], QString("7"));
@@ -341,7 +341,7 @@ private slots:
     }
 
     void stripLimitsAndOneTransaction() {
-        auto& c = Ctx().DbConn;
+        auto& c = Ctx().dbConn;
         std::map<int, QString> boxes = stripnames::ReadBoxes(c);
         boxes[31] = "1 (12345678901)"; // the second name is 11 characters
         boxes[42] = "12345678901";
@@ -364,23 +364,23 @@ private slots:
         std::array<qint32, 6> colors{};
         std::array<bool, 6> marks{};
         for (int w = 0; w < 6; ++w)
-            colors[size_t(w)] = ctx.WeaponColor[size_t(w)];
+            colors[size_t(w)] = ctx.weaponColor[size_t(w)];
         colors[1] = 0x123456;
         marks[4] = true;
-        weaponcolors::Save(ctx.DbConn, colors, marks);
+        weaponcolors::Save(ctx.dbConn, colors, marks);
         QSettings s("Marovane", "ZEVA");
         QCOMPARE(s.value("Color2").toInt(), 0x123456);
         QVERIFY(!s.contains("Color1")); // unchanged colours are not written
-        QCOMPARE(ctx.WeaponColor[1], 0x123456);
+        QCOMPARE(ctx.weaponColor[1], 0x123456);
         QCOMPARE(count("SELECT Override FROM Weapons WHERE Weapon = 4"), -1);
         QCOMPARE(count("SELECT COUNT(*) FROM Weapons WHERE Override <> 0"), 1);
-        QVERIFY(ctx.WeaponOverride[4]);
-        QVERIFY(!ctx.WeaponOverride[1]); // the women's and men's events are apart
+        QVERIFY(ctx.weaponOverride[4]);
+        QVERIFY(!ctx.weaponOverride[1]); // the women's and men's events are apart
 
         // Back to the built-in colour stores 0; clearing the mark writes it back.
-        colors[1] = ctx.DefaultWeaponColor[1];
+        colors[1] = ctx.defaultWeaponColor[1];
         marks[4] = false;
-        weaponcolors::Save(ctx.DbConn, colors, marks);
+        weaponcolors::Save(ctx.dbConn, colors, marks);
         QCOMPARE(s.value("Color2").toInt(), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM Weapons WHERE Override <> 0"), 0);
         QVERIFY(!weaponcolors::IsPermittedColor(0));
@@ -392,13 +392,13 @@ private slots:
         std::array<qint32, 6> colors{};
         std::array<bool, 6> marks{true, false, false, false, false, true};
         for (int w = 0; w < 6; ++w)
-            colors[size_t(w)] = ctx.WeaponColor[size_t(w)] + 1;
-        ctx.DbConn.execScript("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Weapons WHEN NEW.Weapon = 5 "
+            colors[size_t(w)] = ctx.weaponColor[size_t(w)] + 1;
+        ctx.dbConn.execScript("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Weapons WHEN NEW.Weapon = 5 "
                               "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
-        QVERIFY_THROWS_EXCEPTION(db::Error, weaponcolors::Save(ctx.DbConn, colors, marks));
+        QVERIFY_THROWS_EXCEPTION(db::Error, weaponcolors::Save(ctx.dbConn, colors, marks));
         QCOMPARE(count("SELECT COUNT(*) FROM Weapons WHERE Override <> 0"), 0);
-        QVERIFY(!ctx.WeaponOverride[0]);
-        QCOMPARE(ctx.WeaponColor[0], ctx.DefaultWeaponColor[0]);
+        QVERIFY(!ctx.weaponOverride[0]);
+        QCOMPARE(ctx.weaponColor[0], ctx.defaultWeaponColor[0]);
         QVERIFY(!QSettings("Marovane", "ZEVA").contains("Color1"));
     }
 
@@ -417,15 +417,15 @@ private slots:
         QFETCH(int, chosen);
         QFETCH(bool, ran);
         QFETCH(int, stored);
-        QCOMPARE(int(Ctx().WDRule), 2); // a new file starts with the minus-2 rule
-        QCOMPARE(SaveInjuryRule(Ctx().DbConn, chosen), ran);
+        QCOMPARE(int(Ctx().wdRule), 2); // a new file starts with the minus-2 rule
+        QCOMPARE(SaveInjuryRule(Ctx().dbConn, chosen), ran);
         QCOMPARE(count("SELECT WDRule FROM VersionInfo"), stored);
-        QCOMPARE(int(Ctx().WDRule), stored);
+        QCOMPARE(int(Ctx().wdRule), stored);
     }
 
     // ---- full results ----
     void fullResultsLevels() {
-        auto& c = Ctx().DbConn;
+        auto& c = Ctx().dbConn;
         testing_support::seedDrawnWeapon(0, 24); // fencer f of school f, in group f / 3
         testing_support::seedDrawnWeapon(4, 24);
         addResult(0, 0, 1, 5, 3); // same group: round 1
@@ -470,7 +470,7 @@ private slots:
     }
     void initialization() {
         QFETCH(bool, eraseRosters);
-        auto& c = Ctx().DbConn;
+        auto& c = Ctx().dbConn;
         testing_support::seedDrawnWeapon(0, 24);
         BuildBoutOrder(0);
         addResult(0, 0, 1, 5, 2);
@@ -511,7 +511,7 @@ private slots:
     }
 
     void aRefusedInitializationErasesNothing() {
-        auto& c = Ctx().DbConn;
+        auto& c = Ctx().dbConn;
         testing_support::seedDrawnWeapon(0, 24);
         addResult(0, 0, 1, 5, 2);
         c.execScript(

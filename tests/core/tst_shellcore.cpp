@@ -31,15 +31,15 @@ private slots:
     void init() { testing_support::resetState(); }
 
     void firstStartDefaults() {
-        Ctx().GenderDownload = 2;
-        Ctx().AutoDownload = true;
+        Ctx().genderDownload = 2;
+        Ctx().autoDownload = true;
         settings::readInto(Ctx());
         auto& c = Ctx();
-        QVERIFY(c.DatabasePath.isEmpty());
-        QCOMPARE(c.GenderDownload, qint16(0));
-        QCOMPARE(c.AutoDownload, false);
+        QVERIFY(c.databasePath.isEmpty());
+        QCOMPARE(c.genderDownload, qint16(0));
+        QCOMPARE(c.autoDownload, false);
         for (int w = 0; w < 6; ++w)
-            QCOMPARE(c.WeaponColor[w], BuiltInWeaponColors[w]);
+            QCOMPARE(c.weaponColor[w], BuiltInWeaponColors[w]);
     }
 
     void settingsRead_data() {
@@ -66,9 +66,9 @@ private slots:
         if (autoDownload.isValid()) v["AutoDownload"] = autoDownload;
         store(v);
         settings::readInto(Ctx());
-        QCOMPARE(int(Ctx().GenderDownload), expectedGender);
-        QCOMPARE(Ctx().AutoDownload, expectedAuto);
-        QCOMPARE(Ctx().DatabasePath, QString("/x/ZEVA2020.mdb"));
+        QCOMPARE(int(Ctx().genderDownload), expectedGender);
+        QCOMPARE(Ctx().autoDownload, expectedAuto);
+        QCOMPARE(Ctx().databasePath, QString("/x/ZEVA2020.mdb"));
     }
 
     void weaponColours() {
@@ -76,11 +76,11 @@ private slots:
         store({{"Color1", 0x123456}, {"Color3", 0}, {"Color4", "not a colour"}, {"Color5", 0x7FFFFFFF}});
         settings::readInto(Ctx());
         auto& c = Ctx();
-        QCOMPARE(c.WeaponColor[0], 0x123456);
-        QCOMPARE(c.WeaponColor[1], 0xFFFFC0);
-        QCOMPARE(c.WeaponColor[2], 0xC0FFC0);
-        QCOMPARE(c.WeaponColor[3], 0xDDA0DD);
-        QCOMPARE(c.WeaponColor[4], 0xA0FFFF);
+        QCOMPARE(c.weaponColor[0], 0x123456);
+        QCOMPARE(c.weaponColor[1], 0xFFFFC0);
+        QCOMPARE(c.weaponColor[2], 0xC0FFC0);
+        QCOMPARE(c.weaponColor[3], 0xDDA0DD);
+        QCOMPARE(c.weaponColor[4], 0xA0FFFF);
     }
 
     void colourByteOrder() {
@@ -285,14 +285,14 @@ private slots:
     }
 
     void mainSetsStartValues() {
-        Ctx().CurWeapon = 4;
-        Ctx().CurRound = 8;
-        Ctx().GenderDownload = 2;
+        Ctx().curWeapon = 4;
+        Ctx().curRound = 8;
+        Ctx().genderDownload = 2;
         Main();
-        QCOMPARE(Ctx().CurWeapon, qint16(0));
-        QCOMPARE(Ctx().CurRound, qint16(0));
-        QCOMPARE(Ctx().GenderDownload, qint16(0));
-        QCOMPARE(Ctx().DefaultWeaponColor[5], 0x7AA0FF);
+        QCOMPARE(Ctx().curWeapon, qint16(0));
+        QCOMPARE(Ctx().curRound, qint16(0));
+        QCOMPARE(Ctx().genderDownload, qint16(0));
+        QCOMPARE(Ctx().defaultWeaponColor[5], 0x7AA0FF);
     }
 
     void dbLayer() {

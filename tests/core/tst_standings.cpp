@@ -20,17 +20,17 @@ void rename(int w, int f, const QString& last, const QString& first) {
 }
 Options options(int wdRule = 0) {
     Options o = optionsFromContext(conn());
-    o.WDRule = wdRule;
+    o.wdRule = wdRule;
     return o;
 }
 QString describe(const IndividualRow& r) {
     return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
-        .arg(r.Place, r.Name, r.School, r.VB, r.pctText(), QString::number(r.TS), QString::number(r.TR),
-             r.Ind);
+        .arg(r.place, r.name, r.school, r.vb, r.pctText(), QString::number(r.ts), QString::number(r.tr),
+             r.ind);
 }
 const IndividualRow* rowOf(const IndividualStandings& s, int fencer) {
     for (const auto& r : s.rows)
-        if (r.FencerNumber == QString::number(fencer)) return &r;
+        if (r.fencerNumber == QString::number(fencer)) return &r;
     return nullptr;
 }
 } // namespace
@@ -78,10 +78,10 @@ private slots:
             "11T|Zed Baker|S7|0/1|0.000|0|5|-5",
         };
         QCOMPARE(got, expected);
-        QCOMPARE(rowOf(s, 14)->HTMLName, QString("Last14, First14"));
-        QCOMPARE(rowOf(s, 3)->GridRow, 3);
+        QCOMPARE(rowOf(s, 14)->htmlName, QString("Last14, First14"));
+        QCOMPARE(rowOf(s, 3)->gridRow, 3);
         QVERIFY(!rowOf(s, 13));
-        QCOMPARE(s.ReportName, QString("Men's Saber"));
+        QCOMPARE(s.reportName, QString("Men's Saber"));
         QVERIFY(!s.hasFinalFour);
     }
 
@@ -91,9 +91,9 @@ private slots:
             "UPDATE Roster SET HTMLName = NULL, FName = ' Ann ' WHERE Weapon = 0 AND FencerNumber = 0");
         conn().exec("UPDATE Roster SET HTMLName = '  Last1, First1  ' WHERE Weapon = 0 AND FencerNumber = 1");
         const IndividualStandings s = ShowIndividual(conn(), 0, options());
-        QCOMPARE(rowOf(s, 0)->HTMLName, QString("Ann Last0"));
-        QCOMPARE(rowOf(s, 0)->Name, QString("Ann Last0"));
-        QCOMPARE(rowOf(s, 1)->HTMLName, QString("Last1, First1"));
+        QCOMPARE(rowOf(s, 0)->htmlName, QString("Ann Last0"));
+        QCOMPARE(rowOf(s, 0)->name, QString("Ann Last0"));
+        QCOMPARE(rowOf(s, 1)->htmlName, QString("Last1, First1"));
     }
 
     void injuryRules_data() {
@@ -123,19 +123,19 @@ private slots:
         setFlag(0, 0, "Injury");
         setFlag(0, 7, "Injury");
         const IndividualStandings s = ShowIndividual(conn(), 0, options(rule));
-        QCOMPARE(rowOf(s, 6)->VB, opponentVB);
-        QCOMPARE(rowOf(s, 0)->VB, QString("5/6")); // the injured fencer keeps all his bouts
-        QCOMPARE(rowOf(s, 0)->TR, 5);
+        QCOMPARE(rowOf(s, 6)->vb, opponentVB);
+        QCOMPARE(rowOf(s, 0)->vb, QString("5/6")); // the injured fencer keeps all his bouts
+        QCOMPARE(rowOf(s, 0)->tr, 5);
         // Each fencer of weapon 0 is his own school (team = fencer number).
         const auto points = ReadSchoolPoints(conn(), {0, 1, 2}, rule);
-        QCOMPARE(points.at(0).Weapon[0].value_or(-1), team0);
-        QCOMPARE(points.at(6).Weapon[0].value_or(-1), team6);
-        QCOMPARE(points.at(7).Weapon[0].value_or(-1), team7);
-        QVERIFY(!points.at(0).Weapon[1]);
+        QCOMPARE(points.at(0).weapon[0].value_or(-1), team0);
+        QCOMPARE(points.at(6).weapon[0].value_or(-1), team6);
+        QCOMPARE(points.at(7).weapon[0].value_or(-1), team7);
+        QVERIFY(!points.at(0).weapon[1]);
         const TeamTable t = ShowTeams(conn(), 1, options(rule));
         auto total = [&](int team) {
             for (const auto& r : t.rows)
-                if (r.Team == team) return r.TotalNumber;
+                if (r.team == team) return r.totalNumber;
             return -1;
         };
         QCOMPARE(total(0), team0);
@@ -237,7 +237,7 @@ private slots:
         }
         write.commit();
         QCOMPARE(RoundStatus(conn(), 0), status);
-        QCOMPARE(ShowIndividual(conn(), 0, options()).RoundStatus, status);
+        QCOMPARE(ShowIndividual(conn(), 0, options()).roundStatus, status);
     }
 
     void correctionsFlowThrough() {
@@ -245,10 +245,10 @@ private slots:
         storeBout(0, 0, 1, 5, 2);
         storeBout(0, 0, 2, 5, 1);
         storeBout(0, 1, 2, 5, 4);
-        auto top = [&] { return ShowIndividual(conn(), 0, options()).rows.front().Name; };
+        auto top = [&] { return ShowIndividual(conn(), 0, options()).rows.front().name; };
         auto teamTotal = [&](int team) {
             for (const auto& r : ShowTeams(conn(), 0, options()).rows)
-                if (r.Team == team) return r.TotalNumber;
+                if (r.team == team) return r.totalNumber;
             return -1;
         };
         QCOMPARE(top(), QString("First0 Last0"));
@@ -259,33 +259,33 @@ private slots:
         setFlag(0, 1, "Excluded");
         IndividualStandings s = ShowIndividual(conn(), 0, options());
         QVERIFY(!rowOf(s, 1));
-        QCOMPARE(rowOf(s, 0)->VB, QString("1/1"));
-        QCOMPARE(rowOf(s, 2)->VB, QString("0/1"));
+        QCOMPARE(rowOf(s, 0)->vb, QString("1/1"));
+        QCOMPARE(rowOf(s, 2)->vb, QString("0/1"));
         QCOMPARE(teamTotal(1), -1);
         setFlag(0, 1, "Excluded", false);
         s = ShowIndividual(conn(), 0, options());
-        QCOMPARE(rowOf(s, 1)->VB, QString("2/2"));
-        QCOMPARE(rowOf(s, 0)->VB, QString("1/2"));
+        QCOMPARE(rowOf(s, 1)->vb, QString("2/2"));
+        QCOMPARE(rowOf(s, 0)->vb, QString("1/2"));
         QCOMPARE(teamTotal(1), 2);
     }
 
     void workbookWeapon() {
         testing_support::storeBout(0, 0, 1);
         Options o = options();
-        o.WeaponOverride[0] = true;
-        o.OverrideList = "0";
+        o.weaponOverride[0] = true;
+        o.overrideList = "0";
         auto row = [](const char* pl, const char* last, int v, double pct, int ts, int tr, bool excluded) {
             WorkbookStandingRow r;
-            r.Pl = pl;
-            r.LName = last;
-            r.FName = "F";
-            r.V = v;
-            r.Bouts = 4;
-            r.VPct = pct;
-            r.TS = ts;
-            r.TR = tr;
-            r.Excluded = excluded;
-            r.MediumTeamName = "Sch";
+            r.pl = pl;
+            r.lName = last;
+            r.fName = "F";
+            r.v = v;
+            r.bouts = 4;
+            r.vPct = pct;
+            r.ts = ts;
+            r.tr = tr;
+            r.excluded = excluded;
+            r.mediumTeamName = "Sch";
             return r;
         };
         o.workbookStandings[0] = {row("3", "C", 1, 0.25, 5, 9, false), row("1", "A", 3, 0.75, 9, 5, false),
@@ -293,10 +293,10 @@ private slots:
                                   row("", "X", 4, 1.0, 9, 0, true)};
         const IndividualStandings s = ShowIndividual(conn(), 0, o);
         QVERIFY(s.fromWorkbook);
-        QCOMPARE(s.RoundStatus, QString("Pool Standings"));
+        QCOMPARE(s.roundStatus, QString("Pool Standings"));
         QStringList got;
         for (const auto& r : s.rows)
-            got << r.Place + ":" + r.Name + ":" + r.Ind + ":" + r.FencerNumber;
+            got << r.place + ":" + r.name + ":" + r.ind + ":" + r.fencerNumber;
         QCOMPARE(got, QStringList({"1:F A:+4:", "2T:F D:+1:", "2T:F B:+0:", "3:F C:-4:"}));
         // Without the workbook's rows the marked weapon is computed from the database.
         o.workbookStandings.clear();

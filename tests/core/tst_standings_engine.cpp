@@ -19,7 +19,7 @@ using namespace standings;
 
 namespace {
 db::Connection& conn() {
-    return Ctx().DbConn;
+    return Ctx().dbConn;
 }
 void setFlag(int w, int f, const char* column, bool on = true) {
     conn().exec(QStringLiteral("UPDATE Roster SET %1 = ? WHERE Weapon = ? AND FencerNumber = ?")
@@ -28,7 +28,7 @@ void setFlag(int w, int f, const char* column, bool on = true) {
 }
 Options options(int wdRule) {
     Options o = optionsFromContext(conn());
-    o.WDRule = wdRule;
+    o.wdRule = wdRule;
     return o;
 }
 
@@ -36,7 +36,7 @@ Options options(int wdRule) {
 QStringList screenOrder(const IndividualStandings& s) {
     QStringList out;
     for (const auto& r : s.rows)
-        if (r.Advanced != QLatin1String("True")) out << (s.fromWorkbook ? r.Name : r.FencerNumber);
+        if (r.advanced != QLatin1String("True")) out << (s.fromWorkbook ? r.name : r.fencerNumber);
     return out;
 }
 
@@ -64,17 +64,17 @@ QMap<QString, QString> numbersOfNames(int w) {
 WorkbookStandingRow sheetRow(const char* first, const char* last, const char* pl, int v, double pct, int ts,
                              int tr, bool excluded = false) {
     WorkbookStandingRow r;
-    r.FName = first;
-    r.LName = last;
-    r.Pl = pl;
-    r.V = v;
-    r.VPct = pct;
-    r.Bouts = 4;
-    r.TS = ts;
-    r.TR = tr;
-    r.Ind = ts - tr;
-    r.Excluded = excluded;
-    r.MediumTeamName = "S1";
+    r.fName = first;
+    r.lName = last;
+    r.pl = pl;
+    r.v = v;
+    r.vPct = pct;
+    r.bouts = 4;
+    r.ts = ts;
+    r.tr = tr;
+    r.ind = ts - tr;
+    r.excluded = excluded;
+    r.mediumTeamName = "S1";
     return r;
 }
 
@@ -89,13 +89,13 @@ QString everything() {
     QStringList out;
     for (int w = 0; w < 6; ++w) {
         const IndividualStandings s = ShowIndividual(conn(), w, o);
-        out << s.RoundStatus << s.finalFour.FinalFourSummary;
+        out << s.roundStatus << s.finalFour.finalFourSummary;
         for (const auto& r : s.rows)
-            out << QStringList{r.Place, r.Name, r.School, r.VB, r.pctText(), r.Ind}.join('|');
+            out << QStringList{r.place, r.name, r.school, r.vb, r.pctText(), r.ind}.join('|');
     }
     for (int kind = 0; kind < 3; ++kind)
         for (const auto& r : ShowTeams(conn(), kind, o).rows)
-            out << QStringList{r.Place, r.School, r.Total, r.Left, QString::number(r.Xtra)}.join('|');
+            out << QStringList{r.place, r.school, r.total, r.left, QString::number(r.xtra)}.join('|');
     publish::ExportContext context = publish::ExportContextFromCtx();
     const publish::ResultPage page = publish::BuildResultPage(
         conn(), {"HTMLG", 0, false}, context, publish::StandingsProviders(conn(), o, conn().path()));
@@ -169,8 +169,8 @@ private slots:
         }
         Options o = options(wdRule);
         if (workbook) {
-            o.WeaponOverride[0] = true;
-            o.OverrideList = "0";
+            o.weaponOverride[0] = true;
+            o.overrideList = "0";
             o.workbookStandings[0] = {
                 sheetRow("Cy", "Cole", "3", 1, 0.25, 5, 9),  sheetRow("Bo", "Birch", "2T", 2, 0.5, 9, 9),
                 sheetRow("Al", "Arden", "1", 4, 1.0, 20, 4), sheetRow("Ax", "Abel", "2T", 2, 0.5, 9, 9),
@@ -182,7 +182,7 @@ private slots:
         QMap<QString, QString> names = numbersOfNames(0);
         if (workbook)
             for (const auto& r : s.rows)
-                names[r.Name] = r.Name;
+                names[r.name] = r.name;
         QCOMPARE(printedOrder(0, o, names), screen);
         // An override weapon's seeding lists its roster alphabetically; a database weapon's follows the
         // standings.
@@ -275,9 +275,9 @@ private slots:
         } else if (write == QLatin1String("exclusion")) {
             std::vector<RosterRow> rows = LoadRoster(0);
             for (RosterRow& r : rows)
-                if (r.FencerNumber == 4) {
-                    r.Exclusion = ExclInPool;
-                    r.Changed = true;
+                if (r.fencerNumber == 4) {
+                    r.exclusion = ExclInPool;
+                    r.changed = true;
                 }
             SaveRosterRows(0, rows);
         } else if (write == QLatin1String("extras")) {

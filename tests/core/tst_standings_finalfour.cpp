@@ -21,13 +21,13 @@ void bout(int b, int top, int bottom, int winner, const QString& score) {
 }
 Options options(bool bronze) {
     Options o = optionsFromContext(conn());
-    o.BronzeBout = bronze;
+    o.bronzeBout = bronze;
     return o;
 }
 QStringList places(const IndividualStandings& s, int n = 5) {
     QStringList l;
     for (int i = 0; i < n && i < int(s.rows.size()); ++i)
-        l << s.rows[size_t(i)].Place + ":" + s.rows[size_t(i)].FencerNumber;
+        l << s.rows[size_t(i)].place + ":" + s.rows[size_t(i)].fencerNumber;
     return l;
 }
 // Rows that share a place stand in their pool order, which the bouts of the fixture decide: compare
@@ -115,11 +115,11 @@ private slots:
         const IndividualStandings s = ShowIndividual(conn(), 0, options(bronze));
         QVERIFY(s.hasFinalFour);
         QCOMPARE(sameSorted(places(s, 4)), rows);
-        QCOMPARE(s.RoundStatus, status);
-        QCOMPARE(s.finalFour.FinalFourSummary, summary);
+        QCOMPARE(s.roundStatus, status);
+        QCOMPARE(s.finalFour.finalFourSummary, summary);
         // The fifth row is the best fencer below the finalists, placed afresh.
-        QCOMPARE(s.rows[4].Place, QString("5"));
-        QCOMPARE(s.rows[4].Advanced, QString("False"));
+        QCOMPARE(s.rows[4].place, QString("5"));
+        QCOMPARE(s.rows[4].advanced, QString("False"));
     }
 
     // A weapon marked for override but computed from the database has fencer numbers: the finalists
@@ -133,7 +133,7 @@ private slots:
             bout(f[0].toInt(), f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4]);
         }
         Options o = options(true);
-        o.WeaponOverride[0] = true;
+        o.weaponOverride[0] = true;
         const IndividualStandings s = ShowIndividual(conn(), 0, o);
         QVERIFY(!s.fromWorkbook);
         QCOMPARE(places(s, 4), QStringList({"1:20", "2:21", "3:22", "4:23"}));
@@ -145,31 +145,31 @@ private slots:
         bout(1, 22, 21, 22, "15-3");
         bout(10, 23, 22, 22, "15-12");
         const FinalFourState f = LoadFinalFour(conn(), 0, true);
-        QCOMPARE(f.FinalSeeds[4].Touches, QString("15"));
-        QCOMPARE(f.FinalSeeds[1].Touches, QString("9"));
-        QCOMPARE(f.FinalSeeds[3].Touches, QString("15"));
-        QCOMPARE(f.FinalSeeds[2].Touches, QString("3"));
-        QCOMPARE(int(f.FinalBracket[1].FencerNumber), 23);
-        QCOMPARE(int(f.FinalBracket[3].FencerNumber), 20);
-        QCOMPARE(f.FinalBracket[1].Score, QString("15-9"));
-        QCOMPARE(f.FinalBracket[1].Touches, QString("12"));
-        QCOMPARE(f.FinalBracket[2].Touches, QString("15"));
-        QCOMPARE(f.FinalPlaces[1].HTMLName, QString("Last22, First22"));
-        QCOMPARE(f.FinalPlaces[1].Score, QString("15-12"));
-        QVERIFY(f.FinalFourInProgress); // no bronze bout yet
+        QCOMPARE(f.finalSeeds[4].touches, QString("15"));
+        QCOMPARE(f.finalSeeds[1].touches, QString("9"));
+        QCOMPARE(f.finalSeeds[3].touches, QString("15"));
+        QCOMPARE(f.finalSeeds[2].touches, QString("3"));
+        QCOMPARE(int(f.finalBracket[1].fencerNumber), 23);
+        QCOMPARE(int(f.finalBracket[3].fencerNumber), 20);
+        QCOMPARE(f.finalBracket[1].score, QString("15-9"));
+        QCOMPARE(f.finalBracket[1].touches, QString("12"));
+        QCOMPARE(f.finalBracket[2].touches, QString("15"));
+        QCOMPARE(f.finalPlaces[1].htmlName, QString("Last22, First22"));
+        QCOMPARE(f.finalPlaces[1].score, QString("15-12"));
+        QVERIFY(f.finalFourInProgress); // no bronze bout yet
         // A score without a hyphen keeps its text and gives no touches.
         bout(11, 20, 21, 21, "forfeit");
         const FinalFourState g = LoadFinalFour(conn(), 0, true);
-        QCOMPARE(g.FinalPlaces[3].Score, QString("forfeit"));
-        QVERIFY(g.FinalBracket[3].Touches.isEmpty());
-        QVERIFY(!g.FinalFourInProgress);
+        QCOMPARE(g.finalPlaces[3].score, QString("forfeit"));
+        QVERIFY(g.finalBracket[3].touches.isEmpty());
+        QVERIFY(!g.finalFourInProgress);
     }
 
     void noBoutsStored() {
         const FinalFourState f = LoadFinalFour(conn(), 0, true);
         for (int i = 1; i <= 4; ++i)
-            QCOMPARE(int(f.FinalPlaces[size_t(i)].FencerNumber), 99);
-        QVERIFY(f.FinalFourInProgress);
+            QCOMPARE(int(f.finalPlaces[size_t(i)].fencerNumber), 99);
+        QVERIFY(f.finalFourInProgress);
     }
 
     void excludedFinalist() {
@@ -180,13 +180,13 @@ private slots:
         bout(10, 20, 22, 20, "15-2");
         bout(11, 23, 21, 23, "15-3");
         const IndividualStandings s = ShowIndividual(conn(), 0, options(true));
-        QCOMPARE(s.finalFour.FinalFourSummary,
+        QCOMPARE(s.finalFour.finalFourSummary,
                  QString("ZEVA Champion:   First20 Last20 def. First22 Last22, 15-2\r\nBronze Medal: FENCER "
                          "EXCLUDED def. First21 Last21, 15-3\r\n\r\nSemifinals:   Last20 def. EXCLUDED, "
                          "15-0\r\n              Last22 def. Last21, 15-1"));
-        QCOMPARE(s.finalFour.FinalSeeds[4].HTMLName, QString("FENCER EXCLUDED"));
+        QCOMPARE(s.finalFour.finalSeeds[4].htmlName, QString("FENCER EXCLUDED"));
         QCOMPARE(places(s, 4), QStringList({"1:20", "2:22", "3:23", "4:21"}));
-        QCOMPARE(s.rows[2].Name, QString("FENCER EXCLUDED"));
+        QCOMPARE(s.rows[2].name, QString("FENCER EXCLUDED"));
     }
 
     // Weapon 1: fencers 0 to 4 each won one bout 5-0, so their figures are equal.
@@ -214,7 +214,7 @@ private slots:
         const IndividualStandings s = ShowIndividual(conn(), 1, options(true));
         QStringList got;
         for (size_t i = 0; i < size_t(rows.size()) && i < s.rows.size(); ++i)
-            got << s.rows[i].Place + ":" + s.rows[i].FencerNumber;
+            got << s.rows[i].place + ":" + s.rows[i].fencerNumber;
         QCOMPARE(got, rows);
     }
 };

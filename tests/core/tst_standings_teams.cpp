@@ -11,12 +11,12 @@ namespace {
 using testing_support::conn;
 Options options(int wdRule = 0) {
     Options o = optionsFromContext(conn());
-    o.WDRule = wdRule;
+    o.wdRule = wdRule;
     return o;
 }
 const TeamRow* rowOf(const TeamTable& t, int team) {
     for (const auto& r : t.rows)
-        if (r.Team == team) return &r;
+        if (r.team == team) return &r;
     return nullptr;
 }
 } // namespace
@@ -56,22 +56,22 @@ private slots:
         for (const QString& s : schools) {
             const QStringList f = s.split(' ');
             TeamRow r;
-            r.Team = team++;
-            r.Name = r.School = f[0];
-            r.TotalNumber = f[1].toInt();
-            r.Total = f[1];
-            r.Left = f[2];
+            r.team = team++;
+            r.name = r.school = f[0];
+            r.totalNumber = f[1].toInt();
+            r.total = f[1];
+            r.left = f[2];
             t.rows.push_back(r);
         }
         RankTeamGrid(t);
         QStringList got;
         for (const auto& r : t.rows)
-            got << r.Place + "|" + r.School;
+            got << r.place + "|" + r.school;
         QCOMPARE(got, ranked);
         RankTeamGrid(t); // ranking again after an edit gives the same texts
         QStringList again;
         for (const auto& r : t.rows)
-            again << r.Place + "|" + r.School;
+            again << r.place + "|" + r.school;
         QCOMPARE(again, ranked);
     }
 
@@ -84,28 +84,28 @@ private slots:
         const auto all = ShowTeams(conn(), 0, options());
         const auto men = ShowTeams(conn(), 1, options());
         const auto women = ShowTeams(conn(), 2, options());
-        QCOMPARE(all.ReportName, QString("Teams"));
-        QCOMPARE(men.ReportName, QString("Men's Teams"));
-        QCOMPARE(women.ReportName, QString("Women's Teams"));
+        QCOMPARE(all.reportName, QString("Teams"));
+        QCOMPARE(men.reportName, QString("Men's Teams"));
+        QCOMPARE(women.reportName, QString("Women's Teams"));
         QCOMPARE(int(all.rows.size()), 4);
         int wins0 = 0, wins3 = 0;
         for (const auto& r : all.rows) {
-            const TeamRow* m = rowOf(men, r.Team);
-            const TeamRow* w = rowOf(women, r.Team);
+            const TeamRow* m = rowOf(men, r.team);
+            const TeamRow* w = rowOf(women, r.team);
             QVERIFY(m && w);
-            QCOMPARE(r.TotalNumber, m->TotalNumber + w->TotalNumber);
-            QCOMPARE(r.Total, QString::number(r.TotalNumber));
-            QCOMPARE(r.Weapon[0], m->Weapon[0]);
-            QCOMPARE(r.Weapon[3], w->Weapon[3]);
-            QVERIFY(m->Weapon[3].isEmpty());
-            QVERIFY(w->Weapon[0].isEmpty());
-            QVERIFY(r.Weapon[1].isEmpty());
+            QCOMPARE(r.totalNumber, m->totalNumber + w->totalNumber);
+            QCOMPARE(r.total, QString::number(r.totalNumber));
+            QCOMPARE(r.weapon[0], m->weapon[0]);
+            QCOMPARE(r.weapon[3], w->weapon[3]);
+            QVERIFY(m->weapon[3].isEmpty());
+            QVERIFY(w->weapon[0].isEmpty());
+            QVERIFY(r.weapon[1].isEmpty());
             // Six fencers, each with 23 opponents: 5 fenced in weapon 0, 5 + 3 in weapon 3.
-            QCOMPARE(m->Left, QString::number(6 * 18));
-            QCOMPARE(w->Left, QString::number(6 * 15));
-            QCOMPARE(r.Left, QString::number(6 * 18 + 6 * 15));
-            wins0 += m->TotalNumber;
-            wins3 += w->TotalNumber;
+            QCOMPARE(m->left, QString::number(6 * 18));
+            QCOMPARE(w->left, QString::number(6 * 15));
+            QCOMPARE(r.left, QString::number(6 * 18 + 6 * 15));
+            wins0 += m->totalNumber;
+            wins3 += w->totalNumber;
         }
         QCOMPARE(wins0, 60);
         QCOMPARE(wins3, 60 + 36);
@@ -119,10 +119,10 @@ private slots:
         conn().exec("UPDATE Roster SET Injury = -1 WHERE Weapon = 0 AND FencerNumber = 3");
         const auto t = ShowTeams(conn(), 0, options());
         // 22 fencers count, each against 21 others; fencer 0 and 1 have fenced one of them.
-        QCOMPARE(rowOf(t, 0)->Left, QString::number(11 * 21 - 1));
-        QCOMPARE(rowOf(t, 1)->Left, QString::number(11 * 21 - 1));
-        QCOMPARE(rowOf(t, 0)->School, QString("T0"));
-        QCOMPARE(rowOf(t, 1)->School, QString("T1 (%1)").arg(0 + 11 * 21 - 1 + 1 - 1));
+        QCOMPARE(rowOf(t, 0)->left, QString::number(11 * 21 - 1));
+        QCOMPARE(rowOf(t, 1)->left, QString::number(11 * 21 - 1));
+        QCOMPARE(rowOf(t, 0)->school, QString("T0"));
+        QCOMPARE(rowOf(t, 1)->school, QString("T1 (%1)").arg(0 + 11 * 21 - 1 + 1 - 1));
     }
 
     void extras_data() {
@@ -148,11 +148,11 @@ private slots:
         QCOMPARE(t.showXtra, rule == 1);
         const TeamRow* r = rowOf(t, 1);
         QVERIFY(r);
-        QCOMPARE(r->Xtra, xtra);
-        QCOMPARE(r->LoadedExtras, xtra);
-        QCOMPARE(r->TotalNumber, xtra);
-        QCOMPARE(r->Total, QString::number(xtra));
-        QCOMPARE(rowOf(t, 0)->TotalNumber, kind == 0 ? 2 : 1);
+        QCOMPARE(r->xtra, xtra);
+        QCOMPARE(r->loadedExtras, xtra);
+        QCOMPARE(r->totalNumber, xtra);
+        QCOMPARE(r->total, QString::number(xtra));
+        QCOMPARE(rowOf(t, 0)->totalNumber, kind == 0 ? 2 : 1);
     }
 
     void emptyExtrasAndEmptyNames() {
@@ -165,13 +165,13 @@ private slots:
         const auto t = ShowTeams(conn(), 0, options(1));
         int rowsOf2 = 0;
         for (const auto& r : t.rows)
-            rowsOf2 += r.Team == 2;
+            rowsOf2 += r.team == 2;
         QCOMPARE(rowsOf2, 1);
-        QCOMPARE(rowOf(t, 2)->TotalNumber, 3);
-        QCOMPARE(rowOf(t, 2)->Xtra, 0);
-        QCOMPARE(rowOf(t, 2)->Place, QString("1"));
-        QCOMPARE(rowOf(t, 2)->Weapon[0], QString("1"));
-        QCOMPARE(rowOf(t, 2)->Weapon[3], QString("2"));
+        QCOMPARE(rowOf(t, 2)->totalNumber, 3);
+        QCOMPARE(rowOf(t, 2)->xtra, 0);
+        QCOMPARE(rowOf(t, 2)->place, QString("1"));
+        QCOMPARE(rowOf(t, 2)->weapon[0], QString("1"));
+        QCOMPARE(rowOf(t, 2)->weapon[3], QString("2"));
     }
 
     void writeExtras() {
@@ -215,21 +215,21 @@ private slots:
         TeamTable t;
         for (int i = 0; i < 2; ++i) {
             TeamRow r;
-            r.Team = i;
-            r.Name = QStringLiteral("T%1").arg(i);
-            r.Weapon[0] = i == 0 ? "5" : "3";
-            r.Weapon[4] = "1";
+            r.team = i;
+            r.name = QStringLiteral("T%1").arg(i);
+            r.weapon[0] = i == 0 ? "5" : "3";
+            r.weapon[4] = "1";
             SetRowExtras(r, 0);
-            r.Left = "0";
+            r.left = "0";
             t.rows.push_back(r);
         }
         RankTeamGrid(t);
-        QCOMPARE(t.rows[0].Name, QString("T0"));
+        QCOMPARE(t.rows[0].name, QString("T0"));
         SetRowExtras(t.rows[1], 3);
         RankTeamGrid(t);
-        QCOMPARE(t.rows[0].Name, QString("T1"));
-        QCOMPARE(t.rows[0].Total, QString("7"));
-        QCOMPARE(t.rows[1].School, QString("T0 (e)"));
+        QCOMPARE(t.rows[0].name, QString("T1"));
+        QCOMPARE(t.rows[0].total, QString("7"));
+        QCOMPARE(t.rows[1].school, QString("T0 (e)"));
     }
 
     void workbookWeapon() {
@@ -238,17 +238,17 @@ private slots:
         testing_support::storeBout(0, 0, 1);
         testing_support::storeBout(2, 0, 1); // not counted: weapon 2 comes from the workbook
         Options o = options(1);
-        o.WeaponOverride[2] = true;
-        o.OverrideList = "2";
+        o.weaponOverride[2] = true;
+        o.overrideList = "2";
         o.workbookTeams[2] = {{0, 2, 4, "T0"}, {0, 2, 3, "T0"}, {3, 2, 2, "Sheet three"}};
         conn().exec("UPDATE Teams SET MExtras = 5 WHERE Team = 3");
         const auto t = ShowTeams(conn(), 1, o);
-        QCOMPARE(rowOf(t, 0)->Weapon[2], QString("7"));
-        QCOMPARE(rowOf(t, 0)->Weapon[0], QString("1"));
-        QCOMPARE(rowOf(t, 0)->TotalNumber, 8);
-        QCOMPARE(rowOf(t, 3)->Name, QString("Sheet three"));
-        QCOMPARE(rowOf(t, 3)->Xtra, 5);
-        QCOMPARE(rowOf(t, 3)->TotalNumber, 7);
+        QCOMPARE(rowOf(t, 0)->weapon[2], QString("7"));
+        QCOMPARE(rowOf(t, 0)->weapon[0], QString("1"));
+        QCOMPARE(rowOf(t, 0)->totalNumber, 8);
+        QCOMPARE(rowOf(t, 3)->name, QString("Sheet three"));
+        QCOMPARE(rowOf(t, 3)->xtra, 5);
+        QCOMPARE(rowOf(t, 3)->totalNumber, 7);
         // The women's table reads no men's sheet.
         QVERIFY(ShowTeams(conn(), 2, o).rows.empty());
     }

@@ -129,7 +129,7 @@ QByteArray bytesOf(const QString& path) {
 
 QSet<QString> columnsOf(const QString& table) {
     QSet<QString> names;
-    auto q = Ctx().DbConn.query(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    auto q = Ctx().dbConn.query(QStringLiteral("PRAGMA table_info(%1)").arg(table));
     while (q.next())
         names << q.text(1);
     return names;
@@ -137,7 +137,7 @@ QSet<QString> columnsOf(const QString& table) {
 
 // "notnull:default" of a column, as the engine reports it.
 QString constraintOf(const QString& table, const QString& column) {
-    auto q = Ctx().DbConn.query(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    auto q = Ctx().dbConn.query(QStringLiteral("PRAGMA table_info(%1)").arg(table));
     while (q.next())
         if (q.text(1) == column) return QStringLiteral("%1:%2").arg(q.integer(3)).arg(q.text(4));
     return "missing";
@@ -182,7 +182,7 @@ private slots:
         const OpenResult r = OpenChampionshipFile(path, answering(false, asked));
         QVERIFY(!r);
         QCOMPARE(r.error, QString()); // No is not a failure to report
-        QVERIFY(!Ctx().DbConn.isOpen());
+        QVERIFY(!Ctx().dbConn.isOpen());
         const QString version = UpgradableVersions()[v];
         QCOMPARE(asked, QStringList{"This database is version " + version +
                                     ".\r\n\r\nThis version can upgraded to version 5.0 "
@@ -199,7 +199,7 @@ private slots:
         QStringList asked;
         QVERIFY(OpenChampionshipFile(path, answering(true, asked)));
         QCOMPARE(asked.size(), 1); // one question for the whole chain
-        QCOMPARE(Ctx().DbConn.scalar("SELECT DatabaseVersion FROM VersionInfo").toString(), QString("5.0"));
+        QCOMPARE(Ctx().dbConn.scalar("SELECT DatabaseVersion FROM VersionInfo").toString(), QString("5.0"));
 
         // The columns and tables of every step.
         QVERIFY(columnsOf("VersionInfo").contains({"BronzeBout", "WDRule"}));
@@ -215,9 +215,9 @@ private slots:
         if (v <= 0) {
             QCOMPARE(count("SELECT BronzeBout FROM VersionInfo"), -1);
             QCOMPARE(constraintOf("VersionInfo", "BronzeBout"), QString("1:0"));
-            QVERIFY(Ctx().BronzeBout);
+            QVERIFY(Ctx().bronzeBout);
         }
-        QCOMPARE(int(Ctx().WDRule), v <= 1 ? 1 : 3);
+        QCOMPARE(int(Ctx().wdRule), v <= 1 ? 1 : 3);
         if (v <= 1)
             QCOMPARE(count("SELECT COUNT(*) FROM Teams WHERE Extras = 0 AND MExtras = 0 AND WExtras = 0"), 3);
         if (v <= 2) {
@@ -225,7 +225,7 @@ private slots:
             QCOMPARE(constraintOf("Weapons", "Override"), QString("1:0"));
             QCOMPARE(count("SELECT COUNT(*) FROM Weapons WHERE Override = 0"), 7);
             for (int w = 0; w < 6; ++w)
-                QVERIFY(!Ctx().WeaponOverride[size_t(w)]);
+                QVERIFY(!Ctx().weaponOverride[size_t(w)]);
         }
         if (v <= 5) {
             // The regions of the listed schools; a school in no list keeps "*NO REGION*".
@@ -238,7 +238,7 @@ private slots:
         if (v <= 5) {
             // The region column carries its reference.
             QVERIFY_THROWS_EXCEPTION(db::Error,
-                                     Ctx().DbConn.exec("UPDATE Teams SET Region = 9 WHERE Team = 0"));
+                                     Ctx().dbConn.exec("UPDATE Teams SET Region = 9 WHERE Team = 0"));
         }
 
         // The data stays, the team-points views are those of a new file and read the data.
@@ -249,10 +249,10 @@ private slots:
             QCOMPARE(count("SELECT MS FROM vTeamPointsCT2 WHERE Team = 0"), 1);
         }
         // The writers of the added columns work on the upgraded file.
-        Ctx().DbConn.exec("UPDATE Roster SET ScoresheetText = '' WHERE FencerNumber = 0");
-        Ctx().DbConn.exec(
+        Ctx().dbConn.exec("UPDATE Roster SET ScoresheetText = '' WHERE FencerNumber = 0");
+        Ctx().dbConn.exec(
             "INSERT INTO Referees (RefNum, LName, FName, Weapon) VALUES (0, 'Ref', 'One', NULL)");
-        Ctx().DbConn.exec("INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1) VALUES (0, 0, 1, 0)");
+        Ctx().dbConn.exec("INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1) VALUES (0, 0, 1, 0)");
 
         // A second opening asks nothing.
         asked.clear();
@@ -289,13 +289,13 @@ private slots:
         QCOMPARE(count("SELECT Region FROM Teams WHERE Team = 1"), 4);
         QCOMPARE(count("SELECT Region FROM Teams WHERE Team = 2"), 0);
         // The abbreviation stays as it was typed.
-        QCOMPARE(Ctx().DbConn.scalar("SELECT Abbreviation FROM Teams WHERE Team = 0").toString(), ashgrove);
+        QCOMPARE(Ctx().dbConn.scalar("SELECT Abbreviation FROM Teams WHERE Team = 0").toString(), ashgrove);
     }
 
     void firstFormOfTheTeamPointsViews() {
         // Between the steps from "4.5" and "4.6" the views group by the school's name alone.
         m_dir = testing_support::freshChampionship();
-        auto& c = Ctx().DbConn;
+        auto& c = Ctx().dbConn;
         testing_support::seedDrawnWeapon(0, 24);
         c.exec(
             "INSERT INTO Results (Weapon, FencerNumber, Opponent, Victory, Touches) VALUES (0, 0, 1, -1, 5), "
@@ -330,7 +330,7 @@ private slots:
         QStringList asked;
         const OpenResult r = OpenChampionshipFile(path, answering(true, asked));
         QVERIFY(!r);
-        QVERIFY(!Ctx().DbConn.isOpen());
+        QVERIFY(!Ctx().dbConn.isOpen());
         QCOMPARE(asked.size(), 1);
         const QString version = UpgradableVersions()[v];
         QVERIFY(
@@ -352,7 +352,7 @@ private slots:
                     "V;");
         }
         QVERIFY(OpenChampionshipFile(path, answering(true, asked)));
-        QCOMPARE(Ctx().DbConn.scalar("SELECT DatabaseVersion FROM VersionInfo").toString(), QString("5.0"));
+        QCOMPARE(Ctx().dbConn.scalar("SELECT DatabaseVersion FROM VersionInfo").toString(), QString("5.0"));
     }
 };
 

@@ -26,7 +26,7 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 int results() {
-    return Ctx().DbConn.scalar("SELECT COUNT(*) FROM Results").toInt();
+    return Ctx().dbConn.scalar("SELECT COUNT(*) FROM Results").toInt();
 }
 using testing_support::shownStartingWith;
 bool resultsWindowLoaded() {
@@ -50,7 +50,7 @@ class tst_auto_export : public QObject {
 
     // One pool result typed and saved with F5 in the pool window.
     void savePool() {
-        Ctx().CurRound = 0;
+        Ctx().curRound = 0;
         frmEnterPool w(nullptr);
         w.show();
         w.activateWindow();
@@ -62,7 +62,7 @@ class tst_auto_export : public QObject {
     }
     // The nine bouts of round 1's first strip set saved in the dual window.
     bool saveDual() {
-        Ctx().CurRound = 1;
+        Ctx().curRound = 1;
         frmEnterDual w(nullptr);
         const char* scores[] = {"5-3", "2-5", "3-1", "4-5", "5-0", "1-5", "5-4", "0-5", "5-2"};
         // Each score typed into its box and checked as leaving the box does.
@@ -75,8 +75,8 @@ class tst_auto_export : public QObject {
     }
     // The first semifinal decided and saved in the final-four window.
     bool saveFinal() {
-        finalfour::SaveSeeding(Ctx().DbConn, 0, {1, 2, 3, 4});
-        Ctx().CurRound = 8;
+        finalfour::SaveSeeding(Ctx().dbConn, 0, {1, 2, 3, 4});
+        Ctx().curRound = 8;
         frmEnterFinal4 w(nullptr);
         w.lName_Click(0);
         return w.bSave_Click();
@@ -88,13 +88,13 @@ private slots:
         m_dir = testing_support::drawnChampionship(0);
         ChildWindows::installDefaults();
         ResetExportNotices();
-        Ctx().CurWeapon = 0;
-        Ctx().GenderDownload = 0;
-        Ctx().AutoDownload = true;
+        Ctx().curWeapon = 0;
+        Ctx().genderDownload = 0;
+        Ctx().autoDownload = true;
     }
     void cleanup() {
-        Ctx().AutoDownload = false;
-        Ctx().DbConn.close();
+        Ctx().autoDownload = false;
+        Ctx().dbConn.close();
         m_dir.reset();
     }
 
@@ -156,8 +156,8 @@ private slots:
     // what its sheet left out is told once in the program's run, not after every save.
     void workbookWeapon() {
         QVERIFY(QFile::copy(ZEVA_TEST_DATA "/Override2025.xls", m_dir->filePath("Override2025.xls")));
-        Ctx().DbConn.exec("UPDATE Weapons SET Override = -1 WHERE Weapon = 2");
-        Ctx().WeaponOverride[2] = true;
+        Ctx().dbConn.exec("UPDATE Weapons SET Override = -1 WHERE Weapon = 2");
+        Ctx().weaponOverride[2] = true;
         QVERIFY(saveDual());
         const QByteArray written = readAll(page());
         QVERIFY(written.contains("Ann Arden"));
@@ -165,25 +165,25 @@ private slots:
         QVERIFY(saveDual());
         QCOMPARE(shownStartingWith("Sheet Data2 of the override workbook:"), 1);
         QCOMPARE(shownStartingWith(Failed), 0);
-        Ctx().WeaponOverride[2] = false;
+        Ctx().weaponOverride[2] = false;
     }
 
     // A marked weapon without its workbook: the page is written from the database without that weapon's
     // grid, and the operator is told once in the program's run.
     void workbookMissing() {
-        Ctx().DbConn.exec("UPDATE Weapons SET Override = -1 WHERE Weapon = 2");
-        Ctx().WeaponOverride[2] = true;
+        Ctx().dbConn.exec("UPDATE Weapons SET Override = -1 WHERE Weapon = 2");
+        Ctx().weaponOverride[2] = true;
         QVERIFY(saveDual());
         QVERIFY(saveDual());
         QVERIFY(readAll(page()).contains("First0 Last0"));
         QCOMPARE(shownStartingWith("The override workbook could not be read: the pool grid of"), 1);
         QCOMPARE(shownStartingWith(Failed), 0);
-        Ctx().WeaponOverride[2] = false;
+        Ctx().weaponOverride[2] = false;
     }
 
     // Automatic export off: a save writes no page.
     void offWritesNothing() {
-        Ctx().AutoDownload = false;
+        Ctx().autoDownload = false;
         QVERIFY(saveDual());
         QVERIFY(!QFileInfo::exists(page()));
     }

@@ -75,7 +75,7 @@ private slots:
         QVERIFY(!d.cbTeam[1]->isChecked() && !d.cbTeam[2]->isChecked() && !d.cbFinal->isChecked());
         for (int i = 0; i < 6; ++i)
             QCOMPARE(d.cbIndSlot[i]->text(),
-                     Ctx().DbConn.scalar("SELECT WeaponName FROM Weapons WHERE Weapon = ?", {i}).toString());
+                     Ctx().dbConn.scalar("SELECT WeaponName FROM Weapons WHERE Weapon = ?", {i}).toString());
         QCOMPARE(d.cbTeam[1]->text(), QString("&Men's Teams"));
         QCOMPARE(d.cbTeam[2]->text(), QString("&Women's Teams"));
         QVERIFY(d.bPrint[1]->isDefault());
@@ -107,8 +107,8 @@ private slots:
         QFETCH(QString, women);
         QFETCH(QString, menCaption);
         QFETCH(QString, womenCaption);
-        Ctx().DbConn.exec("UPDATE Weapons SET WeaponName = ? WHERE Weapon = 0", {men});
-        Ctx().DbConn.exec("UPDATE Weapons SET WeaponName = ? WHERE Weapon = 3", {women});
+        Ctx().dbConn.exec("UPDATE Weapons SET WeaponName = ? WHERE Weapon = 0", {men});
+        Ctx().dbConn.exec("UPDATE Weapons SET WeaponName = ? WHERE Weapon = 3", {women});
         ReloadChampionshipWeapons();
         frmChooseResults d(nullptr, 0);
         QCOMPARE(d.cbTeam[1]->text(), menCaption);
@@ -240,7 +240,7 @@ private slots:
         if (auto c = frmChooseResults::choose(nullptr, 0)) last = c;
         QCOMPARE(describe(last), QString("ind=0,5 slots=100001 teams=100 grid=1 final=0 announce=0"));
         QCOMPARE(last->weaponCaptions[5],
-                 Ctx().DbConn.scalar("SELECT WeaponName FROM Weapons WHERE Weapon = 5").toString());
+                 Ctx().dbConn.scalar("SELECT WeaponName FROM Weapons WHERE Weapon = 5").toString());
         QTimer::singleShot(0, [] {
             auto* d = qobject_cast<frmChooseResults*>(QApplication::activeModalWidget());
             QVERIFY(d);

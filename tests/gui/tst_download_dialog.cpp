@@ -46,7 +46,7 @@ private slots:
         testing_support::resetState();
         // A marker the dialog would overwrite if it wrote the scope unasked.
         storeScope("marker");
-        Ctx().GenderDownload = 1;
+        Ctx().genderDownload = 1;
     }
 
     void defaults() {
@@ -84,7 +84,7 @@ private slots:
                 dlg.close();
         });
         QVERIFY(!answer);
-        QCOMPARE(Ctx().GenderDownload, 1);
+        QCOMPARE(Ctx().genderDownload, 1);
         QCOMPARE(storedScope(), "marker");
     }
 
@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(answer->type, expectedType);
         QCOMPARE(int(answer->genderDownload), scope);
         QCOMPARE(answer->magic, magic);
-        QCOMPARE(int(Ctx().GenderDownload), scope);
+        QCOMPARE(int(Ctx().genderDownload), scope);
         QCOMPARE(storedScope(), stored);
     }
 
@@ -137,7 +137,7 @@ private slots:
         };
         providers.teams = [] { return standings::TeamTable{}; };
         const QString page = dir->filePath("ZEVA2025.HTML");
-        Ctx().AutoDownload = false;
+        Ctx().autoDownload = false;
         QVERIFY(!ExportAfterSave(providers));
         QVERIFY(!QFileInfo::exists(page));
         auto answer = [](bool run) {
@@ -155,7 +155,7 @@ private slots:
         const auto manual = DownloadResults(nullptr, providers);
         QVERIFY(manual && manual->written);
         QVERIFY(QFileInfo::exists(dir->filePath("ZEVA2025.TXT")));
-        Ctx().AutoDownload = true;
+        Ctx().autoDownload = true;
         const auto r = ExportAfterSave(providers);
         QVERIFY(r && r->written);
         QVERIFY(QFileInfo::exists(page));
@@ -180,7 +180,7 @@ private slots:
         }
         QCOMPARE(told, 2);
         QCOMPARE(toldAfterSave, 1);
-        Ctx().DbConn.close();
+        Ctx().dbConn.close();
     }
 };
 

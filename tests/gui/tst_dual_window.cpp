@@ -40,15 +40,15 @@ void type(const QString& s) {
         QTest::keyClick(focused(), c.toLatin1());
 }
 int resultCount() {
-    return Ctx().DbConn.scalar("SELECT COUNT(*) FROM Results").toInt();
+    return Ctx().dbConn.scalar("SELECT COUNT(*) FROM Results").toInt();
 }
 void insertResult(int f, int o, bool v, int t) {
-    Ctx().DbConn.exec(
+    Ctx().dbConn.exec(
         "INSERT INTO Results (Weapon, FencerNumber, Opponent, Victory, Touches) VALUES (0,?,?,?,?)",
         {f, o, db::yesNo(v), t});
 }
 void exclude(int fencer) {
-    Ctx().DbConn.exec("UPDATE Roster SET Excluded = -1 WHERE Weapon = 0 AND FencerNumber = ?", {fencer});
+    Ctx().dbConn.exec("UPDATE Roster SET Excluded = -1 WHERE Weapon = 0 AND FencerNumber = ?", {fencer});
 }
 // The message boxes shown with this text.
 using testing_support::shown;
@@ -74,18 +74,18 @@ private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
     void init() {
         m_dir = testing_support::drawnChampionship(0);
-        Ctx().CurRound = 1;
+        Ctx().curRound = 1;
         m_exports = 0;
         SetExportAfterSaveStandIn([this] { ++m_exports; });
     }
     void cleanup() {
         m_w.reset();
         SetExportAfterSaveStandIn({});
-        Ctx().DbConn.close();
+        Ctx().dbConn.close();
     }
 
     void refereesOfTheMatchup() {
-        Ctx().DbConn.exec(
+        Ctx().dbConn.exec(
             "INSERT INTO Referees (RefNum, LName, FName, Weapon) VALUES (4, 'Okoro', 'Ben', 0)");
         frmEnterDual& w = open();
         QTimer::singleShot(0, [] {
@@ -98,20 +98,20 @@ private slots:
         w.bRefs->click();
         // Group A meets group E: the row is keyed by the smaller group first.
         QCOMPARE(Ctx()
-                     .DbConn
+                     .dbConn
                      .scalar("SELECT Ref1 || ',' || Ref2 FROM RefAssign WHERE Weapon = 0 AND "
                              "Group1 = 0 AND Group2 = 4")
                      .toString(),
                  QString("4,255"));
         QCOMPARE(w.lblReferees->text(), QString("Okoro, Ben"));
         // A strip set without a matchup disables the button, so no row can be stored for it.
-        Ctx().DbConn.exec("DELETE FROM Schedule WHERE Round = 1 AND Stripset = 1");
+        Ctx().dbConn.exec("DELETE FROM Schedule WHERE Round = 1 AND Stripset = 1");
         w.bNext->click();
         QVERIFY(!w.bRefs->isEnabled());
     }
 
     void showsTheMatchup() {
-        Ctx().DbConn.exec("UPDATE Roster SET FName = '<b>Ann</b>' WHERE Weapon = 0 AND FencerNumber = 0");
+        Ctx().dbConn.exec("UPDATE Roster SET FName = '<b>Ann</b>' WHERE Weapon = 0 AND FencerNumber = 0");
         exclude(13);
         insertResult(1, 14, false, 3);
         insertResult(14, 1, true, 3);
@@ -139,16 +139,16 @@ private slots:
     }
 
     void secondStripNamesFromRound4() {
-        Ctx().DbConn.exec(
+        Ctx().dbConn.exec(
             "UPDATE StripNumbers SET StripName = '3', StripName2 = '17' WHERE Weapon = 0 AND StripSet = 2");
-        Ctx().CurRound = 5;
-        Ctx().CurStripset = 2;
+        Ctx().curRound = 5;
+        Ctx().curStripset = 2;
         frmEnterDual& w = open();
         QCOMPARE(w.lStrip->text(), QString("Strip 17"));
         QCOMPARE(w.lRefNum->text(), QString("Ref #613"));
         w.mRound_Click(3);
         QCOMPARE(w.lStrip->text(), QString("Strip 3"));
-        QVERIFY(!w.bNext->isEnabled() || Ctx().CurStripset < 3);
+        QVERIFY(!w.bNext->isEnabled() || Ctx().curStripset < 3);
     }
 
     void focusMoves_data() {
@@ -325,7 +325,7 @@ private slots:
         key(Qt::Key_Plus, Qt::KeypadModifier);
         QCOMPARE(w.Score[0]->text(), QString("4-4"));
         QCOMPARE(resultCount(), 2);
-        QCOMPARE(Ctx().DbConn.scalar("SELECT Victory FROM Results WHERE FencerNumber = 0").toInt(), -1);
+        QCOMPARE(Ctx().dbConn.scalar("SELECT Victory FROM Results WHERE FencerNumber = 0").toInt(), -1);
         QVERIFY(!w.bSave->isEnabled() && !w.mSave->isEnabled());
         QCOMPARE(m_exports, 0);
         // Leaving the box afterwards is no change.
@@ -336,7 +336,7 @@ private slots:
     // Loaded text is never checked as typed text, also in the box that had the focus.
     void loadingDoesNotCheckTheFocusedBox() {
         // Strip set 1: box 0 is 15-21, box 1 is 17-22, stored as a tie won by 22.
-        Ctx().DbConn.exec("INSERT INTO Results (Weapon, FencerNumber, Opponent, Victory, Touches) VALUES "
+        Ctx().dbConn.exec("INSERT INTO Results (Weapon, FencerNumber, Opponent, Victory, Touches) VALUES "
                           "(0, 17, 22, 0, 4), (0, 22, 17, -1, 4)");
         frmEnterDual& w = open();
         key(Qt::Key_Down);
@@ -355,8 +355,8 @@ private slots:
     }
 
     void failedSaveKeepsTheChanges() {
-        Ctx().AutoDownload = true;
-        Ctx().DbConn.execScript(
+        Ctx().autoDownload = true;
+        Ctx().dbConn.execScript(
             "CREATE TEMP TRIGGER refuse BEFORE INSERT ON Results WHEN NEW.FencerNumber = 2 "
             "BEGIN SELECT RAISE(ABORT, 'refused'); END");
         insertResult(0, 12, true, 5);
@@ -370,7 +370,7 @@ private slots:
         QVERIFY(w.bSave->isEnabled() && w.mSave->isEnabled());
         QCOMPARE(m_exports, 0);
         QCOMPARE(resultCount(), 2);
-        QCOMPARE(Ctx().DbConn.scalar("SELECT Touches FROM Results WHERE FencerNumber = 0").toInt(), 5);
+        QCOMPARE(Ctx().dbConn.scalar("SELECT Touches FROM Results WHERE FencerNumber = 0").toInt(), 5);
         QCOMPARE(w.Score[1]->text(), QString("4-2"));
         // Closing asks, and a Yes whose save fails keeps the window open.
         MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
@@ -379,7 +379,7 @@ private slots:
     }
 
     void autoDownload() {
-        Ctx().AutoDownload = true;
+        Ctx().autoDownload = true;
         frmEnterDual& w = open();
         QVERIFY(w.mAutoDownload->isChecked());
         type("53");
@@ -390,7 +390,7 @@ private slots:
         key(Qt::Key_Plus, Qt::KeypadModifier);
         QCOMPARE(m_exports, 1);
         w.mAutoDownload->trigger();
-        QVERIFY(!Ctx().AutoDownload && !w.mAutoDownload->isChecked());
+        QVERIFY(!Ctx().autoDownload && !w.mAutoDownload->isChecked());
         QCOMPARE(QSettings("Marovane", "ZEVA").value("AutoDownload").toString(), QString("0"));
         w.Score[1]->setFocus(Qt::TabFocusReason);
         type("53");
@@ -433,12 +433,12 @@ private slots:
         QCOMPARE(MessageBoxes::lastTitle(), QString("Save Changes"));
         QCOMPARE(MessageBoxes::lastStyle(), MessageBoxes::Buttons::YesNoCancel | MessageBoxes::Icon::Warning);
         if (answer == MessageBoxes::Answer::Cancel) {
-            QCOMPARE(Ctx().CurStripset, qint16(0));
+            QCOMPARE(Ctx().curStripset, qint16(0));
             QCOMPARE(w.Score[0]->text(), QString("5-3"));
             QVERIFY(w.bSave->isEnabled());
             QVERIFY(w.mStrip[0]->isChecked() && !w.mStrip[1]->isChecked());
         } else {
-            QCOMPARE(Ctx().CurStripset, qint16(1));
+            QCOMPARE(Ctx().curStripset, qint16(1));
             QCOMPARE(w.lRefNum->text(), QString("Ref #212"));
             QVERIFY(!w.bSave->isEnabled());
             QVERIFY(w.mStrip[1]->isChecked() && !w.mStrip[0]->isChecked());
@@ -450,29 +450,29 @@ private slots:
         testing_support::seedDrawnWeapon(3);
         frmEnterDual& w = open();
         key(Qt::Key_4);
-        QCOMPARE(Ctx().CurWeapon, qint16(0));
+        QCOMPARE(Ctx().curWeapon, qint16(0));
         key(Qt::Key_Backspace);
         key(Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(Ctx().CurWeapon, qint16(0));
+        QCOMPARE(Ctx().curWeapon, qint16(0));
         QVERIFY(w.isVisible());
         key(Qt::Key_4, Qt::ControlModifier | Qt::KeypadModifier);
-        QCOMPARE(Ctx().CurWeapon, qint16(3));
+        QCOMPARE(Ctx().curWeapon, qint16(3));
         QCOMPARE(w.lRefNum->text(), QString("Ref #241"));
         QVERIFY(w.mWeapon[3]->isChecked() && !w.mWeapon[0]->isChecked());
         key(Qt::Key_1, Qt::ControlModifier);
-        QCOMPARE(Ctx().CurWeapon, qint16(0));
+        QCOMPARE(Ctx().curWeapon, qint16(0));
         QCOMPARE(MessageBoxes::count(), 0);
     }
 
     // "<<" in the first dual round hands over to the pool window: one question, then closed.
     void previousRoundHandsOverToThePool() {
-        Ctx().CurStripset = 2;
+        Ctx().curStripset = 2;
         int pools = 0;
         ChildWindows::EnterPool = [&](QWidget*) -> std::optional<int> {
             ++pools;
             [] {
-                QCOMPARE(Ctx().CurRound, qint16(0));
-                QCOMPARE(Ctx().CurStripset, qint16(2));
+                QCOMPARE(Ctx().curRound, qint16(0));
+                QCOMPARE(Ctx().curStripset, qint16(2));
             }();
             return std::nullopt;
         };
@@ -499,7 +499,7 @@ private slots:
         frmEnterDual& w = open();
         w.mFinalFour->trigger();
         QVERIFY(!w.isVisible());
-        QCOMPARE(Ctx().CurRound, qint16(8));
+        QCOMPARE(Ctx().curRound, qint16(8));
         QVERIFY(w.handOverRound());
     }
 
@@ -511,8 +511,8 @@ private slots:
         });
         key(Qt::Key_G, Qt::ControlModifier);
         QVERIFY(!w.isVisible());
-        QCOMPARE(Ctx().CurRound, qint16(0));
-        QCOMPARE(Ctx().CurStripset, qint16(2));
+        QCOMPARE(Ctx().curRound, qint16(0));
+        QCOMPARE(Ctx().curStripset, qint16(2));
         QVERIFY(w.handOverRound());
     }
 
@@ -525,7 +525,7 @@ private slots:
         QVERIFY(w.isVisible());
         QCOMPARE(w.Score[0]->text(), QString("5-3"));
         QVERIFY(w.bSave->isEnabled());
-        QCOMPARE(Ctx().CurStripset, qint16(0));
+        QCOMPARE(Ctx().curStripset, qint16(0));
     }
 
     void closingAsks() {
@@ -588,7 +588,7 @@ private slots:
         QCOMPARE(shown("Invalid Score"), 1);
         QCOMPARE(MessageBoxes::count(), 1);
         QCOMPARE(resultCount(), 8);
-        auto q = Ctx().DbConn.query("SELECT FencerNumber, Opponent, Victory, Touches FROM Results "
+        auto q = Ctx().dbConn.query("SELECT FencerNumber, Opponent, Victory, Touches FROM Results "
                                     "ORDER BY FencerNumber, Opponent");
         QStringList rows;
         while (q.next())

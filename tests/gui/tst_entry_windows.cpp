@@ -94,7 +94,7 @@ private slots:
     }
     void cleanup() {
         g_steps.reset();
-        Ctx().DbConn.close();
+        Ctx().dbConn.close();
         m_dir.reset();
     }
 
@@ -169,8 +169,8 @@ private slots:
     // Every entry window reads the weapon names first: without them it shows one message and stays shut.
     void unreadableWeaponsKeepsTheWindowShut() {
         QFETCH(int, round);
-        Ctx().DbConn.exec("PRAGMA foreign_keys = OFF");
-        Ctx().DbConn.exec("DROP TABLE Weapons");
+        Ctx().dbConn.exec("PRAGMA foreign_keys = OFF");
+        Ctx().dbConn.exec("DROP TABLE Weapons");
         bool opened = false;
         QTimer guard;
         connect(&guard, &QTimer::timeout, this, [&] {
@@ -183,7 +183,7 @@ private slots:
         if (round < 0) {
             ChildWindows::FindMissing(nullptr);
         } else {
-            Ctx().CurRound = qint16(round);
+            Ctx().curRound = qint16(round);
             RunEntryLoop(nullptr);
         }
         QVERIFY(!opened);
@@ -201,7 +201,7 @@ private slots:
     // so nothing of the one shown before can be saved under the new one's name; closing asks nothing.
     void unreadableMoveLeavesNothingToSave() {
         QFETCH(int, round);
-        Ctx().CurRound = qint16(round);
+        Ctx().curRound = qint16(round);
         std::unique_ptr<EntryWindow> w;
         if (round == 0)
             w = std::make_unique<frmEnterPool>(nullptr);
@@ -209,8 +209,8 @@ private slots:
             w = std::make_unique<frmEnterDual>(nullptr);
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        Ctx().DbConn.exec("PRAGMA foreign_keys = OFF");
-        Ctx().DbConn.exec("DROP TABLE Roster");
+        Ctx().dbConn.exec("PRAGMA foreign_keys = OFF");
+        Ctx().dbConn.exec("DROP TABLE Roster");
         w->mStrip[1]->trigger();
         QCOMPARE(MessageBoxes::count(), 1);
         QVERIFY2(MessageBoxes::lastText().contains("no such table: Roster"),

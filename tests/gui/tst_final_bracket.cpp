@@ -62,9 +62,9 @@ class tst_final_bracket : public QObject {
 
     void freshSeeded(bool seeded = true) {
         m_dir = testing_support::drawnChampionship(0);
-        if (seeded) finalfour::SaveSeeding(Ctx().DbConn, 0, {1, 2, 3, 4});
-        Ctx().CurWeapon = 0;
-        Ctx().CurRound = 8;
+        if (seeded) finalfour::SaveSeeding(Ctx().dbConn, 0, {1, 2, 3, 4});
+        Ctx().curWeapon = 0;
+        Ctx().curRound = 8;
     }
 
 private slots:
@@ -139,25 +139,25 @@ private slots:
         QFETCH(QString, expected);
         freshSeeded();
         Bracket b;
-        b.load(finalfour::LoadBouts(Ctx().DbConn, 0));
+        b.load(finalfour::LoadBouts(Ctx().dbConn, 0));
         play(b, actions);
-        finalfour::SaveBracket(Ctx().DbConn, 0, b, bronze);
+        finalfour::SaveBracket(Ctx().dbConn, 0, b, bronze);
         QCOMPARE(storedBouts(), expected);
-        QCOMPARE(Ctx().DbConn.scalar("SELECT BronzeBout FROM VersionInfo").toInt(), bronze ? -1 : 0);
+        QCOMPARE(Ctx().dbConn.scalar("SELECT BronzeBout FROM VersionInfo").toInt(), bronze ? -1 : 0);
         // Reading the rows back rebuilds the same bracket.
         Bracket again;
-        again.load(finalfour::LoadBouts(Ctx().DbConn, 0));
+        again.load(finalfour::LoadBouts(Ctx().dbConn, 0));
         if (bronze) QCOMPARE(boxes(again), boxes(b));
     }
 
     void medalBoutLosingAFencerIsDeleted() {
         freshSeeded();
         Bracket b;
-        b.load(finalfour::LoadBouts(Ctx().DbConn, 0));
+        b.load(finalfour::LoadBouts(Ctx().dbConn, 0));
         play(b, "c0 c3 c10");
-        finalfour::SaveBracket(Ctx().DbConn, 0, b, true);
+        finalfour::SaveBracket(Ctx().dbConn, 0, b, true);
         play(b, "x10");
-        finalfour::SaveBracket(Ctx().DbConn, 0, b, true);
+        finalfour::SaveBracket(Ctx().dbConn, 0, b, true);
         QCOMPARE(storedBouts(), QString("0:1:4:99: 1:3:2:2:"));
     }
 
@@ -166,24 +166,24 @@ private slots:
         Bracket b;
         b.clearAll();
         b.click(0); // an unseeded bracket: the click copies empty boxes
-        finalfour::SaveBracket(Ctx().DbConn, 0, b, true);
+        finalfour::SaveBracket(Ctx().dbConn, 0, b, true);
         QCOMPARE(storedBouts(), QString());
 
-        finalfour::SaveSeeding(Ctx().DbConn, 0, {1, 2, 3, 4});
-        b.load(finalfour::LoadBouts(Ctx().DbConn, 0));
+        finalfour::SaveSeeding(Ctx().dbConn, 0, {1, 2, 3, 4});
+        b.load(finalfour::LoadBouts(Ctx().dbConn, 0));
         play(b, "c0 s10=15-3-and-more");
-        QVERIFY_THROWS_EXCEPTION(InputRefused, finalfour::SaveBracket(Ctx().DbConn, 0, b, true));
+        QVERIFY_THROWS_EXCEPTION(InputRefused, finalfour::SaveBracket(Ctx().dbConn, 0, b, true));
         QCOMPARE(storedBouts(), QString("0:1:4:99: 1:3:2:99:"));
-        QCOMPARE(Ctx().DbConn.scalar("SELECT BronzeBout FROM VersionInfo").toInt(), -1);
+        QCOMPARE(Ctx().dbConn.scalar("SELECT BronzeBout FROM VersionInfo").toInt(), -1);
     }
 
     void windowLoadsTheBracket() {
         freshSeeded();
-        Ctx().DbConn.exec("UPDATE FinalFour SET Winner = 4, Score = '15-7' WHERE Weapon = 0 AND Bout = 0");
-        Ctx().BronzeBout = true;
+        Ctx().dbConn.exec("UPDATE FinalFour SET Winner = 4, Score = '15-7' WHERE Weapon = 0 AND Bout = 0");
+        Ctx().bronzeBout = true;
         frmEnterFinal4 w(nullptr);
         const QString abbr =
-            Ctx().DbConn.scalar("SELECT trim(Abbreviation) FROM Teams WHERE Team = 1").toString();
+            Ctx().dbConn.scalar("SELECT trim(Abbreviation) FROM Teams WHERE Team = 1").toString();
         QCOMPARE(w.lName[0]->text(), QString("1. First1 Last1 (%1)").arg(abbr));
         QCOMPARE(w.lName[1]->text().left(3), QString("4. "));
         QCOMPARE(w.lName[2]->text().left(3), QString("3. "));
@@ -207,13 +207,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.minimumSize(), w.maximumSize()); // a fixed border
         w.cbBronzeBout->click();
-        QVERIFY(!Ctx().BronzeBout);
+        QVERIFY(!Ctx().bronzeBout);
         QVERIFY(w.bSave->isEnabled());
         QVERIFY(!w.lName[12]->isEnabled() && !w.lName[21]->isEnabled());
         QVERIFY(!w.bClear[21]->isEnabled() && !w.bRef[21]->isEnabled());
         QVERIFY(!w.lblRef[21]->isVisible());
         QVERIFY(w.bSave_Click());
-        QCOMPARE(Ctx().DbConn.scalar("SELECT BronzeBout FROM VersionInfo").toInt(), 0);
+        QCOMPARE(Ctx().dbConn.scalar("SELECT BronzeBout FROM VersionInfo").toInt(), 0);
 
         // A click on a name box by mouse records the winner and moves the focus to its score.
         QTest::mouseClick(w.lName[3], Qt::LeftButton);
@@ -231,7 +231,7 @@ private slots:
     // The window opens with the focus on Cancel, so a key typed at once lands in no score.
     void opensWithTheFocusOnCancel() {
         freshSeeded();
-        Ctx().DbConn.exec("UPDATE FinalFour SET Winner = 4, Score = '15-7' WHERE Weapon = 0 AND Bout = 0");
+        Ctx().dbConn.exec("UPDATE FinalFour SET Winner = 4, Score = '15-7' WHERE Weapon = 0 AND Bout = 0");
         frmEnterFinal4 w(nullptr);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -245,7 +245,7 @@ private slots:
     // A save the database refuses changes nothing in the file, says why, and keeps Save on.
     void failedSaveKeepsTheBracketUnsaved() {
         freshSeeded();
-        Ctx().DbConn.execScript("CREATE TRIGGER Fail BEFORE UPDATE ON FinalFour WHEN NEW.Bout = 1 "
+        Ctx().dbConn.execScript("CREATE TRIGGER Fail BEFORE UPDATE ON FinalFour WHEN NEW.Bout = 1 "
                                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
         frmEnterFinal4 w(nullptr);
         w.show();
@@ -281,19 +281,19 @@ private slots:
         w.lName_Click(0);
         // Ctrl+Shift+3 does nothing; Ctrl+3 asks, and Cancel keeps the bracket and its change.
         QTest::keyRelease(w.Score[10], Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(Ctx().CurWeapon, qint16(0));
+        QCOMPARE(Ctx().curWeapon, qint16(0));
         const int before = MessageBoxes::count();
         MessageBoxes::answerNext(MessageBoxes::Answer::Cancel);
         QTest::keyRelease(w.Score[10], Qt::Key_3, Qt::ControlModifier | Qt::KeypadModifier);
         QCOMPARE(MessageBoxes::count(), before + 1);
-        QCOMPARE(Ctx().CurWeapon, qint16(0));
+        QCOMPARE(Ctx().curWeapon, qint16(0));
         QVERIFY(w.mWeapon[0]->isChecked() && !w.mWeapon[2]->isChecked());
         QVERIFY(w.bSave->isEnabled());
         // No: weapon 2, unseeded, is asked about.
         MessageBoxes::answerNext(MessageBoxes::Answer::No);
         MessageBoxes::answerNext(MessageBoxes::Answer::No);
         QTest::keyRelease(w.Score[10], Qt::Key_3, Qt::ControlModifier);
-        QCOMPARE(Ctx().CurWeapon, qint16(2));
+        QCOMPARE(Ctx().curWeapon, qint16(2));
         QVERIFY(MessageBoxes::lastText().startsWith("The final four in Men's Epée"));
         QVERIFY(w.mWeapon[2]->isChecked());
         QCOMPARE(storedBouts(), QString("0:1:4:99: 1:3:2:99:")); // weapon 0 was not saved
@@ -308,13 +308,13 @@ private slots:
         MessageBoxes::answerNext(MessageBoxes::Answer::Cancel);
         w.mRound[2]->trigger();
         QVERIFY(w.isVisible());
-        QCOMPARE(Ctx().CurRound, qint16(8));
+        QCOMPARE(Ctx().curRound, qint16(8));
         const int before = MessageBoxes::count();
         MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
         w.mRound[2]->trigger();
         QCOMPARE(MessageBoxes::count(), before + 1); // asked once only
         QVERIFY(!w.isVisible());
-        QCOMPARE(Ctx().CurRound, qint16(2));
+        QCOMPARE(Ctx().curRound, qint16(2));
         QVERIFY(w.handOverRound());
         QCOMPARE(storedBouts(), QString("0:1:4:1: 1:3:2:99:")); // Yes saved first
     }

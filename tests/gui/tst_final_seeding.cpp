@@ -13,7 +13,7 @@
 namespace {
 // One decided bout: both rows, the winner first.
 void bout(int w, int winner, int loser, int tw, int tl) {
-    auto& c = Ctx().DbConn;
+    auto& c = Ctx().dbConn;
     c.exec("INSERT INTO Results (Weapon, FencerNumber, Opponent, Victory, Touches) VALUES (?, ?, ?, ?, ?)",
            {w, winner, loser, db::yesNo(true), tw});
     c.exec("INSERT INTO Results (Weapon, FencerNumber, Opponent, Victory, Touches) VALUES (?, ?, ?, ?, ?)",
@@ -37,7 +37,7 @@ QString cell(frmEditFinalFencers& f, int row, int col) {
 // The name shown in a row: "FirstN LastN (ABBR)" for fencer N.
 QString nameOf(int fencer) {
     return Ctx()
-        .DbConn
+        .dbConn
         .scalar("SELECT FName || ' ' || LName || ' (' || trim(Teams.Abbreviation) || ')' FROM Roster "
                 "INNER JOIN Teams ON Teams.Team = Roster.Team WHERE Weapon = 0 AND FencerNumber = ?",
                 {fencer})
@@ -65,8 +65,8 @@ class tst_final_seeding : public QObject {
         bout(0, 4, 17, 5, 4), bout(0, 18, 4, 5, 4);
         bout(0, 5, 17, 5, 4), bout(0, 18, 5, 5, 4);
         bout(0, 6, 19, 5, 0), bout(0, 6, 20, 5, 0), bout(0, 21, 6, 5, 0);
-        Ctx().DbConn.exec("UPDATE Roster SET LName = 'Baker' WHERE Weapon = 0 AND FencerNumber = 4");
-        Ctx().DbConn.exec("UPDATE Roster SET LName = 'aaron' WHERE Weapon = 0 AND FencerNumber = 5");
+        Ctx().dbConn.exec("UPDATE Roster SET LName = 'Baker' WHERE Weapon = 0 AND FencerNumber = 4");
+        Ctx().dbConn.exec("UPDATE Roster SET LName = 'aaron' WHERE Weapon = 0 AND FencerNumber = 5");
     }
 
 private slots:
@@ -75,7 +75,7 @@ private slots:
 
     void standingsOrder() {
         tiedStandings();
-        const auto rows = finalfour::LoadStandings(Ctx().DbConn, 0, 0, false);
+        const auto rows = finalfour::LoadStandings(Ctx().dbConn, 0, 0, false);
         QCOMPARE(order(rows), QString("0 1 16 18 6 2 3 21 13 5 4 17 14 15 19 20 10 11 12"));
         QCOMPARE(rows[1].victoryRatio, 0.75);
         QCOMPARE(finalfour::IndText(rows[4].touchesScored - rows[4].touchesReceived), QString("+5"));
@@ -106,32 +106,32 @@ private slots:
         bout(0, 0, 1, 5, 2);
         bout(0, 2, 0, 5, 3);
         bout(0, 1, 2, 5, 1);
-        Ctx().DbConn.exec("UPDATE Roster SET Excluded = ?, Injury = ? WHERE Weapon = 0 AND FencerNumber = 1",
+        Ctx().dbConn.exec("UPDATE Roster SET Excluded = ?, Injury = ? WHERE Weapon = 0 AND FencerNumber = 1",
                           {db::yesNo(excluded), db::yesNo(injured)});
-        QCOMPARE(stats(finalfour::LoadStandings(Ctx().DbConn, 0, wdRule, false)), expected);
+        QCOMPARE(stats(finalfour::LoadStandings(Ctx().dbConn, 0, wdRule, false)), expected);
     }
 
     void overrideWeaponListsRosterAlphabetically() {
-        Ctx().DbConn.exec("UPDATE Roster SET LName = 'zulu' WHERE Weapon = 0 AND FencerNumber = 0");
-        Ctx().DbConn.exec("UPDATE Roster SET LName = 'Alpha' WHERE Weapon = 0 AND FencerNumber = 23");
-        const auto rows = finalfour::LoadStandings(Ctx().DbConn, 0, 2, true);
+        Ctx().dbConn.exec("UPDATE Roster SET LName = 'zulu' WHERE Weapon = 0 AND FencerNumber = 0");
+        Ctx().dbConn.exec("UPDATE Roster SET LName = 'Alpha' WHERE Weapon = 0 AND FencerNumber = 23");
+        const auto rows = finalfour::LoadStandings(Ctx().dbConn, 0, 2, true);
         QCOMPARE(int(rows.size()), 24);
         QCOMPARE(rows.front().fencerNumber, 23);
         QCOMPARE(rows.back().fencerNumber, 0);
         QCOMPARE(rows.front().victories + rows.front().touchesScored + rows.front().touchesReceived, 0);
         // An excluded fencer is no finalist here either.
-        Ctx().DbConn.exec("UPDATE Roster SET Excluded = ? WHERE Weapon = 0 AND FencerNumber = 23",
+        Ctx().dbConn.exec("UPDATE Roster SET Excluded = ? WHERE Weapon = 0 AND FencerNumber = 23",
                           {db::yesNo(true)});
-        const auto kept = finalfour::LoadStandings(Ctx().DbConn, 0, 2, true);
+        const auto kept = finalfour::LoadStandings(Ctx().dbConn, 0, 2, true);
         QCOMPARE(int(kept.size()), 23);
         QVERIFY(kept.front().fencerNumber != 23);
     }
 
     void windowProposesMovesAndSaves() {
         tiedStandings();
-        Ctx().DbConn.exec("INSERT INTO FinalFour (Weapon, Bout, TopFencer, BottomFencer, Winner, Score) "
+        Ctx().dbConn.exec("INSERT INTO FinalFour (Weapon, Bout, TopFencer, BottomFencer, Winner, Score) "
                           "VALUES (0, 10, 9, 8, 99, '')");
-        Ctx().DbConn.exec("UPDATE Roster SET Advanced = -1 WHERE Weapon = 0 AND FencerNumber = 9");
+        Ctx().dbConn.exec("UPDATE Roster SET Advanced = -1 WHERE Weapon = 0 AND FencerNumber = 9");
         frmEditFinalFencers f(nullptr);
         QCOMPARE(f.lWeaponName->text(), QString("Men's Saber"));
         QVERIFY(f.changed());
@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(
             cell(f, 1, 0),
             QString("First0 Last0 (%1)")
-                .arg(Ctx().DbConn.scalar("SELECT trim(Abbreviation) FROM Teams WHERE Team = 0").toString()));
+                .arg(Ctx().dbConn.scalar("SELECT trim(Abbreviation) FROM Teams WHERE Team = 0").toString()));
         QCOMPARE(header(f, 4), QString("4"));
         QCOMPARE(header(f, 5), QString("OUT"));
         QVERIFY(!f.bUp->isEnabled());
@@ -164,7 +164,7 @@ private slots:
         // Seeds 0, 1, 16, 6: bout 0 seed 1 against seed 4, bout 1 seed 3 against seed 2.
         QCOMPARE(testing_support::storedFinalFour(0), QString("0:0:6:99: 1:16:1:99:"));
         QCOMPARE(Ctx()
-                     .DbConn
+                     .dbConn
                      .scalar("SELECT group_concat(FencerNumber) FROM (SELECT FencerNumber FROM Roster "
                              "WHERE Weapon = 0 AND Advanced <> 0 ORDER BY FencerNumber)")
                      .toString(),
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(MessageBoxes::lastText(), QString("Can not save. Invalid data."));
         QCOMPARE(MessageBoxes::lastTitle(), QString("Save Seeding"));
         QVERIFY(f.changed());
-        QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM FinalFour").toInt(), 0);
+        QCOMPARE(Ctx().dbConn.scalar("SELECT COUNT(*) FROM FinalFour").toInt(), 0);
         // Closing now still asks; Cancel keeps the window.
         const int before = MessageBoxes::count();
         MessageBoxes::answerNext(MessageBoxes::Answer::Cancel);
@@ -199,7 +199,7 @@ private slots:
         f.LoadStandings();
         MessageBoxes::answerNext(MessageBoxes::Answer::Cancel);
         QVERIFY(!f.SaveSeeding());
-        QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM FinalFour").toInt(), 0);
+        QCOMPARE(Ctx().dbConn.scalar("SELECT COUNT(*) FROM FinalFour").toInt(), 0);
         MessageBoxes::answerNext(MessageBoxes::Answer::No);
         f.bCancel_Click();
         QVERIFY(!f.isVisible());
@@ -207,16 +207,16 @@ private slots:
 
     void deleteSeeds() {
         tiedStandings();
-        finalfour::SaveSeeding(Ctx().DbConn, 0, {0, 1, 2, 3});
+        finalfour::SaveSeeding(Ctx().dbConn, 0, {0, 1, 2, 3});
         frmEditFinalFencers f(nullptr);
         MessageBoxes::answerNext(MessageBoxes::Answer::No);
         f.bDelete_Click();
-        QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM FinalFour").toInt(), 2);
+        QCOMPARE(Ctx().dbConn.scalar("SELECT COUNT(*) FROM FinalFour").toInt(), 2);
         QCOMPARE(MessageBoxes::lastTitle(), QString("Delete Seeding"));
         MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
         f.bDelete_Click();
-        QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM FinalFour").toInt(), 0);
-        QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM Roster WHERE Advanced <> 0").toInt(), 0);
+        QCOMPARE(Ctx().dbConn.scalar("SELECT COUNT(*) FROM FinalFour").toInt(), 0);
+        QCOMPARE(Ctx().dbConn.scalar("SELECT COUNT(*) FROM Roster WHERE Advanced <> 0").toInt(), 0);
         QVERIFY(!f.changed());
     }
 };

@@ -52,23 +52,23 @@ private slots:
         testing_support::seedDrawnWeapon(0);
         testing_support::seedDrawnWeapon(1);
         auto& c = Ctx();
-        c.DbConn.exec("INSERT INTO Referees (RefNum, LName, FName, Weapon) VALUES (1, 'Smith', 'Anna', 0), "
+        c.dbConn.exec("INSERT INTO Referees (RefNum, LName, FName, Weapon) VALUES (1, 'Smith', 'Anna', 0), "
                       "(2, 'Jones', 'Bob', 0)");
         // Every pair of fencers meets once over the seven rounds; the lower number wins.
         {
-            db::Transaction t(c.DbConn);
+            db::Transaction t(c.dbConn);
             for (int a = 0; a < 24; ++a)
                 for (int b = a + 1; b < 24; ++b) {
-                    c.DbConn.exec("INSERT INTO Results VALUES (0, ?, ?, -1, 5)", {a, b});
-                    c.DbConn.exec("INSERT INTO Results VALUES (0, ?, ?, 0, ?)", {b, a, (a + b) % 5});
+                    c.dbConn.exec("INSERT INTO Results VALUES (0, ?, ?, -1, 5)", {a, b});
+                    c.dbConn.exec("INSERT INTO Results VALUES (0, ?, ?, 0, ?)", {b, a, (a + b) % 5});
                 }
             t.commit();
         }
-        const auto standings = finalfour::LoadStandings(c.DbConn, 0, c.WDRule, false);
+        const auto standings = finalfour::LoadStandings(c.dbConn, 0, c.wdRule, false);
         ChildWindows::installDefaults();
-        c.CurWeapon = 0;
-        c.CurRound = 8;
-        c.BronzeBout = true;
+        c.curWeapon = 0;
+        c.curRound = 8;
+        c.bronzeBout = true;
 
         // "Seed now?" Yes: the proposal is the top of the standings; saved as it stands.
         MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(testing_support::storedFinalFour(0),
                  QString("0:0:3:0:15-4 1:2:1:1:15-13 10:0:1:1:15-14 11:3:2:2:15-10"));
         QCOMPARE(
-            c.DbConn.scalar("SELECT Ref1 FROM RefAssign WHERE Weapon = 0 AND Group1 = 255 AND Group2 = 20")
+            c.dbConn.scalar("SELECT Ref1 FROM RefAssign WHERE Weapon = 0 AND Group1 = 255 AND Group2 = 20")
                 .toInt(),
             2);
 
@@ -123,7 +123,7 @@ private slots:
         quint8 g1 = 255, g2 = 255;
         std::optional<referees::Pair> stored;
         for (auto [a, b] : {std::pair{1, 0}, std::pair{7, 5}}) {
-            c.CurRound = a == 1 ? 0 : 2;
+            c.curRound = a == 1 ? 0 : 2;
             stored = matchupReferees::load(lblReferees, a, b, g1, g2);
             onModal<frmChooseReferee>([](frmChooseReferee* dlg) {
                 chooseReferee(dlg, 0, "Smith");
@@ -134,7 +134,7 @@ private slots:
             QCOMPARE(lblReferees->text(), QString("Smith, Anna\nJones, Bob"));
         }
         QCOMPARE(
-            c.DbConn
+            c.dbConn
                 .scalar("SELECT group_concat(Group1 || '-' || Group2 || ':' || Ref1 || ',' || Ref2, ' ') "
                         "FROM (SELECT * FROM RefAssign WHERE Group1 <> 255 ORDER BY Group1)")
                 .toString(),
@@ -143,7 +143,7 @@ private slots:
         // The overview: weapon 0 complete, weapon 1 missing everything; a click opens its dual window.
         QString opened;
         ChildWindows::EnterDual = [&](QWidget*) -> std::optional<int> {
-            opened = QStringLiteral("%1 %2 %3").arg(c.CurWeapon).arg(c.CurRound).arg(c.CurStripset);
+            opened = QStringLiteral("%1 %2 %3").arg(c.curWeapon).arg(c.curRound).arg(c.curStripset);
             return std::nullopt;
         };
         frmFindMissing overview(nullptr);

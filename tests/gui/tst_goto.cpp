@@ -19,8 +19,8 @@ private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
     void init() {
         testing_support::resetState();
-        Ctx().MaxRound = 6;
-        Ctx().MaxStripset = 3;
+        Ctx().maxRound = 6;
+        Ctx().maxStripset = 3;
     }
 
     // What the operator types (or the scanner types after its "/"), and the number it answers.
@@ -102,7 +102,7 @@ private slots:
         testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
         testing_support::seedDrawnWeapon(0);
         testing_support::seedDrawnWeapon(3);
-        Ctx().CurRound = 1;
+        Ctx().curRound = 1;
         frmEnterDual w(nullptr);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -123,9 +123,9 @@ private slots:
             }
         }
         QTRY_COMPARE(w.lRefNum->text(), QString("Ref #243"));
-        QCOMPARE(Ctx().CurWeapon, qint16(3));
-        QCOMPARE(Ctx().CurRound, qint16(1));
-        QCOMPARE(Ctx().CurStripset, qint16(2));
+        QCOMPARE(Ctx().curWeapon, qint16(3));
+        QCOMPARE(Ctx().curRound, qint16(1));
+        QCOMPARE(Ctx().curStripset, qint16(2));
         QCOMPARE(MessageBoxes::count(), 0);
         QVERIFY(w.isVisible());
         for (QLineEdit* box : w.Score)
@@ -138,8 +138,8 @@ private slots:
         auto dir = testing_support::makeTempDir();
         testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
         testing_support::seedDrawnWeapon(0);
-        Ctx().CurRound = 1;
-        Ctx().AutoDownload = true;
+        Ctx().curRound = 1;
+        Ctx().autoDownload = true;
         int exports = 0;
         SetExportAfterSaveStandIn([&] { ++exports; });
         frmEnterDual w(nullptr);
@@ -160,8 +160,8 @@ private slots:
         }
         QTRY_COMPARE(w.lRefNum->text(), QString("Ref #212"));
         QCOMPARE(exports, 0);
-        QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM Results").toInt(), 2);
-        QCOMPARE(Ctx().DbConn.scalar("SELECT Touches FROM Results WHERE FencerNumber = 0").toInt(), 5);
+        QCOMPARE(Ctx().dbConn.scalar("SELECT COUNT(*) FROM Results").toInt(), 2);
+        QCOMPARE(Ctx().dbConn.scalar("SELECT Touches FROM Results WHERE FencerNumber = 0").toInt(), 5);
         SetExportAfterSaveStandIn({});
     }
 };

@@ -82,11 +82,11 @@ private slots:
             w.mNew->trigger();
             QVERIFY(allEnabled(w, true));
             QCOMPARE(w.windowTitle(), "ZEVA Championships - " + path);
-            QCOMPARE(Ctx().DatabasePath, path);
-            QCOMPARE(Ctx().ChampionshipYear, QString("2027"));
-            QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM Teams WHERE Extras = 0").toInt(), 47);
+            QCOMPARE(Ctx().databasePath, path);
+            QCOMPARE(Ctx().championshipYear, QString("2027"));
+            QCOMPARE(Ctx().dbConn.scalar("SELECT COUNT(*) FROM Teams WHERE Extras = 0").toInt(), 47);
         }
-        Ctx().DbConn.close();
+        Ctx().dbConn.close();
         MessageBoxes::clear();
         frmMain again;
         again.Form_Load();
@@ -102,11 +102,11 @@ private slots:
         frmMain w;
         FileDialogs::setNextFileName(path);
         w.mNew->trigger();
-        Ctx().DbConn.exec("INSERT INTO Regions VALUES (9, 'Gone soon')");
+        Ctx().dbConn.exec("INSERT INTO Regions VALUES (9, 'Gone soon')");
         FileDialogs::setNextFileName(path);
         w.mNew->trigger();
         QVERIFY(allEnabled(w, true));
-        QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM Regions").toInt(), 5);
+        QCOMPARE(Ctx().dbConn.scalar("SELECT COUNT(*) FROM Regions").toInt(), 5);
     }
 
     void newRefusesAReadOnlyFile() {
@@ -114,7 +114,7 @@ private slots:
         frmMain w;
         FileDialogs::setNextFileName(path);
         w.mNew->trigger();
-        Ctx().DbConn.exec("INSERT INTO Regions VALUES (9, 'Kept')");
+        Ctx().dbConn.exec("INSERT INTO Regions VALUES (9, 'Kept')");
         QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
         FileDialogs::setNextFileName(path);
         w.mNew->trigger();
@@ -125,7 +125,7 @@ private slots:
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         FileDialogs::setNextFileName(path);
         w.mOpen->trigger();
-        QCOMPARE(Ctx().DbConn.scalar("SELECT RegionName FROM Regions WHERE Region = 9").toString(),
+        QCOMPARE(Ctx().dbConn.scalar("SELECT RegionName FROM Regions WHERE Region = 9").toString(),
                  QString("Kept"));
     }
 
@@ -135,7 +135,7 @@ private slots:
         frmMain w;
         FileDialogs::setNextFileName(path);
         w.mNew->trigger();
-        Ctx().DbConn.close();
+        Ctx().dbConn.close();
         QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
         const int before = MessageBoxes::count();
         FileDialogs::setNextFileName(path);
@@ -145,7 +145,7 @@ private slots:
                  QString("The database was opened read only: results cannot be saved."));
         QCOMPARE(w.windowTitle(), "ZEVA Championships - " + path);
         QVERIFY(allEnabled(w, true));
-        QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM Regions").toInt(), 5);
+        QCOMPARE(Ctx().dbConn.scalar("SELECT COUNT(*) FROM Regions").toInt(), 5);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     }
 
@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(MessageBoxes::lastText(), QString("The database is not the proper version."));
         QVERIFY(allEnabled(w, false));
         QCOMPARE(w.windowTitle(), QString("ZEVA Championships"));
-        QVERIFY(!Ctx().DbConn.isOpen());
+        QVERIFY(!Ctx().dbConn.isOpen());
         // The program goes on: File > Open of the good file works again.
         FileDialogs::setNextFileName(good);
         w.mOpen->trigger();
@@ -181,7 +181,7 @@ private slots:
         FileDialogs::setNextFileName(QString());
         w.mOpen->trigger();
         QVERIFY(allEnabled(w, true));
-        QVERIFY(Ctx().DbConn.isOpen());
+        QVERIFY(Ctx().dbConn.isOpen());
         QCOMPARE(w.windowTitle(), "ZEVA Championships - " + good);
     }
 
@@ -194,7 +194,7 @@ private slots:
         frmMain w;
         w.Form_Load();
         QVERIFY(allEnabled(w, false));
-        QVERIFY(Ctx().DatabasePath.isEmpty());
+        QVERIFY(Ctx().databasePath.isEmpty());
         QCOMPARE(MessageBoxes::count(), 0);
         QVERIFY(!QFile::exists(gone));
     }
@@ -211,7 +211,7 @@ private slots:
         w.bCalculateResults->setEnabled(false);
         w.Form_Activate();
         QVERIFY(allEnabled(w, true));
-        Ctx().DbConn.close();
+        Ctx().dbConn.close();
         w.bEnterResults->setEnabled(false);
         w.Form_Activate();
         QVERIFY(!w.bEnterResults->isEnabled());
@@ -224,7 +224,7 @@ private slots:
         // and the final-four window is closed by the operator.
         ChildWindows::EnterDual = [&](QWidget* owner) -> std::optional<int> {
             [&] { QCOMPARE(owner, &w); }();
-            shown << QStringLiteral("dual %1").arg(Ctx().CurRound);
+            shown << QStringLiteral("dual %1").arg(Ctx().curRound);
             return 0;
         };
         ChildWindows::EnterPool = [&](QWidget*) -> std::optional<int> {
@@ -235,10 +235,10 @@ private slots:
             shown << "final";
             return std::nullopt;
         };
-        Ctx().CurRound = 3;
+        Ctx().curRound = 3;
         w.bEnterResults_Click();
         QCOMPARE(shown, QStringList({"dual 3", "pool", "final"}));
-        QCOMPARE(Ctx().CurRound, qint16(8));
+        QCOMPARE(Ctx().curRound, qint16(8));
         ChildWindows::EnterDual = nullptr;
         ChildWindows::EnterPool = nullptr;
         ChildWindows::EnterFinal4 = nullptr;
@@ -309,7 +309,7 @@ private slots:
         ChildWindows::installDefaults();
         frmMain w;
         w.Form_Activate();
-        Ctx().CurRound = qint16(round);
+        Ctx().curRound = qint16(round);
         QString shown;
         QWidget* owner = nullptr;
         QTimer poll;

@@ -11,7 +11,7 @@
 
 namespace {
 void bout(int w, int a, int b, bool bothRows = true) {
-    auto& c = Ctx().DbConn;
+    auto& c = Ctx().dbConn;
     c.exec("INSERT INTO Results (Weapon, FencerNumber, Opponent, Victory, Touches) VALUES (?, ?, ?, ?, 5)",
            {w, a, b, db::yesNo(true)});
     if (bothRows)
@@ -73,13 +73,13 @@ private slots:
         QFETCH(int, entered);
         QFETCH(int, state);
         for (int f : excluded)
-            Ctx().DbConn.exec("UPDATE Roster SET Excluded = -1 WHERE Weapon = 0 AND FencerNumber = ?", {f});
+            Ctx().dbConn.exec("UPDATE Roster SET Excluded = -1 WHERE Weapon = 0 AND FencerNumber = ?", {f});
         int n = 0;
         for (auto [a, b] : pairs(round)) {
             if (excluded.contains(a) || excluded.contains(b)) continue;
             if (n++ < entered) bout(0, a, b);
         }
-        const auto states = unreported::CheckRoundReported(Ctx().DbConn, 0, round);
+        const auto states = unreported::CheckRoundReported(Ctx().dbConn, 0, round);
         QCOMPARE(int(states[0]), state);
         QCOMPARE(int(states[1]), 0); // the other matchups of the round are untouched
     }
@@ -88,8 +88,8 @@ private slots:
         const auto p = pairs(1);
         for (size_t i = 0; i < p.size(); ++i)
             bout(0, p[i].first, p[i].second, i != 0);
-        QCOMPARE(unreported::ReportedBouts(Ctx().DbConn, 0, 1)[0], 8);
-        QCOMPARE(int(unreported::CheckRoundReported(Ctx().DbConn, 0, 1)[0]), int(unreported::Partial));
+        QCOMPARE(unreported::ReportedBouts(Ctx().dbConn, 0, 1)[0], 8);
+        QCOMPARE(int(unreported::CheckRoundReported(Ctx().dbConn, 0, 1)[0]), int(unreported::Partial));
     }
 
     void windowShowsAndOpens() {
@@ -99,20 +99,20 @@ private slots:
         QList<QString> opened;
         ChildWindows::EnterPool = [&](QWidget* owner) -> std::optional<int> {
             opened << QStringLiteral("pool %1 %2 %3")
-                          .arg(Ctx().CurWeapon)
-                          .arg(Ctx().CurRound)
-                          .arg(Ctx().CurStripset);
+                          .arg(Ctx().curWeapon)
+                          .arg(Ctx().curRound)
+                          .arg(Ctx().curStripset);
             [&] { QVERIFY(owner && owner->objectName() == "frmFindMissing"); }();
             // The operator switches to round 3: the pool window hands over to the dual window.
-            Ctx().DbConn.exec("INSERT INTO Results (Weapon, FencerNumber, Opponent, Victory, Touches) "
+            Ctx().dbConn.exec("INSERT INTO Results (Weapon, FencerNumber, Opponent, Victory, Touches) "
                               "VALUES (2, 0, 1, -1, 5), (2, 1, 0, 0, 1)");
             return 2;
         };
         ChildWindows::EnterDual = [&](QWidget*) -> std::optional<int> {
             opened << QStringLiteral("dual %1 %2 %3")
-                          .arg(Ctx().CurWeapon)
-                          .arg(Ctx().CurRound)
-                          .arg(Ctx().CurStripset);
+                          .arg(Ctx().curWeapon)
+                          .arg(Ctx().curRound)
+                          .arg(Ctx().curStripset);
             return std::nullopt;
         };
         testing_support::seedDrawnWeapon(2);

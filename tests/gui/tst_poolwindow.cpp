@@ -29,7 +29,7 @@ namespace {
 using testing_support::resultRowCount;
 
 QStringList resultRows(int weapon) {
-    db::Statement q = Ctx().DbConn.query("SELECT FencerNumber, Opponent, Victory, Touches FROM Results "
+    db::Statement q = Ctx().dbConn.query("SELECT FencerNumber, Opponent, Victory, Touches FROM Results "
                                          "WHERE Weapon=? ORDER BY FencerNumber, Opponent",
                                          {weapon});
     QStringList rows;
@@ -43,9 +43,9 @@ QStringList resultRows(int weapon) {
 }
 
 void storeBout(int weapon, int a, int b, bool aWins, int ta, int tb) {
-    Ctx().DbConn.exec("INSERT INTO Results (Weapon,FencerNumber,Opponent,Victory,Touches) VALUES (?,?,?,?,?)",
+    Ctx().dbConn.exec("INSERT INTO Results (Weapon,FencerNumber,Opponent,Victory,Touches) VALUES (?,?,?,?,?)",
                       {weapon, a, b, db::yesNo(aWins), ta});
-    Ctx().DbConn.exec("INSERT INTO Results (Weapon,FencerNumber,Opponent,Victory,Touches) VALUES (?,?,?,?,?)",
+    Ctx().dbConn.exec("INSERT INTO Results (Weapon,FencerNumber,Opponent,Victory,Touches) VALUES (?,?,?,?,?)",
                       {weapon, b, a, db::yesNo(!aWins), tb});
 }
 
@@ -120,7 +120,7 @@ private slots:
     }
     void cleanup() {
         m_w.reset();
-        Ctx().DbConn.close();
+        Ctx().dbConn.close();
         m_dir.reset();
     }
 
@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(w.DataToSave(), 0);
         QCOMPARE(resultRowCount(), 2);
         key(Qt::Key_2, Qt::ControlModifier); // weapon 1
-        QCOMPARE(Ctx().CurWeapon, qint16(1));
+        QCOMPARE(Ctx().curWeapon, qint16(1));
         QVERIFY(w.mWeapon[1]->isChecked());
         QVERIFY(!w.mWeapon[0]->isChecked());
         QCOMPARE(w.lRefNum->text(), QString("Ref #121"));
@@ -252,7 +252,7 @@ private slots:
         MessageBoxes::answerNext(MessageBoxes::Answer::Cancel);
         w.bNext->click();
         QCOMPARE(MessageBoxes::lastTitle(), QString("Save Data?"));
-        QCOMPARE(Ctx().CurStripset, qint16(0));
+        QCOMPARE(Ctx().curStripset, qint16(0));
         QCOMPARE(w.DataToSave(), 2);
     }
 
@@ -281,7 +281,7 @@ private slots:
                  QString("Data has not been saved. Would you like to save it before moving?"));
         QCOMPARE(MessageBoxes::lastStyle(),
                  MessageBoxes::Buttons::YesNoCancel | MessageBoxes::Icon::Question);
-        QCOMPARE(Ctx().CurStripset, qint16(stripset));
+        QCOMPARE(Ctx().curStripset, qint16(stripset));
         QCOMPARE(resultRowCount(), rows);
         QCOMPARE(w.DataToSave(), flag);
         QCOMPARE(w.lPool->text(), QString("Pool %1").arg(stripset + 1));
@@ -293,7 +293,7 @@ private slots:
         MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
         w.mWeapon[2]->trigger();
         QCOMPARE(MessageBoxes::lastText(), QString("Invalid data in bout 1-2"));
-        QCOMPARE(Ctx().CurWeapon, qint16(0));
+        QCOMPARE(Ctx().curWeapon, qint16(0));
         QVERIFY(w.mWeapon[0]->isChecked());
         QVERIFY(!w.mWeapon[2]->isChecked());
         QCOMPARE(w.DataToSave(), 2);
@@ -328,8 +328,8 @@ private slots:
         QCOMPARE(w.lFencerName[0]->text(), QString("First0 Last0"));
         QVERIFY(!cell(0)->isEnabled() && !cell(33)->isEnabled());
         QCOMPARE(w.lInd[0]->text(), QString("+0"));
-        Ctx().DbConn.exec("INSERT INTO Referees (RefNum, LName, FName, Weapon) VALUES (4, 'Roe', 'Rik', 2)");
-        Ctx().DbConn.exec(
+        Ctx().dbConn.exec("INSERT INTO Referees (RefNum, LName, FName, Weapon) VALUES (4, 'Roe', 'Rik', 2)");
+        Ctx().dbConn.exec(
             "INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1, Ref2) VALUES (5, 6, 7, 255, 4)");
         w.mWeapon[5]->trigger();
         w.mStrip[3]->trigger();
@@ -347,7 +347,7 @@ private slots:
     }
 
     void refereesOfThePool() {
-        Ctx().DbConn.exec("INSERT INTO Referees (RefNum, LName, FName, Weapon) VALUES (4, 'Roe', 'Rik', 0)");
+        Ctx().dbConn.exec("INSERT INTO Referees (RefNum, LName, FName, Weapon) VALUES (4, 'Roe', 'Rik', 0)");
         frmEnterPool& w = open();
         QTimer::singleShot(0, [] {
             auto* dlg = qobject_cast<frmChooseReferee*>(QApplication::activeModalWidget());
@@ -360,7 +360,7 @@ private slots:
         w.bRefs->click();
         // The row is keyed by the pool's groups and keeps the chooser's order.
         QCOMPARE(Ctx()
-                     .DbConn
+                     .dbConn
                      .scalar("SELECT Ref1 || ',' || Ref2 FROM RefAssign WHERE Weapon = 0 AND "
                              "Group1 = 0 AND Group2 = 1")
                      .toString(),
@@ -382,7 +382,7 @@ private slots:
     }
 
     void swapByProbeIsResetForTheNextPool() {
-        Ctx().DbConn.exec(
+        Ctx().dbConn.exec(
             "INSERT INTO BoutOrder (Weapon,\"Group\",Subgroup,BtOrder,OpponentGroup,OpponentSubgroup) "
             "VALUES (0,0,1,2,0,0)");
         frmEnterPool& w = open();
@@ -397,7 +397,7 @@ private slots:
     }
 
     void swapBySchoolWritesTheRightFencers() {
-        Ctx().DbConn.exec("UPDATE Roster SET Team = 0 WHERE Weapon = 0 AND FencerNumber IN (2, 5)");
+        Ctx().dbConn.exec("UPDATE Roster SET Team = 0 WHERE Weapon = 0 AND FencerNumber IN (2, 5)");
         frmEnterPool& w = open();
         QCOMPARE(w.lFencerName[1]->text(), QString("First3 Last3"));
         QCOMPARE(w.lFencerName[3]->text(), QString("First1 Last1"));
@@ -409,7 +409,7 @@ private slots:
     }
 
     void excludedFencer() {
-        Ctx().DbConn.exec("UPDATE Roster SET Excluded = -1 WHERE Weapon = 0 AND FencerNumber = 2");
+        Ctx().dbConn.exec("UPDATE Roster SET Excluded = -1 WHERE Weapon = 0 AND FencerNumber = 2");
         storeBout(0, 2, 4, true, 5, 0);
         frmEnterPool& w = open();
         QCOMPARE(w.lFencerName[2]->text(), QString("EXCLUDED"));
@@ -434,7 +434,7 @@ private slots:
     }
 
     void emptyPositionIsNeverWritten() {
-        Ctx().DbConn.exec("DELETE FROM Roster WHERE Weapon = 0 AND FencerNumber = 4");
+        Ctx().dbConn.exec("DELETE FROM Roster WHERE Weapon = 0 AND FencerNumber = 4");
         frmEnterPool& w = open();
         QCOMPARE(w.lFencerName[4]->text(), QString());
         for (int k = 0; k < 6; ++k) {
@@ -453,7 +453,7 @@ private slots:
 
     void failedSaveKeepsEditsUnsaved() {
         storeBout(0, 0, 1, true, 5, 2);
-        Ctx().DbConn.execScript("CREATE TRIGGER Fail BEFORE INSERT ON Results WHEN NEW.FencerNumber = 4 "
+        Ctx().dbConn.execScript("CREATE TRIGGER Fail BEFORE INSERT ON Results WHEN NEW.FencerNumber = 4 "
                                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
         frmEnterPool& w = open();
         cell(34)->setFocus();
@@ -468,7 +468,7 @@ private slots:
         // A move with Yes stops too, and the edits stay.
         MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
         w.bNext->click();
-        QCOMPARE(Ctx().CurStripset, qint16(0));
+        QCOMPARE(Ctx().curStripset, qint16(0));
         QCOMPARE(cell(34)->text(), QString("5"));
         QVERIFY(w.isVisible());
     }
@@ -515,9 +515,9 @@ private slots:
         });
         key(Qt::Key_Slash, Qt::KeypadModifier); // as a scanner starts
         QVERIFY(w.isVisible());
-        QCOMPARE(Ctx().CurWeapon, qint16(1));
-        QCOMPARE(Ctx().CurStripset, qint16(2));
-        QCOMPARE(Ctx().CurRound, qint16(0));
+        QCOMPARE(Ctx().curWeapon, qint16(1));
+        QCOMPARE(Ctx().curStripset, qint16(2));
+        QCOMPARE(Ctx().curRound, qint16(0));
         QCOMPARE(w.lRefNum->text(), QString("Ref #123"));
         QVERIFY(!w.handOverRound());
     }
@@ -531,9 +531,9 @@ private slots:
         });
         w.mGoto->trigger();
         QVERIFY(!w.isVisible());
-        QCOMPARE(Ctx().CurRound, qint16(1));
-        QCOMPARE(Ctx().CurWeapon, qint16(3));
-        QCOMPARE(Ctx().CurStripset, qint16(2));
+        QCOMPARE(Ctx().curRound, qint16(1));
+        QCOMPARE(Ctx().curWeapon, qint16(3));
+        QCOMPARE(Ctx().curStripset, qint16(2));
         QVERIFY(w.handOverRound());
         QCOMPARE(MessageBoxes::count(), 0);
     }
@@ -560,7 +560,7 @@ private slots:
         QCOMPARE(MessageBoxes::count(), 1);
         QVERIFY(MessageBoxes::lastText().endsWith("before moving?"));
         QVERIFY(!w.isVisible());
-        QCOMPARE(Ctx().CurRound, qint16(round));
+        QCOMPARE(Ctx().curRound, qint16(round));
         QVERIFY(w.handOverRound());
         QCOMPARE(resultRowCount(), 2);
     }
@@ -572,19 +572,19 @@ private slots:
         w.bNextRound->click();
         QCOMPARE(MessageBoxes::count(), 1);
         QVERIFY(!w.isVisible());
-        QCOMPARE(Ctx().CurRound, qint16(1));
+        QCOMPARE(Ctx().curRound, qint16(1));
         QVERIFY(w.handOverRound());
         QCOMPARE(resultRowCount(), 0);
     }
 
     void handOverRefusedByStoredInvalidGridKeepsRound() {
-        Ctx().DbConn.exec(
+        Ctx().dbConn.exec(
             "INSERT INTO Results (Weapon,FencerNumber,Opponent,Victory,Touches) VALUES (0,0,1,-1,5)");
         frmEnterPool& w = open();
         QCOMPARE(MessageBoxes::lastText(), QString("Invalid data in bout 1-2")); // shown by the load
         w.bNextRound->click();
         QVERIFY(w.isVisible());
-        QCOMPARE(Ctx().CurRound, qint16(0));
+        QCOMPARE(Ctx().curRound, qint16(0));
         QVERIFY(!w.handOverRound());
     }
 
@@ -598,7 +598,7 @@ private slots:
         QCOMPARE(w.lFencerName[1]->text(), QStringLiteral("First%1 Last%1").arg(b));
         w.bPrev->click();
         QCOMPARE(totalsRow(w, 0), (QStringList{"0", "0", "0", "+0"}));
-        Ctx().DbConn.exec(
+        Ctx().dbConn.exec(
             "INSERT INTO Results (Weapon,FencerNumber,Opponent,Victory,Touches) VALUES (0,?,?,-1,5)", {a, b});
         w.bNext->click();
         QCOMPARE(MessageBoxes::lastText(), QString("Invalid data in bout 1-2"));
@@ -636,7 +636,7 @@ private slots:
         QVERIFY(!w.mAutoDownload->isChecked());
         w.mAutoDownload->trigger();
         QVERIFY(w.mAutoDownload->isChecked());
-        QVERIFY(Ctx().AutoDownload);
+        QVERIFY(Ctx().autoDownload);
         QCOMPARE(QSettings("Marovane", "ZEVA").value("AutoDownload").toString(), QString("1"));
         key(Qt::Key_F5); // nothing to save: no export
         QCOMPARE(exports, 0);
@@ -652,14 +652,14 @@ private slots:
     // A new user's session: all four pools of the first round by keyboard with one excluded
     // fencer, F5 after each, then Go To a dual scoresheet, through the real entry loop.
     void enterTheFirstRoundByKeyboard() {
-        Ctx().DbConn.exec("UPDATE Roster SET Excluded = -1 WHERE Weapon = 0 AND FencerNumber = 8");
+        Ctx().dbConn.exec("UPDATE Roster SET Excluded = -1 WHERE Weapon = 0 AND FencerNumber = 8");
         int dualShown = 0;
         int dualRound = -1, dualWeapon = -1, dualStrip = -1;
         ChildWindows::EnterDual = [&](QWidget*) -> std::optional<int> {
             ++dualShown;
-            dualRound = Ctx().CurRound;
-            dualWeapon = Ctx().CurWeapon;
-            dualStrip = Ctx().CurStripset;
+            dualRound = Ctx().curRound;
+            dualWeapon = Ctx().curWeapon;
+            dualStrip = Ctx().curStripset;
             return std::nullopt;
         };
         QStringList problems;
@@ -719,7 +719,7 @@ private slots:
         QCOMPARE(resultRowCount("Weapon=0"), 2 * (15 * 3 + 10));
         QCOMPARE(resultRowCount("FencerNumber=8 OR Opponent=8"), 0);
         QCOMPARE(Ctx()
-                     .DbConn
+                     .dbConn
                      .scalar("SELECT COUNT(*) FROM Results A JOIN Results B ON A.Weapon=B.Weapon "
                              "AND A.FencerNumber=B.Opponent AND A.Opponent=B.FencerNumber "
                              "WHERE A.Victory <> B.Victory")

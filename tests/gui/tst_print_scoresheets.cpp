@@ -85,19 +85,19 @@ private slots:
     void initialWeaponAlwaysApplied() {
         QFETCH(int, weapon);
         QFETCH(QString, name);
-        Ctx().CurWeapon = qint16(weapon);
+        Ctx().curWeapon = qint16(weapon);
         frmPrintScoresheets w(nullptr);
         QCOMPARE(w.weapon(), weapon);
         QCOMPARE(w.lWeaponName->text(), name);
         for (int i = 0; i < 6; ++i)
             QCOMPARE(w.mWeapon[size_t(i)]->isChecked(), i == weapon);
         QCOMPARE(w.palette().color(QPalette::Window).rgb() & 0xFFFFFF,
-                 QColor(Ctx().WeaponColor[weapon] & 0xFF, (Ctx().WeaponColor[weapon] >> 8) & 0xFF,
-                        (Ctx().WeaponColor[weapon] >> 16) & 0xFF)
+                 QColor(Ctx().weaponColor[weapon] & 0xFF, (Ctx().weaponColor[weapon] >> 8) & 0xFF,
+                        (Ctx().weaponColor[weapon] >> 16) & 0xFF)
                          .rgb() &
                      0xFFFFFF);
         QCOMPARE(w.mWeapon[5]->text(), QString::fromUtf8("Women's Epée"));
-        QCOMPARE(Ctx().CurWeapon, qint16(weapon));
+        QCOMPARE(Ctx().curWeapon, qint16(weapon));
     }
 
     void weaponMenuAndKeys() {
@@ -117,7 +117,7 @@ private slots:
         w.mWeapon[1]->trigger();
         QCOMPARE(w.weapon(), 1);
         QVERIFY(w.mWeapon[1]->isChecked());
-        QCOMPARE(Ctx().CurWeapon, qint16(0));
+        QCOMPARE(Ctx().curWeapon, qint16(0));
     }
 
     // Every check box shows the colour of what it sits on around its caption: the frame inside the
@@ -133,7 +133,7 @@ private slots:
         const auto rightEnd = [](QWidget* b) { return QPoint(b->width() - 4, b->height() / 2); };
         for (int weapon : {0, 3}) {
             w.mWeapon_Click(weapon);
-            const QColor colour = colorFromBgr(quint32(Ctx().WeaponColor[size_t(weapon)]));
+            const QColor colour = colorFromBgr(quint32(Ctx().weaponColor[size_t(weapon)]));
             QCOMPARE(w.Frame1->palette().color(QPalette::Window), colour);
             QCOMPARE(pixel(w.cbTomorrow, rightEnd(w.cbTomorrow)), colour);
             QList<QCheckBox*> boxes(w.cbRound.begin(), w.cbRound.end());
@@ -157,7 +157,7 @@ private slots:
     void medalBoutCaption() {
         QFETCH(bool, bronze);
         QFETCH(QString, caption);
-        Ctx().BronzeBout = bronze;
+        Ctx().bronzeBout = bronze;
         frmPrintScoresheets w(nullptr);
         QCOMPARE(w.cbFinalFour[1]->text(), caption);
         QCOMPARE(w.cbFinalFour[0]->text(), QString("Semis"));
@@ -255,8 +255,8 @@ private slots:
         QFETCH(int, strip);
         QFETCH(QString, jobs);
         QFETCH(bool, notice);
-        Ctx().CurWeapon = qint16(weapon);
-        Ctx().BronzeBout = bronze;
+        Ctx().curWeapon = qint16(weapon);
+        Ctx().bronzeBout = bronze;
         frmPrintScoresheets w(nullptr);
         tick(w.cbRound, w.cbFinalFour, rounds, finalFour);
         MessageBoxes::clear();
@@ -332,7 +332,7 @@ private slots:
         ChildWindows::PrintScoresheets(nullptr);
         QVERIFY(shown);
 
-        finalfour::SaveSeeding(Ctx().DbConn, 0, {1, 2, 3, 4});
+        finalfour::SaveSeeding(Ctx().dbConn, 0, {1, 2, 3, 4});
         QWidget* owner = nullptr;
         ChildWindows::PrintScoresheets = [&](QWidget* o) { owner = o; };
         frmEnterFinal4 f4(nullptr);

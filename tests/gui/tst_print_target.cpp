@@ -250,7 +250,7 @@ private slots:
     // A database that refuses the report's query: the operator is told, nothing is printed.
     void rosterPrintDatabaseError() {
         frmEditRosters w(nullptr);
-        Ctx().DbConn.exec("DROP VIEW vRosterReport");
+        Ctx().dbConn.exec("DROP VIEW vRosterReport");
         w.bPrint->click();
         QCOMPARE(MessageBoxes::count(), 1);
         QCOMPARE(MessageBoxes::lastTitle(), QString("Database Error"));

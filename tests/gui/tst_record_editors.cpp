@@ -148,7 +148,7 @@ private slots:
     }
 
     void schoolsRegionChoice() {
-        Ctx().DbConn.exec("UPDATE Teams SET Region = 2 WHERE Team = 0");
+        Ctx().dbConn.exec("UPDATE Teams SET Region = 2 WHERE Team = 0");
         auto w = showActive<frmEditTeamNames>();
         QCOMPARE(w->cmbRegion->currentData().toInt(), 2);
         w->cmbRegion->setFocus();
@@ -185,7 +185,7 @@ private slots:
     }
 
     void schoolsFromAnEmptyTable() {
-        Ctx().DbConn.exec("DELETE FROM Teams");
+        Ctx().dbConn.exec("DELETE FROM Teams");
         auto w = showActive<frmEditTeamNames>();
         QCOMPARE(w->lTeamNumber->text(), QString("Team 1"));
         QCOMPARE(buttons(*w), QString("------"));
@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(w->tRegionName->text(), QString("Coast/South"));
         QCOMPARE(buttons(*w).left(2), QString("--")); // region 0 is never reached backwards
         for (int r = 5; r <= 13; ++r)
-            Ctx().DbConn.exec("INSERT INTO Regions (Region, RegionName) VALUES (?, ?)",
+            Ctx().dbConn.exec("INSERT INTO Regions (Region, RegionName) VALUES (?, ?)",
                               {r, QString("R%1").arg(r)});
         auto w2 = showActive<frmEditRegions>();
         QTest::mouseClick(w2->bAdd, Qt::LeftButton);
@@ -224,8 +224,8 @@ private slots:
     }
 
     void regionsNeverClimbPastTheLast() {
-        Ctx().DbConn.exec("UPDATE Teams SET Region = 0");
-        Ctx().DbConn.exec("DELETE FROM Regions WHERE Region > 0");
+        Ctx().dbConn.exec("UPDATE Teams SET Region = 0");
+        Ctx().dbConn.exec("DELETE FROM Regions WHERE Region > 0");
         auto w = showActive<frmEditRegions>();
         QCOMPARE(w->lTeamNumber->text(), QString("Region 1"));
         QCOMPARE(buttons(*w), QString("---LA-"));
@@ -243,14 +243,14 @@ private slots:
             QTest::mouseClick(w->bNext, Qt::LeftButton);
         QVERIFY(!w->bDelete->isEnabled()); // a fencer of one of its schools guards it
         // A region whose schools have no fencers: offered, refused by the relation, reported.
-        Ctx().DbConn.exec("DELETE FROM Roster");
+        Ctx().dbConn.exec("DELETE FROM Roster");
         w->ShowRegionRecord();
         QVERIFY(w->bDelete->isEnabled());
         MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
         QTest::mouseClick(w->bDelete, Qt::LeftButton);
         QCOMPARE(MessageBoxes::lastText().section('\n', 0, 0), QString("The region could not be deleted."));
         QCOMPARE(count("SELECT COUNT(*) FROM Regions WHERE Region = ?", {regionOfTeam0}), 1);
-        QVERIFY(!Ctx().DbConn.inTransaction());
+        QVERIFY(!Ctx().dbConn.inTransaction());
         QTest::mouseClick(w->bFirst, Qt::LeftButton); // still usable
         QCOMPARE(w->lTeamNumber->text(), QString("Region 1"));
     }
@@ -294,9 +294,9 @@ private slots:
     }
 
     void refereesDeleteGuard() {
-        Ctx().DbConn.exec("INSERT INTO Referees (RefNum, LName, FName, Weapon) VALUES (0, 'A', 'A', 0), "
+        Ctx().dbConn.exec("INSERT INTO Referees (RefNum, LName, FName, Weapon) VALUES (0, 'A', 'A', 0), "
                           "(1, 'B', 'B', 2), (2, 'C', 'C', NULL)");
-        Ctx().DbConn.exec("INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1, Ref2, Ref3) VALUES "
+        Ctx().dbConn.exec("INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1, Ref2, Ref3) VALUES "
                           "(0, 0, 1, 255, 255, 1)");
         auto w = showActive<frmEditReferees>();
         QVERIFY(w->bDelete->isEnabled());

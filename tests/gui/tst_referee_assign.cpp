@@ -43,7 +43,7 @@ QString selected(frmChooseReferee* dlg, int list) {
     return dlg->cReferee[list]->currentText();
 }
 QString row(int weapon, int g1, int g2) {
-    auto q = Ctx().DbConn.query(
+    auto q = Ctx().dbConn.query(
         "SELECT Ref1, Ref2 FROM RefAssign WHERE Weapon = ? AND Group1 = ? AND Group2 = ?", {weapon, g1, g2});
     if (!q.next()) return "none";
     return QStringLiteral("%1,%2").arg(q.isNull(0) ? "null" : q.text(0), q.isNull(1) ? "null" : q.text(1));
@@ -75,11 +75,11 @@ private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
     void init() {
         m_dir = testing_support::freshChampionship();
-        Ctx().DbConn.exec(
+        Ctx().dbConn.exec(
             "INSERT INTO Referees (RefNum, LName, FName, Weapon) VALUES (1, 'Smith', 'Anna', 0), "
             "(2, 'jones', 'Bob', 0), (3, 'Adams', 'Carl', 1), (4, 'Zed', 'Dora', NULL)");
-        Ctx().CurWeapon = 0;
-        Ctx().CurRound = 1;
+        Ctx().curWeapon = 0;
+        Ctx().curRound = 1;
     }
 
     void loadedTagCompactsTheChoices_data() {
@@ -100,11 +100,11 @@ private slots:
         QFETCH(QString, values);
         QFETCH(QString, tag);
         if (!values.isEmpty())
-            Ctx().DbConn.exec(
+            Ctx().dbConn.exec(
                 QStringLiteral(
                     "INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1, Ref2) VALUES (0, 0, 4, %1)")
                     .arg(values));
-        QCOMPARE(pairText(LoadMatchupReferees(Ctx().DbConn, 0, 0, 4)), tag);
+        QCOMPARE(pairText(LoadMatchupReferees(Ctx().dbConn, 0, 0, 4)), tag);
     }
 
     void chooserResult_data() {
@@ -130,45 +130,45 @@ private slots:
     }
 
     void storedRowsAndNames() {
-        QVERIFY(!StoreMatchupReferees(Ctx().DbConn, 0, 255, 255, Pair{1, 2})); // no matchup shown
-        QVERIFY(!StoreMatchupReferees(Ctx().DbConn, 0, 0, 4, Pair{1, 256}));   // no referee number
-        QVERIFY(!StoreMatchupReferees(Ctx().DbConn, 0, 0, 4, Pair{-1, 2}));
+        QVERIFY(!StoreMatchupReferees(Ctx().dbConn, 0, 255, 255, Pair{1, 2})); // no matchup shown
+        QVERIFY(!StoreMatchupReferees(Ctx().dbConn, 0, 0, 4, Pair{1, 256}));   // no referee number
+        QVERIFY(!StoreMatchupReferees(Ctx().dbConn, 0, 0, 4, Pair{-1, 2}));
         QCOMPARE(row(0, 0, 4), QString("none"));
-        QVERIFY(StoreMatchupReferees(Ctx().DbConn, 0, 0, 4, Pair{255, 255}));
+        QVERIFY(StoreMatchupReferees(Ctx().dbConn, 0, 0, 4, Pair{255, 255}));
         QCOMPARE(row(0, 0, 4), QString("255,255"));
-        QVERIFY(StoreMatchupReferees(Ctx().DbConn, 0, 0, 4, Pair{255, 1}));
+        QVERIFY(StoreMatchupReferees(Ctx().dbConn, 0, 0, 4, Pair{255, 1}));
         QCOMPARE(row(0, 0, 4), QString("255,1"));
-        QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM RefAssign").toInt(), 1);
-        QCOMPARE(RefereeNames(Ctx().DbConn, Pair{255, 1}), QString("Smith, Anna\n"));
-        QCOMPARE(RefereeNames(Ctx().DbConn, Pair{1, 2}), QString("Smith, Anna\njones, Bob\n"));
-        QCOMPARE(RefereeNames(Ctx().DbConn, Pair{255, 255}), QString("<none>"));
-        QCOMPARE(RefereeNames(Ctx().DbConn, Pair{50, 255}), QString("<none>"));
-        QCOMPARE(RefereeNames(Ctx().DbConn, Pair{}), QString("<none>"));
+        QCOMPARE(Ctx().dbConn.scalar("SELECT COUNT(*) FROM RefAssign").toInt(), 1);
+        QCOMPARE(RefereeNames(Ctx().dbConn, Pair{255, 1}), QString("Smith, Anna\n"));
+        QCOMPARE(RefereeNames(Ctx().dbConn, Pair{1, 2}), QString("Smith, Anna\njones, Bob\n"));
+        QCOMPARE(RefereeNames(Ctx().dbConn, Pair{255, 255}), QString("<none>"));
+        QCOMPARE(RefereeNames(Ctx().dbConn, Pair{50, 255}), QString("<none>"));
+        QCOMPARE(RefereeNames(Ctx().dbConn, Pair{}), QString("<none>"));
 
         // Final-four rows: only the four bouts' boxes are read.
-        QVERIFY(StoreFinalFourReferee(Ctx().DbConn, 0, 20, 2));
-        QVERIFY(!StoreFinalFourReferee(Ctx().DbConn, 0, 12, 2));
-        Ctx().DbConn.exec("INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1) VALUES (0, 255, 5, 1)");
-        const auto refs = LoadFinalFourReferees(Ctx().DbConn, 0);
+        QVERIFY(StoreFinalFourReferee(Ctx().dbConn, 0, 20, 2));
+        QVERIFY(!StoreFinalFourReferee(Ctx().dbConn, 0, 12, 2));
+        Ctx().dbConn.exec("INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1) VALUES (0, 255, 5, 1)");
+        const auto refs = LoadFinalFourReferees(Ctx().dbConn, 0);
         QCOMPARE(int(refs.size()), 1);
         QCOMPARE(refs.at(20).caption, QString("Ref: jones, B"));
         QCOMPARE(row(0, 255, 20), QString("2,null"));
     }
 
     void lists() {
-        const auto saber = RefereeItems(Ctx().DbConn, 3, false); // women's saber: the saber referees
+        const auto saber = RefereeItems(Ctx().dbConn, 3, false); // women's saber: the saber referees
         const std::vector<RefereeItem> saberItems{{"<none>", 255}, {"jones, Bob", 2}, {"Smith, Anna", 1}};
         QCOMPARE(saber, saberItems);
-        const auto foil = RefereeItems(Ctx().DbConn, 4, false);
+        const auto foil = RefereeItems(Ctx().dbConn, 4, false);
         const std::vector<RefereeItem> foilItems{{"<none>", 255}, {"Adams, Carl", 3}};
         QCOMPARE(foil, foilItems);
-        QCOMPARE(int(RefereeItems(Ctx().DbConn, 4, true).size()), 5); // also the referee without a blade
+        QCOMPARE(int(RefereeItems(Ctx().dbConn, 4, true).size()), 5); // also the referee without a blade
     }
 
     // The lists show names only, the numbers are the items' data, and the open list is wide enough
     // for the longest name; in the two lists of a pool or dual matchup and the one of a final-four bout.
     void listsShowWholeNamesOnly() {
-        Ctx().DbConn.exec("INSERT INTO Referees (RefNum, LName, FName, Weapon) VALUES "
+        Ctx().dbConn.exec("INSERT INTO Referees (RefNum, LName, FName, Weapon) VALUES "
                           "(0, 'Brandt', 'Helga', 0), (9, 'Vanderbilt-Oppenheimer', 'Maximiliane', 0)");
         const QString longest = "Vanderbilt-Oppenheimer, Maximiliane";
         const auto check = [longest](frmChooseReferee* dlg) {
@@ -213,8 +213,8 @@ private slots:
         QCOMPARE(row(0, 0, 1), QString("9,255"));
 
         testing_support::seedDrawnWeapon(0);
-        finalfour::SaveSeeding(Ctx().DbConn, 0, {1, 2, 3, 4});
-        Ctx().CurRound = 8;
+        finalfour::SaveSeeding(Ctx().dbConn, 0, {1, 2, 3, 4});
+        Ctx().curRound = 8;
         frmEnterFinal4 w(nullptr);
         whenChooserOpens([&](frmChooseReferee* dlg) {
             const auto closeAnyway = qScopeGuard([dlg] {
@@ -291,12 +291,12 @@ private slots:
     }
 
     void refereeOfAnotherBladeShowsAll() {
-        Ctx().DbConn.exec(
+        Ctx().dbConn.exec(
             "INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1, Ref2) VALUES (0, 2, 3, 1, 3)");
         Host host;
         quint8 g1 = 0, g2 = 0;
         host.load(2, 3, g1, g2);
-        QVERIFY(!Ctx().ShowAllReferees);
+        QVERIFY(!Ctx().showAllReferees);
         whenChooserOpens([](frmChooseReferee* dlg) {
             QVERIFY(dlg->cbShowAll->isChecked());
             QCOMPARE(selected(dlg, 0), QString("Smith, Anna"));
@@ -304,7 +304,7 @@ private slots:
             dlg->bCancel_Click();
         });
         host.choose(g1, g2);
-        QVERIFY(Ctx().ShowAllReferees);
+        QVERIFY(Ctx().showAllReferees);
         // Later openings keep all referees until the operator clears the box.
         host.load(0, 1, g1, g2);
         whenChooserOpens([](frmChooseReferee* dlg) {
@@ -314,7 +314,7 @@ private slots:
             dlg->bCancel_Click();
         });
         host.choose(g1, g2);
-        QVERIFY(!Ctx().ShowAllReferees);
+        QVERIFY(!Ctx().showAllReferees);
     }
 
     // The chooser takes the colour of the window it is opened from, with its check box.
@@ -327,10 +327,10 @@ private slots:
     void chooserTakesItsCallersColour() {
         QFETCH(int, round);
         testing_support::seedDrawnWeapon(2);
-        finalfour::SaveSeeding(Ctx().DbConn, 2, {1, 2, 3, 4});
-        Ctx().CurWeapon = 2;
-        Ctx().CurRound = qint16(round);
-        Ctx().WeaponColor[2] = 0x40C0E0; // not the colour of any other weapon
+        finalfour::SaveSeeding(Ctx().dbConn, 2, {1, 2, 3, 4});
+        Ctx().curWeapon = 2;
+        Ctx().curRound = qint16(round);
+        Ctx().weaponColor[2] = 0x40C0E0; // not the colour of any other weapon
         const QColor weaponColour = colorFromBgr(0x40C0E0);
         std::unique_ptr<EntryWindow> w;
         if (round == 0) w = std::make_unique<frmEnterPool>(nullptr);
@@ -365,9 +365,9 @@ private slots:
 
     void finalFourBoutReferee() {
         testing_support::seedDrawnWeapon(0);
-        finalfour::SaveSeeding(Ctx().DbConn, 0, {1, 2, 3, 4});
-        Ctx().CurRound = 8;
-        Ctx().BronzeBout = false;
+        finalfour::SaveSeeding(Ctx().dbConn, 0, {1, 2, 3, 4});
+        Ctx().curRound = 8;
+        Ctx().bronzeBout = false;
         frmEnterFinal4 w(nullptr);
         whenChooserOpens([](frmChooseReferee* dlg) {
             QVERIFY(!dlg->cReferee[1]->isVisibleTo(dlg));

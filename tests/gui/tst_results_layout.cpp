@@ -81,8 +81,8 @@ private slots:
             testing_support::conn().exec("UPDATE Roster SET FName = ?, LName = '' WHERE Weapon = 3 AND "
                                          "FencerNumber = 7",
                                          {longName});
-        Ctx().WDRule = qint16(wdRule);
-        Ctx().CurWeapon = qint16(weapon);
+        Ctx().wdRule = qint16(wdRule);
+        Ctx().curWeapon = qint16(weapon);
         frmShowResults w(nullptr);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -92,7 +92,7 @@ private slots:
         if (!longName.isEmpty())
             QVERIFY(w.individual().rows.end() !=
                     std::find_if(w.individual().rows.begin(), w.individual().rows.end(),
-                                 [&](const auto& r) { return r.Name.startsWith(longName); }));
+                                 [&](const auto& r) { return r.name.startsWith(longName); }));
 
         // The window inside the screen's free area, frame and all.
         const QRect area = w.screen()->availableGeometry();

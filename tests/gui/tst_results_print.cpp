@@ -82,7 +82,7 @@ private slots:
     void initTestCase() { initTestEnvironment(); }
     void init() {
         m_dir = freshChampionship();
-        Ctx().ChampionshipYear = "2025";
+        Ctx().championshipYear = "2025";
         seedDrawnWeapon(0, 12);
         fenceRounds(0, 1);
         m_jobs.clear();
@@ -97,7 +97,7 @@ private slots:
     // "&Grid Only": no dialog, no question, the shown weapon's bout table alone, the commands greyed
     // while it prints and usable again afterwards.
     void gridOnly() {
-        Ctx().CurWeapon = 0;
+        Ctx().curWeapon = 0;
         frmShowResults w(nullptr);
         m_window = &w;
         w.Form_Activate();
@@ -114,7 +114,7 @@ private slots:
         QVERIFY(w.bPrint[0]->isEnabled() && w.bPrint[1]->isEnabled() && w.bExit->isEnabled());
         QVERIFY(w.tabCategory->isEnabled() && w.hsReport[0]->isEnabled());
         // The places of the bout table came from a refilled scratch table.
-        QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM ResultsScratchpad WHERE Weapon = 0").toInt(), 24);
+        QCOMPARE(Ctx().dbConn.scalar("SELECT COUNT(*) FROM ResultsScratchpad WHERE Weapon = 0").toInt(), 24);
         // The menu item runs the same command.
         w.mPrint[1]->trigger();
         QCOMPARE(m_jobs.size(), size_t(2));
@@ -122,8 +122,8 @@ private slots:
 
     // "&Grid Only" is greyed on the team tab and for a weapon marked for override; the menu item stays.
     void gridOnlyEnabling() {
-        Ctx().WeaponOverride[1] = true;
-        Ctx().CurWeapon = 0;
+        Ctx().weaponOverride[1] = true;
+        Ctx().curWeapon = 0;
         frmShowResults w(nullptr);
         w.Form_Activate();
         QVERIFY(w.bPrint[1]->isEnabled());
@@ -149,7 +149,7 @@ private slots:
     void printRun() {
         QFETCH(MessageBoxes::Answer, answer);
         QFETCH(bool, letterhead);
-        Ctx().CurWeapon = 0;
+        Ctx().curWeapon = 0;
         frmShowResults w(nullptr);
         m_window = &w;
         w.Form_Activate();
@@ -178,7 +178,7 @@ private slots:
 
     // Cancel asks nothing, prints nothing and keeps the earlier answer.
     void cancelKeepsTheAnswer() {
-        Ctx().CurWeapon = 0;
+        Ctx().curWeapon = 0;
         frmShowResults w(nullptr);
         m_window = &w;
         w.Form_Activate();
@@ -211,16 +211,16 @@ private slots:
     void announcementScript() {
         QFETCH(bool, decided);
         QFETCH(MessageBoxes::Answer, answer);
-        finalfour::SaveSeeding(Ctx().DbConn, 0, {20, 21, 22, 23});
+        finalfour::SaveSeeding(Ctx().dbConn, 0, {20, 21, 22, 23});
         // Both semifinals fenced; the gold bout only in the decided case (no bronze bout).
         for (const auto& [bout, top, bottom, winner] : std::vector<std::array<int, 4>>{
                  {0, 20, 23, 20}, {1, 22, 21, 21}, {10, 20, 21, decided ? 20 : 99}})
-            Ctx().DbConn.exec(
+            Ctx().dbConn.exec(
                 "INSERT OR REPLACE INTO FinalFour (Weapon, Bout, TopFencer, BottomFencer, Winner, "
                 "Score) VALUES (0, ?, ?, ?, ?, ?)",
                 {bout, top, bottom, winner, winner == 99 ? "" : "15-9"});
-        Ctx().BronzeBout = false;
-        Ctx().CurWeapon = 0;
+        Ctx().bronzeBout = false;
+        Ctx().curWeapon = 0;
         frmShowResults w(nullptr);
         m_window = &w;
         w.Form_Activate();
@@ -257,15 +257,15 @@ private slots:
         QVERIFY(doc.contains("AWARDS CEREMONY SCRIPT"));
         QVERIFY(doc.contains("MEN'S SABER"));
         const standings::IndividualStandings s =
-            standings::ShowIndividual(Ctx().DbConn, 0, standings::optionsFromContext(Ctx().DbConn));
-        QVERIFY(doc.contains(s.rows[0].Name.toHtmlEscaped()));
+            standings::ShowIndividual(Ctx().dbConn, 0, standings::optionsFromContext(Ctx().dbConn));
+        QVERIFY(doc.contains(s.rows[0].name.toHtmlEscaped()));
     }
 
     // A PDF that cannot be written is named in a message; the run stops and the window is usable again.
     void unwritablePdf() {
         print::setTarget(std::make_unique<print::SystemPrintTarget>([] { return false; }));
         QVERIFY(QDir(m_dir->path()).mkdir("ZEVA Results - Men's Saber.pdf")); // a folder in the file's way
-        Ctx().CurWeapon = 0;
+        Ctx().curWeapon = 0;
         frmShowResults w(nullptr);
         w.Form_Activate();
         MessageBoxes::clear();
@@ -281,8 +281,8 @@ private slots:
     void markedWeaponWithoutWorkbook() {
         ResetExportNotices();
         print::setTarget(std::make_unique<print::SystemPrintTarget>([] { return false; }));
-        Ctx().WeaponOverride[0] = true; // and no Override2025.xls beside the database
-        Ctx().CurWeapon = 0;
+        Ctx().weaponOverride[0] = true; // and no Override2025.xls beside the database
+        Ctx().curWeapon = 0;
         frmShowResults w(nullptr);
         w.Form_Activate();
         QCOMPARE(w.lLastRound->text(), QString("Standings After Round 2"));
@@ -310,7 +310,7 @@ private slots:
         QFETCH(MessageBoxes::Answer, answer);
         QFETCH(bool, letterhead);
         print::setTarget(std::make_unique<print::SystemPrintTarget>([] { return false; }));
-        Ctx().CurWeapon = 0;
+        Ctx().curWeapon = 0;
         frmShowResults w(nullptr);
         w.Form_Activate();
         MessageBoxes::clear();

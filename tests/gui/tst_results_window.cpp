@@ -46,7 +46,7 @@ int rowOfName(QTableView* g, const QString& name) {
 int rowOfTeam(const frmShowResults& w, int team) {
     const auto& rows = w.teams().rows;
     for (size_t r = 0; r < rows.size(); ++r)
-        if (rows[r].Team == team) return int(r);
+        if (rows[r].team == team) return int(r);
     return -1;
 }
 void doubleClickCell(QTableView* g, int row, int col) {
@@ -78,11 +78,11 @@ private slots:
         testing_support::fenceRounds(0, 2);
         testing_support::fenceRounds(3, 0);
         conn().exec("UPDATE Teams SET FullTeamName = 'T' || Team");
-        Ctx().WDRule = 2;
+        Ctx().wdRule = 2;
     }
 
     void opensOnTheCurrentWeapon() {
-        Ctx().CurWeapon = 3;
+        Ctx().curWeapon = 3;
         frmShowResults w(nullptr);
         QCOMPARE(w.hsReport[0]->value(), 3);
         QCOMPARE(w.tabCategory->currentIndex(), 0);
@@ -93,8 +93,8 @@ private slots:
         QVERIFY(w.mWeapon[3]->isChecked());
         QCOMPARE(w.mWeapon[3]->text(), QString("Women's Saber"));
         QCOMPARE(w.palette().color(QPalette::Window).rgb() & 0xFFFFFF,
-                 QColor(Ctx().WeaponColor[3] & 0xFF, (Ctx().WeaponColor[3] >> 8) & 0xFF,
-                        (Ctx().WeaponColor[3] >> 16) & 0xFF)
+                 QColor(Ctx().weaponColor[3] & 0xFF, (Ctx().weaponColor[3] >> 8) & 0xFF,
+                        (Ctx().weaponColor[3] >> 16) & 0xFF)
                          .rgb() &
                      0xFFFFFF);
         QVERIFY(w.bPrint[0]->isEnabled() && w.bPrint[1]->isEnabled());
@@ -112,11 +112,11 @@ private slots:
         QCOMPARE(headings, (QStringList{"Place", "Name", "School", "V/B", "Pct.", "TS", "TR", "Ind", "V"}));
         w.hsReport[0]->setValue(0);
         w.bExit->click();
-        QCOMPARE(int(Ctx().CurWeapon), 0);
+        QCOMPARE(int(Ctx().curWeapon), 0);
     }
 
     void cellsShowTheirTextsWhole() {
-        Ctx().CurWeapon = 0;
+        Ctx().curWeapon = 0;
         testing_support::fenceRounds(0, 6); // "15/23" and the like in V/B
         frmShowResults w(nullptr);
         w.show();
@@ -134,7 +134,7 @@ private slots:
 
     void calculateResultsOpensTheWindow() {
         ChildWindows::installDefaults();
-        Ctx().CurWeapon = 1;
+        Ctx().curWeapon = 1;
         QString title;
         QTimer::singleShot(0, [&] {
             auto* w = qobject_cast<frmShowResults*>(QApplication::activeModalWidget());
@@ -146,7 +146,7 @@ private slots:
         });
         ChildWindows::ShowResults(nullptr);
         QCOMPARE(title, QString("Standings - Men's Foil"));
-        QCOMPARE(int(Ctx().CurWeapon), 4); // the weapon last shown
+        QCOMPARE(int(Ctx().curWeapon), 4); // the weapon last shown
     }
 
     void weaponKeys_data() {
@@ -165,20 +165,20 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(int, weapon);
-        Ctx().CurWeapon = 0;
+        Ctx().curWeapon = 0;
         frmShowResults w(nullptr);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
         QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(w.hsReport[0]->value(), weapon);
-        QCOMPARE(w.lReportName->text(), Ctx().WeaponNames[size_t(weapon)]);
+        QCOMPARE(w.lReportName->text(), Ctx().weaponNames[size_t(weapon)]);
         QCOMPARE(w.currentWeapon(), weapon);
         QVERIFY(w.mWeapon[size_t(weapon)]->isChecked());
     }
 
     void teamTab() {
-        Ctx().CurWeapon = 0;
+        Ctx().curWeapon = 0;
         frmShowResults w(nullptr);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -230,7 +230,7 @@ private slots:
         QFETCH(QString, teamTable);
         QFETCH(int, weapon);
         QFETCH(int, fencers);
-        Ctx().CurWeapon = 0;
+        Ctx().curWeapon = 0;
         frmShowResults w(nullptr);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -243,8 +243,8 @@ private slots:
         QCOMPARE(w.currentTab(), 0);
         QCOMPARE(w.currentWeapon(), weapon);
         QCOMPARE(w.hsReport[0]->value(), weapon);
-        QCOMPARE(w.lReportName->text(), Ctx().WeaponNames[size_t(weapon)]);
-        QCOMPARE(w.windowTitle(), "Standings - " + Ctx().WeaponNames[size_t(weapon)]);
+        QCOMPARE(w.lReportName->text(), Ctx().weaponNames[size_t(weapon)]);
+        QCOMPARE(w.windowTitle(), "Standings - " + Ctx().weaponNames[size_t(weapon)]);
         QCOMPARE(w.lLastRound->text(), standings::RoundStatus(conn(), weapon));
         QCOMPARE(rows(w.fpResults[0]), fencers);
         QCOMPARE(w.individual().weapon, weapon);
@@ -259,7 +259,7 @@ private slots:
     }
 
     void extraVictoriesUnderRuleOne() {
-        Ctx().WDRule = 1;
+        Ctx().wdRule = 1;
         frmShowResults w(nullptr);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -269,7 +269,7 @@ private slots:
         QVERIFY(!g->isColumnHidden(TeamCol::Xtra));
         QCOMPARE(heading(g, TeamCol::Xtra), QString("Xtra"));
         const int last = rows(g) - 1;
-        const int team = w.teams().rows[size_t(last)].Team;
+        const int team = w.teams().rows[size_t(last)].team;
         const int before = cell(g, last, TeamCol::Total).toInt();
         auto stored = [&] {
             return conn().scalar("SELECT MExtras FROM Teams WHERE Team = ?", {team}).toInt();
@@ -316,7 +316,7 @@ private slots:
         w.hsReport[1]->setValue(0);
         w.hsReport[1]->setValue(1);
         QCOMPARE(cell(g, rowOfTeam(w, team), 10), QString("3"));
-        QCOMPARE(w.teams().rows[size_t(rowOfTeam(w, team))].LoadedExtras, 3);
+        QCOMPARE(w.teams().rows[size_t(rowOfTeam(w, team))].loadedExtras, 3);
     }
 
     void xtraIsNotEditableUnderOtherRules() {
@@ -329,13 +329,13 @@ private slots:
     }
 
     void doubleClickOpensTheSheet() {
-        Ctx().CurWeapon = 3;
+        Ctx().curWeapon = 3;
         frmShowResults w(nullptr);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QTableView* g = w.fpResults[0];
         const int row = 2;
-        const int fencer = w.individual().rows[size_t(row)].FencerNumber.toInt();
+        const int fencer = w.individual().rows[size_t(row)].fencerNumber.toInt();
         int shown = -1, weapon = -1;
         QString title;
         QTimer::singleShot(0, [&] {
@@ -374,7 +374,7 @@ private slots:
     }
 
     void copyToClipboard() {
-        Ctx().CurWeapon = 0;
+        Ctx().curWeapon = 0;
         frmShowResults w(nullptr);
         // Weapon 0 is computed before the window opens too, so that it opens at the table's size.
         QCOMPARE(rows(w.fpResults[0]), 24);
@@ -402,14 +402,14 @@ private slots:
         QStringList team;
         for (int c = TeamCol::Place; c < TeamCol::ColumnCount; ++c)
             team << cell(w.fpResults[1], 0, c);
-        team << QString::number(top.TotalNumber) << top.Name << QString::number(top.Team)
-             << QString::number(top.LoadedExtras);
+        team << QString::number(top.totalNumber) << top.name << QString::number(top.team)
+             << QString::number(top.loadedExtras);
         QCOMPARE(teamLines[0].split('\t'), team);
         QCOMPARE(team.size(), 15);
     }
 
     void activationRecomputes() {
-        Ctx().CurWeapon = 0;
+        Ctx().curWeapon = 0;
         frmShowResults w(nullptr);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -428,20 +428,20 @@ private slots:
         conn().exec("INSERT INTO FinalFour (Weapon, Bout, TopFencer, BottomFencer, Winner, Score) VALUES "
                     "(0, 0, 20, 23, 20, '15-3'), (0, 1, 22, 21, 21, '15-4'), (0, 10, 20, 21, 21, '15-14'), "
                     "(0, 11, 23, 22, 99, '')");
-        Ctx().BronzeBout = false;
-        Ctx().CurWeapon = 0;
+        Ctx().bronzeBout = false;
+        Ctx().curWeapon = 0;
         frmShowResults w(nullptr);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(cell(w.fpResults[0], 0, 0), QString("1"));
-        QCOMPARE(w.individual().rows[0].FencerNumber, QString("21"));
+        QCOMPARE(w.individual().rows[0].fencerNumber, QString("21"));
         QCOMPARE(cell(w.fpResults[0], 2, 0), QString("3T"));
         QCOMPARE(cell(w.fpResults[0], 4, 0), QString("5"));
         QCOMPARE(w.lLastRound->text(), QString("Final Standings"));
-        QVERIFY(w.individual().finalFour.FinalFourSummary.startsWith(
+        QVERIFY(w.individual().finalFour.finalFourSummary.startsWith(
             "ZEVA Champion:   First21 Last21 def. First20 Last20, 15-14"));
         QCOMPARE(w.lLastRound->toolTip(),
-                 "<pre>" + w.individual().finalFour.FinalFourSummary.toHtmlEscaped() + "</pre>");
+                 "<pre>" + w.individual().finalFour.finalFourSummary.toHtmlEscaped() + "</pre>");
         // A name with markup stays text in the summary shown.
         conn().exec("UPDATE Roster SET FName = '<b>Bo' WHERE Weapon = 0 AND FencerNumber = 21");
         w.Form_Activate();
@@ -509,7 +509,7 @@ private slots:
         conn().exec("UPDATE Roster SET LName = 'Aaron' WHERE Weapon = 3 AND FencerNumber = 0");
         conn().exec(
             "UPDATE Roster SET LName = 'aardvark', FName = 'Ann & Bo' WHERE Weapon = 3 AND FencerNumber = 7");
-        Ctx().CurWeapon = 3;
+        Ctx().curWeapon = 3;
         int seen = 0;
         ChildWindows::installDefaults();
         QTimer::singleShot(0, [&] {

@@ -36,7 +36,7 @@ QStringList column(QTableView* g, int col) {
 QString weaponOfTeam(const frmShowResults& w, int team, int weapon) {
     const auto& rows = w.teams().rows;
     for (size_t r = 0; r < rows.size(); ++r)
-        if (rows[r].Team == team) return cell(w.fpResults[1], int(r), TeamTableModel::Weapon0 + weapon);
+        if (rows[r].team == team) return cell(w.fpResults[1], int(r), TeamTableModel::Weapon0 + weapon);
     return "no row";
 }
 using testing_support::shownStartingWith;
@@ -76,14 +76,14 @@ private slots:
         testing_support::fenceRounds(2, 0);
         testing_support::seedDrawnWeapon(0, 8);
         testing_support::fenceRounds(0, 0);
-        Ctx().DbConn.exec("UPDATE Weapons SET Override = -1 WHERE Weapon = 2");
-        Ctx().WeaponOverride[2] = true;
-        Ctx().CurWeapon = 2;
-        Ctx().GenderDownload = 0;
+        Ctx().dbConn.exec("UPDATE Weapons SET Override = -1 WHERE Weapon = 2");
+        Ctx().weaponOverride[2] = true;
+        Ctx().curWeapon = 2;
+        Ctx().genderDownload = 0;
         MessageBoxes::setTestMode(true);
     }
     void cleanup() {
-        Ctx().DbConn.close();
+        Ctx().dbConn.close();
         m_dir.reset();
     }
 
@@ -91,7 +91,7 @@ private slots:
     void workbookWeaponOnScreen() {
         placeWorkbook("Override2025.xls");
         frmShowResults w(nullptr);
-        QCOMPARE(w.options().OverrideList, QString("2"));
+        QCOMPARE(w.options().overrideList, QString("2"));
         QCOMPARE(w.lLastRound->text(), QString("Pool Standings"));
         const QStringList names = column(w.fpResults[0], 1);
         // Excluded false or 0 shows the fencer; true, 1 and an empty cell keep him out.
@@ -136,7 +136,7 @@ private slots:
         placeWorkbook(fixture);
         const int before = MessageBoxes::count();
         frmShowResults w(nullptr);
-        QCOMPARE(w.options().OverrideList, QString());
+        QCOMPARE(w.options().overrideList, QString());
         QVERIFY(w.lLastRound->text() != QString("Pool Standings"));
         QCOMPARE(w.fpResults[0]->model()->rowCount(), 24);
         QVERIFY(column(w.fpResults[0], 1).contains("First0 Last0"));
@@ -158,7 +158,7 @@ private slots:
         }
         placeWorkbook("");
         frmShowResults w(nullptr);
-        QCOMPARE(w.options().OverrideList, QString());
+        QCOMPARE(w.options().overrideList, QString());
         QVERIFY(column(w.fpResults[0], 1).contains("First0 Last0"));
     }
 
@@ -227,7 +227,7 @@ private slots:
         const QByteArray page = readAll(m_dir->filePath("ZEVA2025.HTML"));
         QVERIFY(page.contains("First0 Last0"));
         QCOMPARE(shownStartingWith("The override workbook could not be read: the pool grid of"), 1);
-        QVERIFY(MessageBoxes::lastText().contains(Ctx().WeaponNames[2]));
+        QVERIFY(MessageBoxes::lastText().contains(Ctx().weaponNames[2]));
     }
 
     // The workbook changed while the window is open: the screen follows at the next weapon shown, and
@@ -240,7 +240,7 @@ private slots:
             standings::PrintChoice choice;
             choice.weapons[2] = true;
             QStringList texts;
-            print::RunResultsPrint(Ctx().DbConn, choice, w.options(), {}, [&](const print::Document& d) {
+            print::RunResultsPrint(Ctx().dbConn, choice, w.options(), {}, [&](const print::Document& d) {
                 texts << d.texts();
                 return true;
             });
@@ -256,7 +256,7 @@ private slots:
         QVERIFY(column(w.fpResults[0], 1).contains("Ann Arden")); // nothing computed yet
         w.hsReport[0]->setValue(0);
         w.hsReport[0]->setValue(2);
-        QCOMPARE(w.options().OverrideList, QString());
+        QCOMPARE(w.options().overrideList, QString());
         QVERIFY(!column(w.fpResults[0], 1).contains("Ann Arden"));
         QVERIFY(column(w.fpResults[0], 1).contains("First0 Last0"));
         QVERIFY(!printed().contains("Ann Arden"));
@@ -265,7 +265,7 @@ private slots:
         // Put back without the window computing anything: the printout and the file read it again.
         placeWorkbook("Override2025.xls");
         QVERIFY(printed().contains("Ann Arden"));
-        QCOMPARE(w.options().OverrideList, QString("2"));
+        QCOMPARE(w.options().overrideList, QString("2"));
         placeWorkbook("");
         QVERIFY(!downloaded().contains("Ann Arden"));
         placeWorkbook("Override2025.xls");

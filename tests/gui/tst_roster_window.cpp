@@ -60,14 +60,14 @@ std::vector<int> sixteenSchools() {
 void verifyBoutOrder(int weapon) {
     QCOMPARE(count("SELECT COUNT(*) FROM BoutOrder WHERE Weapon = ?", {weapon}), 552);
     std::map<int, int> fencerOfSlot;
-    auto r = Ctx().DbConn.query("SELECT FencerNumber, [Group]*3+Subgroup AS k FROM Roster WHERE Weapon = ?",
+    auto r = Ctx().dbConn.query("SELECT FencerNumber, [Group]*3+Subgroup AS k FROM Roster WHERE Weapon = ?",
                                 {weapon});
     while (r.next())
         fencerOfSlot[r.integer("k")] = r.integer("FencerNumber");
     QCOMPARE(int(fencerOfSlot.size()), 24);
     std::map<int, std::set<int>> met;
     std::set<std::pair<int, int>> pairs;
-    auto q = Ctx().DbConn.query(
+    auto q = Ctx().dbConn.query(
         "SELECT [Group]*3+Subgroup AS k, OpponentGroup*3+OpponentSubgroup AS o FROM BoutOrder "
         "WHERE Weapon = ?",
         {weapon});
@@ -85,13 +85,13 @@ void verifyBoutOrder(int weapon) {
 QString snapshot(int weapon) {
     QStringList out;
     auto q =
-        Ctx().DbConn.query("SELECT FencerNumber || ':' || [Group] || ':' || Subgroup || ':' || LName AS x "
+        Ctx().dbConn.query("SELECT FencerNumber || ':' || [Group] || ':' || Subgroup || ':' || LName AS x "
                            "FROM Roster WHERE Weapon = ? ORDER BY FencerNumber",
                            {weapon});
     while (q.next())
         out << q.text("x");
     auto b =
-        Ctx().DbConn.query("SELECT [Group] || Subgroup || BtOrder || OpponentGroup || OpponentSubgroup AS x "
+        Ctx().dbConn.query("SELECT [Group] || Subgroup || BtOrder || OpponentGroup || OpponentSubgroup AS x "
                            "FROM BoutOrder WHERE Weapon = ? ORDER BY [Group], Subgroup, BtOrder",
                            {weapon});
     while (b.next())
@@ -266,11 +266,11 @@ private slots:
     void resetHtmlMarksChangedRows() {
         SaveRosterRows(0, {[] {
                            RosterRow r;
-                           r.FencerNumber = 0;
-                           r.Team = 1;
-                           r.LName = "Ñúñez";
-                           r.FName = "Zoë";
-                           r.Changed = true;
+                           r.fencerNumber = 0;
+                           r.team = 1;
+                           r.lName = "Ñúñez";
+                           r.fName = "Zoë";
+                           r.changed = true;
                            return r;
                        }()});
         frmEditRosters w(nullptr);
@@ -279,10 +279,10 @@ private slots:
         w.bResetHTML->click();
         QCOMPARE(w.fpRoster->item(0, frmEditRosters::colHTMLName)->text(),
                  QString("&Ntilde;&uacute;&ntilde;ez, Zo&euml;"));
-        QVERIFY(w.rosterRows()[0].Changed);
-        QVERIFY(!w.rosterRows()[1].Changed);
+        QVERIFY(w.rosterRows()[0].changed);
+        QVERIFY(!w.rosterRows()[1].changed);
         w.bSave->click();
-        QCOMPARE(Ctx().DbConn.scalar("SELECT HTMLName FROM Roster WHERE Weapon = 0").toString(),
+        QCOMPARE(Ctx().dbConn.scalar("SELECT HTMLName FROM Roster WHERE Weapon = 0").toString(),
                  QString("&Ntilde;&uacute;&ntilde;ez, Zo&euml;"));
     }
 
@@ -353,13 +353,13 @@ private slots:
         w.cellCombo(0, frmEditRosters::colSchool)->setCurrentIndex(1);
         typeInto(0, frmEditRosters::colLName, "Lee");
         w.mSave->trigger();
-        QCOMPARE(Ctx().DbConn.scalar("SELECT FName || ' ' || LName FROM Roster WHERE Weapon = 0").toString(),
+        QCOMPARE(Ctx().dbConn.scalar("SELECT FName || ' ' || LName FROM Roster WHERE Weapon = 0").toString(),
                  QString("Ann Lee"));
     }
 
     void incompleteStoredGroups() {
         seedDrawnWeapon(0, 16);
-        Ctx().DbConn.exec(
+        Ctx().dbConn.exec(
             "UPDATE Roster SET [Group] = 99, Subgroup = 99 WHERE Weapon = 0 AND FencerNumber = 13");
         frmEditRosters w(nullptr);
         MessageBoxes::answerNext(MessageBoxes::Answer::No);
@@ -439,7 +439,7 @@ private slots:
     // Regenerate: a cancelled dialog builds with the proposed types.
     void regenerateWithProposal() {
         seedDrawnWeapon(0, 24);
-        Ctx().DbConn.exec("UPDATE Roster SET Team = 2 WHERE Weapon = 0 AND FencerNumber = 5");
+        Ctx().dbConn.exec("UPDATE Roster SET Team = 2 WHERE Weapon = 0 AND FencerNumber = 5");
         frmEditRosters w(nullptr);
         w.bMakeGroups->click();
         QVERIFY(w.mGenerate->isEnabled());
@@ -463,16 +463,16 @@ private slots:
     void databaseErrorsStopAtTheWindow() {
         seedDrawnWeapon(0, 24);
         MessageBoxes::clear();
-        Ctx().DbConn.execScript("CREATE TEMP TABLE Weapons (x)"); // hides the championship's table
+        Ctx().dbConn.execScript("CREATE TEMP TABLE Weapons (x)"); // hides the championship's table
         ChildWindows::EditRosters(nullptr);
         QCOMPARE(MessageBoxes::count(), 1);
         QVERIFY(MessageBoxes::lastText().startsWith("The roster window could not be opened."));
         QVERIFY(MessageBoxes::lastText().contains("no such column"));
-        Ctx().DbConn.execScript("DROP TABLE temp.Weapons");
+        Ctx().dbConn.execScript("DROP TABLE temp.Weapons");
 
         frmEditRosters w(nullptr);
         const QString shown = w.fpRoster->item(0, frmEditRosters::colLName)->text();
-        Ctx().DbConn.execScript("CREATE TEMP TABLE Roster (x)");
+        Ctx().dbConn.execScript("CREATE TEMP TABLE Roster (x)");
         MessageBoxes::clear();
         w.mWeapon[1]->trigger();
         QCOMPARE(MessageBoxes::count(), 1);
@@ -480,7 +480,7 @@ private slots:
         QCOMPARE(w.weapon(), 0);
         QVERIFY(w.mWeapon[0]->isChecked() && !w.mWeapon[1]->isChecked());
         QCOMPARE(w.fpRoster->item(0, frmEditRosters::colLName)->text(), shown);
-        Ctx().DbConn.execScript("DROP TABLE temp.Roster");
+        Ctx().dbConn.execScript("DROP TABLE temp.Roster");
     }
 
     // After a cancelled bout-order dialog the operator's keys reach the window at once.

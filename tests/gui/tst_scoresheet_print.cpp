@@ -73,9 +73,9 @@ private slots:
     void initTestCase() { initTestEnvironment(); }
     void init() {
         m_dir = drawnChampionship(0);
-        Ctx().CurWeapon = 0;
-        Ctx().MaxRound = 6;
-        Ctx().MaxStripset = 3;
+        Ctx().curWeapon = 0;
+        Ctx().maxRound = 6;
+        Ctx().maxStripset = 3;
         m_jobs.clear();
     }
     void cleanup() { print::setTarget(nullptr); }
@@ -124,12 +124,12 @@ private slots:
     // window and that matchup in the dual window.
     void barcodesOpenTheSamePoolOrMatchup() {
         print::setTarget(std::make_unique<RecordingTarget>(&m_jobs));
-        Ctx().CurWeapon = 0;
+        Ctx().curWeapon = 0;
         print({0, 3});
         QCOMPARE(m_jobs.size(), size_t(5));
 
-        Ctx().CurRound = 0;
-        Ctx().CurStripset = 0;
+        Ctx().curRound = 0;
+        Ctx().curStripset = 0;
         frmEnterPool pool(nullptr);
         pool.show();
         QVERIFY(QTest::qWaitForWindowActive(&pool));
@@ -139,12 +139,12 @@ private slots:
             scanIntoChooser(scanned);
             pool.mGoto_Click();
             QCOMPARE(pool.lRefNum->text(), QStringLiteral("Ref #11%1").arg(set + 1));
-            QCOMPARE(Ctx().CurStripset, qint16(set));
+            QCOMPARE(Ctx().curStripset, qint16(set));
         }
         pool.close();
 
-        Ctx().CurRound = 1;
-        Ctx().CurStripset = 0;
+        Ctx().curRound = 1;
+        Ctx().curStripset = 0;
         frmEnterDual dual(nullptr);
         dual.show();
         QVERIFY(QTest::qWaitForWindowActive(&dual));
@@ -156,8 +156,8 @@ private slots:
             scanIntoChooser(scanned);
             dual.mGoto_Click();
             QCOMPARE(dual.lRefNum->text(), QStringLiteral("Ref #41%1").arg(page + 1));
-            QCOMPARE(Ctx().CurRound, qint16(3));
-            QCOMPARE(Ctx().CurStripset, qint16(page));
+            QCOMPARE(Ctx().curRound, qint16(3));
+            QCOMPARE(Ctx().curStripset, qint16(page));
         }
         QCOMPARE(MessageBoxes::count(), 0);
     }
@@ -165,7 +165,7 @@ private slots:
     // Final-four sheets: blank with the bouts' names before seeding, the fencers' names after.
     void finalFourBeforeAndAfterSeeding() {
         print::setTarget(std::make_unique<RecordingTarget>(&m_jobs));
-        Ctx().BronzeBout = true;
+        Ctx().bronzeBout = true;
         print({}, {0, 1});
         QCOMPARE(m_jobs.size(), size_t(1));
         QCOMPARE(m_jobs[0].jobName, QString("ZEVA Final Four Scoresheets - Men's Saber"));
@@ -174,8 +174,8 @@ private slots:
             QCOMPARE(t.count(bout), 1);
         QVERIFY(!t.join(' ').contains("Last"));
 
-        finalfour::SaveSeeding(Ctx().DbConn, 0, {1, 2, 3, 4});
-        Ctx().BronzeBout = false;
+        finalfour::SaveSeeding(Ctx().dbConn, 0, {1, 2, 3, 4});
+        Ctx().bronzeBout = false;
         print({}, {0, 1});
         QCOMPARE(m_jobs.size(), size_t(2));
         t = m_jobs[1].texts();

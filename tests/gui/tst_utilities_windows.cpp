@@ -73,7 +73,7 @@ private slots:
 
     // ---- strip names ----
     void stripNamesOpenAndTabOrder() {
-        Ctx().DbConn.exec("UPDATE StripNumbers SET StripName2 = '17' WHERE Weapon = 5 AND StripSet = 3");
+        Ctx().dbConn.exec("UPDATE StripNumbers SET StripName2 = '17' WHERE Weapon = 5 AND StripSet = 3");
         auto w = showActive<frmEditStripNums>();
         QCOMPARE(w->windowTitle(), QString("Edit Strip Names"));
         QCOMPARE(w->tStripName.size(), size_t(24));
@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w->tStripName[31]);
         QCOMPARE(storedText("SELECT StripName FROM StripNumbers WHERE Weapon = 0 AND StripSet = 0"),
                  QString("1"));
-        QVERIFY(!Ctx().DbConn.inTransaction());
+        QVERIFY(!Ctx().dbConn.inTransaction());
     }
 
     // A strip name pasted with a tab or a line break is refused before anything is written.
@@ -193,7 +193,7 @@ private slots:
         auto w = showActive<frmColors>();
         QCOMPARE(w->windowTitle(), QString("Assign Weapon Colors"));
         QCOMPARE(w->lWeaponName[4]->text(), QString("Women's Foil"));
-        QCOMPARE(w->boxColor(1), c.DefaultWeaponColor[1]);
+        QCOMPARE(w->boxColor(1), c.defaultWeaponColor[1]);
         QVERIFY(!w->bSave->isEnabled());
 
         // Cancelling the dialog keeps the colour; black is refused.
@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(MessageBoxes::lastText(), QString("Black is not a permitted color."));
         QCOMPARE(MessageBoxes::lastStyle(), MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Warning);
         QCOMPARE(MessageBoxes::lastTitle(), MessageBoxes::defaultTitle());
-        QCOMPARE(w->boxColor(1), c.DefaultWeaponColor[1]);
+        QCOMPARE(w->boxColor(1), c.defaultWeaponColor[1]);
         QVERIFY(!w->bSave->isEnabled());
 
         ColorDialogs::setNextColor(0x123456);
@@ -220,10 +220,10 @@ private slots:
         QSettings s("Marovane", "ZEVA");
         QCOMPARE(s.value("Color2").toInt(), 0x123456);
         QVERIFY(!s.contains("Color5"));
-        QCOMPARE(c.WeaponColor[1], 0x123456);
+        QCOMPARE(c.weaponColor[1], 0x123456);
         QCOMPARE(count("SELECT Override FROM Weapons WHERE Weapon = 4"), -1);
         QCOMPARE(count("SELECT COUNT(*) FROM Weapons WHERE Override <> 0"), 1);
-        QVERIFY(c.WeaponOverride[4]);
+        QVERIFY(c.weaponOverride[4]);
 
         // The next opening shows what was stored; "Restore Default" from the right button.
         auto again = showActive<frmColors>();
@@ -234,11 +234,11 @@ private slots:
         QVERIFY(again->mRClickmnu->isVisible());
         again->mRCRestore->trigger();
         again->mRClickmnu->close();
-        QCOMPARE(again->boxColor(1), c.DefaultWeaponColor[1]);
+        QCOMPARE(again->boxColor(1), c.defaultWeaponColor[1]);
         QVERIFY(again->bSave->isEnabled());
         QTest::mouseClick(again->bSave, Qt::LeftButton);
         QCOMPARE(s.value("Color2").toInt(), 0); // the built-in colour is stored as 0
-        QCOMPARE(c.WeaponColor[1], c.DefaultWeaponColor[1]);
+        QCOMPARE(c.weaponColor[1], c.defaultWeaponColor[1]);
     }
 
     void colorsByKeyboard() {
@@ -252,7 +252,7 @@ private slots:
         QVERIFY(w->mRClickmnu->isVisible());
         w->mRCRestore->trigger();
         w->mRClickmnu->close();
-        QCOMPARE(w->boxColor(2), Ctx().DefaultWeaponColor[2]);
+        QCOMPARE(w->boxColor(2), Ctx().defaultWeaponColor[2]);
     }
 
     void colorsRestoreOnTheDefaultWritesNothing() {
@@ -287,7 +287,7 @@ private slots:
         QCOMPARE(MessageBoxes::lastTitle(), QString("Save Changes"));
         QCOMPARE(w->isVisible(), !closed);
         QCOMPARE(count("SELECT Override FROM Weapons WHERE Weapon = 0"), saved ? -1 : 0);
-        QCOMPARE(Ctx().WeaponOverride[0], saved);
+        QCOMPARE(Ctx().weaponOverride[0], saved);
         if (!closed) QVERIFY(w->cbOverride[0]->isChecked());
     }
 
@@ -311,19 +311,19 @@ private slots:
         QTest::keyClick(again.get(), Qt::Key_Return); // Save is the default button
         QVERIFY(!again->isVisible());
         QCOMPARE(count("SELECT WDRule FROM VersionInfo"), 3);
-        QCOMPARE(int(Ctx().WDRule), 3);
+        QCOMPARE(int(Ctx().wdRule), 3);
     }
 
     void injuryRuleWithoutAButton() {
-        Ctx().DbConn.exec("UPDATE VersionInfo SET WDRule = 5");
-        Ctx().WDRule = 5;
+        Ctx().dbConn.exec("UPDATE VersionInfo SET WDRule = 5");
+        Ctx().wdRule = 5;
         auto w = showActive<frmWDRule>();
         for (const auto& [rule, rb] : w->rbFormat)
             QVERIFY2(!rb->isChecked(), qPrintable(QString::number(rule)));
         QTest::mouseClick(w->bSave, Qt::LeftButton);
         QVERIFY(!w->isVisible());
         QCOMPARE(count("SELECT WDRule FROM VersionInfo"), 5); // never -1
-        QCOMPARE(int(Ctx().WDRule), 5);
+        QCOMPARE(int(Ctx().wdRule), 5);
     }
 
     // ---- the utilities window ----
@@ -405,9 +405,9 @@ private slots:
         QFETCH(int, results);
         QFETCH(int, rosters);
         testing_support::seedDrawnWeapon(2, 24);
-        Ctx().DbConn.exec("INSERT INTO Results (Weapon, FencerNumber, Opponent, Victory, Touches) VALUES "
+        Ctx().dbConn.exec("INSERT INTO Results (Weapon, FencerNumber, Opponent, Victory, Touches) VALUES "
                           "(2, 0, 1, -1, 5), (2, 1, 0, 0, 1)");
-        Ctx().DbConn.exec("UPDATE Roster SET Injury = -1 WHERE FencerNumber = 4");
+        Ctx().dbConn.exec("UPDATE Roster SET Injury = -1 WHERE FencerNumber = 4");
         auto u = showActive<frmUtilities>();
         for (MessageBoxes::Answer r : replies)
             MessageBoxes::answerNext(r);
@@ -441,7 +441,7 @@ private slots:
         QVERIFY(!QFile::exists(pdf));
         MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
         QTest::mouseClick(u->bFullResults, Qt::LeftButton);
-        QVERIFY(!Ctx().DbConn.inTransaction());
+        QVERIFY(!Ctx().dbConn.inTransaction());
         QCOMPARE(MessageBoxes::count(), 3);
         QVERIFY(MessageBoxes::lastText().startsWith("No printer is installed."));
         QVERIFY(QFile::exists(pdf));

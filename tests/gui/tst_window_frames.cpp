@@ -63,15 +63,15 @@ std::unique_ptr<QWidget> makeWindow(const QString& name) {
     if (name == "frmFindMissing") return std::make_unique<frmFindMissing>(nullptr);
     if (name == "frmEditFinalFencers") return std::make_unique<frmEditFinalFencers>(nullptr);
     if (name == "frmEnterPool") {
-        c.CurRound = 0;
+        c.curRound = 0;
         return std::make_unique<frmEnterPool>(nullptr);
     }
     if (name == "frmEnterDual") {
-        c.CurRound = 1;
+        c.curRound = 1;
         return std::make_unique<frmEnterDual>(nullptr);
     }
     if (name == "frmEnterFinal4") {
-        c.CurRound = 8;
+        c.curRound = 8;
         return std::make_unique<frmEnterFinal4>(nullptr);
     }
     qFatal("no window %s", qPrintable(name));
@@ -114,8 +114,8 @@ private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
     void init() {
         m_dir = testing_support::drawnChampionship(0);
-        finalfour::SaveSeeding(Ctx().DbConn, 0, {1, 2, 3, 4});
-        Ctx().CurWeapon = 0;
+        finalfour::SaveSeeding(Ctx().dbConn, 0, {1, 2, 3, 4});
+        Ctx().curWeapon = 0;
     }
 
     // A dialog is at least as wide as its title needs, and stays on the screen. The main window's

@@ -33,9 +33,9 @@ private:
 inline void openInVanishedFolder(const QString& folder) {
     if (!QDir().mkpath(folder)) qFatal("the folder could not be made");
     const QString moved = folder + QStringLiteral("/ZEVA2025.mdb");
-    if (!QFile::copy(Ctx().DbConn.path(), moved)) qFatal("the database could not be copied");
-    Ctx().DbConn.close();
-    Ctx().DbConn.open(moved);
+    if (!QFile::copy(Ctx().dbConn.path(), moved)) qFatal("the database could not be copied");
+    Ctx().dbConn.close();
+    Ctx().dbConn.open(moved);
     if (!QDir(folder).removeRecursively()) qFatal("the folder could not be removed");
 }
 

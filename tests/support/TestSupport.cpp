@@ -58,11 +58,11 @@ void resetState() {
     for (const auto& step : resetSteps())
         step();
     auto& c = Ctx();
-    c.DbConn.close();
+    c.dbConn.close();
     static_cast<ContextValues&>(c) = ContextValues{};
     Main();
     for (int w = 0; w < 6; ++w)
-        c.WeaponColor[w] = c.DefaultWeaponColor[w];
+        c.weaponColor[w] = c.defaultWeaponColor[w];
 }
 
 void createAndOpen(const QString& path) {
@@ -85,9 +85,9 @@ std::unique_ptr<QTemporaryDir> drawnChampionship(int weapon, int schools) {
 
 void seedDrawnWeapon(int weapon, int schools) {
     auto& c = Ctx();
-    db::Transaction t(c.DbConn);
+    db::Transaction t(c.dbConn);
     for (int f = 0; f < 24; ++f) {
-        c.DbConn.exec("INSERT INTO Roster (Weapon, FencerNumber, Team, LName, FName, HTMLName, AddlText, "
+        c.dbConn.exec("INSERT INTO Roster (Weapon, FencerNumber, Team, LName, FName, HTMLName, AddlText, "
                       "ScoresheetText, \"Group\", Subgroup) VALUES (?, ?, ?, ?, ?, ?, '', '', ?, ?)",
                       {weapon, f, f % schools, QStringLiteral("Last%1").arg(f),
                        QStringLiteral("First%1").arg(f), QStringLiteral("Last%1, First%1").arg(f), f / 3,
@@ -98,7 +98,7 @@ void seedDrawnWeapon(int weapon, int schools) {
 
 QString storedFinalFour(int weapon) {
     QStringList rows;
-    auto q = Ctx().DbConn.query(
+    auto q = Ctx().dbConn.query(
         "SELECT Bout, TopFencer, BottomFencer, Winner, Score FROM FinalFour WHERE Weapon = ? ORDER BY Bout",
         {weapon});
     while (q.next())
@@ -112,7 +112,7 @@ QString storedFinalFour(int weapon) {
 }
 
 db::Connection& conn() {
-    return Ctx().DbConn;
+    return Ctx().dbConn;
 }
 
 int count(const QString& sql, const db::Params& p) {
@@ -120,7 +120,7 @@ int count(const QString& sql, const db::Params& p) {
 }
 
 QString storedText(const QString& sql, const db::Params& p) {
-    return Ctx().DbConn.scalar(sql, p).toString();
+    return Ctx().dbConn.scalar(sql, p).toString();
 }
 
 int resultRowCount(const QString& where) {
@@ -128,7 +128,7 @@ int resultRowCount(const QString& where) {
 }
 
 void storeResult(int weapon, int fencer, int opponent, bool victory, int touches) {
-    Ctx().DbConn.exec(
+    Ctx().dbConn.exec(
         "INSERT INTO Results (Weapon, FencerNumber, Opponent, Victory, Touches) VALUES (?, ?, ?, ?, ?)",
         {weapon, fencer, opponent, db::yesNo(victory), touches});
 }
@@ -139,7 +139,7 @@ void storeBoutBetween(int weapon, int a, int b, bool aWins, int touchesA, int to
 }
 
 void storeBout(int weapon, int winner, int loser, int winnerTouches, int loserTouches) {
-    auto& c = Ctx().DbConn;
+    auto& c = Ctx().dbConn;
     const char* sql = "INSERT OR REPLACE INTO Results (Weapon, FencerNumber, Opponent, Victory, Touches) "
                       "VALUES (?, ?, ?, ?, ?)";
     c.exec(sql, {weapon, winner, loser, db::yesNo(true), winnerTouches});
@@ -148,7 +148,7 @@ void storeBout(int weapon, int winner, int loser, int winnerTouches, int loserTo
 
 std::vector<std::pair<int, int>> scheduledPairs(int weapon, int round) {
     std::vector<std::pair<int, int>> pairs;
-    auto q = Ctx().DbConn.query(
+    auto q = Ctx().dbConn.query(
         "SELECT DISTINCT A.FencerNumber, B.FencerNumber FROM Schedule AS S INNER JOIN Roster AS A "
         "INNER JOIN Roster AS B ON B.Weapon = A.Weapon AND A.FencerNumber < B.FencerNumber "
         "WHERE A.Weapon = ? AND S.Round = ? AND ((A.\"Group\" = S.Group1 AND B.\"Group\" = S.Group2) "
@@ -160,7 +160,7 @@ std::vector<std::pair<int, int>> scheduledPairs(int weapon, int round) {
 }
 
 void fenceRounds(int weapon, int lastRound) {
-    db::Transaction t(Ctx().DbConn);
+    db::Transaction t(Ctx().dbConn);
     for (int r = 0; r <= lastRound; ++r)
         for (auto [a, b] : scheduledPairs(weapon, r)) {
             const bool upset = (a + b + r) % 3 == 0;

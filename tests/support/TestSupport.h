@@ -31,7 +31,7 @@ void resetState();
 // true so it can initialise a static.
 bool addResetStep(std::function<void()> step);
 
-// Creates a new championship database at path and opens it as the current one (DbConn).
+// Creates a new championship database at path and opens it as the current one (dbConn).
 void createAndOpen(const QString& path);
 
 // A test's fresh start: resetState(), a new folder holding ZEVA2025.mdb, and that file open.

@@ -98,11 +98,11 @@ void setAutoDownload(bool on) {
 }
 
 void readInto(ContextValues& c) {
-    c.DatabasePath = database();
+    c.databasePath = database();
     for (int w = 0; w <= 5; ++w)
-        c.WeaponColor[size_t(w)] = color(w);
-    c.GenderDownload = qint16(genderDownload());
-    c.AutoDownload = autoDownload();
+        c.weaponColor[size_t(w)] = color(w);
+    c.genderDownload = qint16(genderDownload());
+    c.autoDownload = autoDownload();
 }
 
 } // namespace settings

@@ -10,26 +10,26 @@ ChampionshipContext& Ctx() {
 void Main() {
     BuildHtmlEntityTable();
     auto& c = Ctx();
-    c.GenderDownload = 0;
-    c.CurRound = 0;
-    c.CurStripset = 0;
-    c.CurWeapon = 0;
+    c.genderDownload = 0;
+    c.curRound = 0;
+    c.curStripset = 0;
+    c.curWeapon = 0;
     for (int w = 0; w < 6; ++w)
-        c.DefaultWeaponColor[w] = BuiltInWeaponColors[w];
+        c.defaultWeaponColor[w] = BuiltInWeaponColors[w];
 }
 
 void LoadChampionshipOptions() {
     auto& c = Ctx();
-    const int n = c.DbConn.scalar("SELECT COUNT([Group]) FROM Groups").toInt();
+    const int n = c.dbConn.scalar("SELECT COUNT([Group]) FROM Groups").toInt();
     // Integer division truncating towards zero (C++ division): with no groups (n - 1) / 2 is 0, not -1.
-    c.MaxStripset = ((n - 1) / 2) - 1;
-    c.MaxRound = n - 3;
+    c.maxStripset = ((n - 1) / 2) - 1;
+    c.maxRound = n - 3;
 
     {
-        db::Statement rs = c.DbConn.query("SELECT BronzeBout, WDRule FROM VersionInfo");
+        db::Statement rs = c.dbConn.query("SELECT BronzeBout, WDRule FROM VersionInfo");
         if (rs.next()) {
-            c.BronzeBout = rs.integer(0) == db::YesValue;
-            c.WDRule = quint8(rs.integer(1));
+            c.bronzeBout = rs.integer(0) == db::YesValue;
+            c.wdRule = quint8(rs.integer(1));
         }
     }
     ReloadChampionshipWeapons();
@@ -37,7 +37,7 @@ void LoadChampionshipOptions() {
 
 QString openDatabasePath() {
     const auto& c = Ctx();
-    return c.DbConn.isOpen() ? c.DbConn.path() : QString();
+    return c.dbConn.isOpen() ? c.dbConn.path() : QString();
 }
 
 ChampionshipWeapons ReadChampionshipWeapons(db::Connection& conn) {
@@ -55,16 +55,16 @@ ChampionshipWeapons ReadChampionshipWeapons(db::Connection& conn) {
 
 void ReloadChampionshipWeapons() {
     auto& c = Ctx();
-    const ChampionshipWeapons weapons = ReadChampionshipWeapons(c.DbConn);
-    c.WeaponNames = weapons.names;
-    c.WeaponAbbreviations = weapons.abbreviations;
-    c.WeaponOverride = weapons.override;
+    const ChampionshipWeapons weapons = ReadChampionshipWeapons(c.dbConn);
+    c.weaponNames = weapons.names;
+    c.weaponAbbreviations = weapons.abbreviations;
+    c.weaponOverride = weapons.override;
 }
 
 ChampionshipWeapons WeaponsOf(db::Connection& conn) {
     const auto& c = Ctx();
-    if (&conn != &c.DbConn) return ReadChampionshipWeapons(conn);
-    return {c.WeaponNames, c.WeaponAbbreviations, c.WeaponOverride};
+    if (&conn != &c.dbConn) return ReadChampionshipWeapons(conn);
+    return {c.weaponNames, c.weaponAbbreviations, c.weaponOverride};
 }
 
 qint16 MinInteger(qint16 a, qint16 b) {

@@ -10,33 +10,33 @@
 
 // Every value of the context but the connection, so the values can be reset together.
 struct ContextValues {
-    QString OverrideConnection; // path of the open override workbook, empty when none
+    QString overrideConnection; // path of the open override workbook, empty when none
 
-    qint16 CurWeapon = 0;
-    qint16 CurRound = 0;
-    qint16 CurStripset = 0;
-    qint32 MaxRound = 0;
-    qint32 MaxStripset = 0;
+    qint16 curWeapon = 0;
+    qint16 curRound = 0;
+    qint16 curStripset = 0;
+    qint32 maxRound = 0;
+    qint32 maxStripset = 0;
 
-    bool BronzeBout = false;
-    quint8 WDRule = 0;
+    bool bronzeBout = false;
+    quint8 wdRule = 0;
     // The championship's weapons as read when it opened (ReloadChampionshipWeapons).
-    std::array<bool, 7> WeaponOverride{}; // standings taken from the override workbook
-    std::array<QString, 7> WeaponNames{};
-    std::array<QString, 7> WeaponAbbreviations{};
-    std::array<qint32, 7> DefaultWeaponColor{};
-    std::array<qint32, 7> WeaponColor{};
+    std::array<bool, 7> weaponOverride{}; // standings taken from the override workbook
+    std::array<QString, 7> weaponNames{};
+    std::array<QString, 7> weaponAbbreviations{};
+    std::array<qint32, 7> defaultWeaponColor{};
+    std::array<qint32, 7> weaponColor{};
 
-    QString ChampionshipYear;
-    QString DatabasePath; // the file last opened, as the workstation setting keeps it
+    QString championshipYear;
+    QString databasePath; // the file last opened, as the workstation setting keeps it
 
-    bool AutoDownload = false;
-    qint16 GenderDownload = 0;
-    bool ShowAllReferees = false;
+    bool autoDownload = false;
+    qint16 genderDownload = 0;
+    bool showAllReferees = false;
 };
 
 struct ChampionshipContext : ContextValues {
-    db::Connection DbConn; // the open championship database
+    db::Connection dbConn; // the open championship database
 };
 
 // The one context of the run.

@@ -90,16 +90,16 @@ QString IntegrityCheckFailure(db::Connection& conn) {
 
 OpenResult OpenChampionshipFile(const QString& path, const ConfirmUpgrade& confirmUpgrade) {
     auto& c = Ctx();
-    c.DbConn.close();
+    c.dbConn.close();
     try {
-        c.DbConn.open(path);
+        c.dbConn.open(path);
     } catch (const db::Error&) {
-        c.DbConn.close();
+        c.dbConn.close();
         return OpenResult{}; // a missing file: no message
     }
 
     const auto refuse = [&c](const QString& text) {
-        c.DbConn.close();
+        c.dbConn.close();
         return OpenResult{false, text, QString()};
     };
     const auto damaged = [&refuse](const QString& reason) {
@@ -119,7 +119,7 @@ OpenResult OpenChampionshipFile(const QString& path, const ConfirmUpgrade& confi
 
     QString version;
     try {
-        const QVariant v = c.DbConn.scalar("SELECT DISTINCT DatabaseVersion FROM VersionInfo");
+        const QVariant v = c.dbConn.scalar("SELECT DISTINCT DatabaseVersion FROM VersionInfo");
         if (!v.isNull()) version = v.toString();
     } catch (const db::Error& e) {
         // A readable SQLite file without VersionInfo is some other program's database.
@@ -131,7 +131,7 @@ OpenResult OpenChampionshipFile(const QString& path, const ConfirmUpgrade& confi
     // championship) also finds an index that lacks rows of its table, which the quick check passes and
     // which would make standings count bouts differently by the statement that reads them.
     try {
-        const QString problems = IntegrityCheckFailure(c.DbConn);
+        const QString problems = IntegrityCheckFailure(c.dbConn);
         if (!problems.isEmpty()) return damaged(problems);
     } catch (const db::Error& e) {
         return failed(e);
@@ -139,14 +139,14 @@ OpenResult OpenChampionshipFile(const QString& path, const ConfirmUpgrade& confi
 
     // An older file is upgraded after one question; No or a failed upgrade leaves it as it was.
     if (IsUpgradableVersion(version)) {
-        if (const auto failure = OfferUpgrade(c.DbConn, version, confirmUpgrade)) return refuse(*failure);
+        if (const auto failure = OfferUpgrade(c.dbConn, version, confirmUpgrade)) return refuse(*failure);
         version = SchemaVersion();
     }
     if (version != SchemaVersion()) return refuse(VersionErrorText);
 
     // A file without some of its tables or views would fail later, when a window loads.
     try {
-        const QStringList missing = MissingSchemaObjects(c.DbConn);
+        const QStringList missing = MissingSchemaObjects(c.dbConn);
         if (!missing.isEmpty())
             return damaged(
                 QStringLiteral("Missing tables or views: %1.").arg(missing.join(QStringLiteral(", "))));
@@ -155,14 +155,14 @@ OpenResult OpenChampionshipFile(const QString& path, const ConfirmUpgrade& confi
     }
 
     try {
-        c.ChampionshipYear = ChampionshipYearFromPath(path, QDate::currentDate().year());
+        c.championshipYear = ChampionshipYearFromPath(path, QDate::currentDate().year());
         LoadChampionshipOptions();
     } catch (const db::Error& e) {
         // A file with the right version but damaged inside is not opened.
         return failed(e);
     }
     settings::setDatabase(path);
-    return OpenResult{true, QString(), OpenedNotice(c.DbConn)};
+    return OpenResult{true, QString(), OpenedNotice(c.dbConn)};
 }
 
 namespace {

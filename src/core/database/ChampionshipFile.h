@@ -12,7 +12,7 @@ inline const QString CaptionPrefix = QStringLiteral("ZEVA Championships - ");
 // The championship year from the file name: characters 5 to 8, else the current year.
 QString ChampionshipYearFromPath(const QString& path, int currentYear);
 
-// What an opening came to. A file that is not opened closes DbConn; `error` then says why for the
+// What an opening came to. A file that is not opened closes dbConn; `error` then says why for the
 // operator (shown as a "Database Error"), or is empty where nothing is said (a missing file, No to
 // the upgrade question).
 struct OpenResult {
@@ -25,7 +25,7 @@ struct OpenResult {
 // Asked once before an older file is upgraded (the text is UpgradeQuestion's); true upgrades.
 using ConfirmUpgrade = std::function<bool(const QString& question)>;
 
-// Connects DbConn, checks the version, remembers the path and loads the options. An older file is
+// Connects dbConn, checks the version, remembers the path and loads the options. An older file is
 // upgraded only when confirmUpgrade answers true; without it the file is not upgraded.
 OpenResult OpenChampionshipFile(const QString& path, const ConfirmUpgrade& confirmUpgrade = {});
 

@@ -40,13 +40,13 @@ std::vector<StandingRow> LoadStandings(db::Connection& conn, int weapon, int wdR
         std::vector<StandingRow> rows;
         for (const standings::FencerTally& t : ranked) {
             StandingRow r;
-            r.fencerNumber = t.fencer->FencerNumber;
-            r.name = FirstLastName(t.fencer->FName, t.fencer->LName) + QStringLiteral(" (") +
-                     TrimBlanks(t.school->Abbreviation) + QLatin1Char(')');
-            r.victories = t.V;
-            r.victoryRatio = t.VPct;
-            r.touchesScored = t.TS;
-            r.touchesReceived = t.TR;
+            r.fencerNumber = t.fencer->fencerNumber;
+            r.name = FirstLastName(t.fencer->fName, t.fencer->lName) + QStringLiteral(" (") +
+                     TrimBlanks(t.school->abbreviation) + QLatin1Char(')');
+            r.victories = t.v;
+            r.victoryRatio = t.vPct;
+            r.touchesScored = t.ts;
+            r.touchesReceived = t.tr;
             rows.push_back(r);
         }
         return rows;

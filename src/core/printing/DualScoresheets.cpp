@@ -60,20 +60,20 @@ DualScoresheetsData ReadDualScoresheets(db::Connection& conn, int weapon, const 
         DualMatchupSheet s;
         const int round = m.integer("StoredRound");
         const int set = m.integer("StoredStripset");
-        s.Weapon = m.integer("Weapon");
-        s.WeaponName = s.Weapon >= 0 && s.Weapon < 7 ? weapons.names[size_t(s.Weapon)] : QString();
-        s.Round = round + 1;
-        s.Stripset = set + 1;
-        s.StripName = DualStripName(round, m.text("StripName"), m.text("StripName2"));
-        s.LeftGroupNum = m.integer("LeftGroupNum");
-        s.RightGroupNum = m.integer("RightGroupNum");
-        s.LeftGroup = m.text("LeftGroup");
-        s.RightGroup = m.text("RightGroup");
-        s.RefNum = QString::number(ScoresheetRef(round, weapon, set));
-        s.RefNumBC = RefNumBarcodeText(round, weapon, set);
+        s.weapon = m.integer("Weapon");
+        s.weaponName = s.weapon >= 0 && s.weapon < 7 ? weapons.names[size_t(s.weapon)] : QString();
+        s.round = round + 1;
+        s.stripset = set + 1;
+        s.stripName = DualStripName(round, m.text("StripName"), m.text("StripName2"));
+        s.leftGroupNum = m.integer("LeftGroupNum");
+        s.rightGroupNum = m.integer("RightGroupNum");
+        s.leftGroup = m.text("LeftGroup");
+        s.rightGroup = m.text("RightGroup");
+        s.refNum = QString::number(ScoresheetRef(round, weapon, set));
+        s.refNumBC = RefNumBarcodeText(round, weapon, set);
         s.barcode = RefNumSymbols(round, weapon, set);
         for (int sr : subrounds)
-            s.Subrounds.push_back({sr, {}});
+            s.subrounds.push_back({sr, {}});
         index[{round, set}] = sheets.size();
         sheets.push_back(std::move(s));
     }
@@ -105,22 +105,22 @@ DualScoresheetsData ReadDualScoresheets(db::Connection& conn, int weapon, const 
         const auto it = index.find({b.integer("StoredRound"), b.integer("StoredStripset")});
         if (it == index.end()) continue;
         DualScoresheetRow row;
-        row.Subround = b.integer("Subround");
-        row.LeftOrder = b.integer("LeftOrder");
-        row.RightOrder = b.integer("RightOrder");
-        row.LeftName = b.text("LeftName");
-        row.RightName = b.text("RightName");
-        row.LeftAddl = b.text("LeftAddl");
-        row.RightAddl = b.text("RightAddl");
-        row.LeftST = b.text("LeftST");
-        row.RightST = b.text("RightST");
-        for (DualSubround& sr : sheets[it->second].Subrounds)
-            if (sr.Subround == row.Subround) {
-                sr.ScoresheetData.push_back(row);
+        row.subround = b.integer("Subround");
+        row.leftOrder = b.integer("LeftOrder");
+        row.rightOrder = b.integer("RightOrder");
+        row.leftName = b.text("LeftName");
+        row.rightName = b.text("RightName");
+        row.leftAddl = b.text("LeftAddl");
+        row.rightAddl = b.text("RightAddl");
+        row.leftST = b.text("LeftST");
+        row.rightST = b.text("RightST");
+        for (DualSubround& sr : sheets[it->second].subrounds)
+            if (sr.subround == row.subround) {
+                sr.scoresheetData.push_back(row);
                 hasBouts[it->second] = true;
             }
     }
     for (size_t i = 0; i < sheets.size(); ++i)
-        if (hasBouts[i]) data.Matchups.push_back(std::move(sheets[i]));
+        if (hasBouts[i]) data.matchups.push_back(std::move(sheets[i]));
     return data;
 }

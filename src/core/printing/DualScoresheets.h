@@ -17,44 +17,44 @@ constexpr int DualDateFieldTwips = 3030;
 
 // One bout (the report's ScoresheetData level).
 struct DualScoresheetRow {
-    int Subround = 0;
-    int LeftOrder = 0;  // 3 minus the left fencer's subgroup: 3, 2, 1
-    int RightOrder = 0; // 6 minus the right fencer's subgroup: 6, 5, 4
-    QString LeftName;   // first name, blank, last name, or "EXCLUDED"
-    QString RightName;
-    QString LeftAddl; // the school's medium name
-    QString RightAddl;
-    QString LeftST; // the fencer's scoresheet text
-    QString RightST;
+    int subround = 0;
+    int leftOrder = 0;  // 3 minus the left fencer's subgroup: 3, 2, 1
+    int rightOrder = 0; // 6 minus the right fencer's subgroup: 6, 5, 4
+    QString leftName;   // first name, blank, last name, or "EXCLUDED"
+    QString rightName;
+    QString leftAddl; // the school's medium name
+    QString rightAddl;
+    QString leftST; // the fencer's scoresheet text
+    QString rightST;
 };
 
 struct DualSubround {
-    int Subround = 0;
-    std::vector<DualScoresheetRow> ScoresheetData;
+    int subround = 0;
+    std::vector<DualScoresheetRow> scoresheetData;
 };
 
 // One matchup, one page (the report's Matchups level).
 struct DualMatchupSheet {
-    int Weapon = 0;
-    QString WeaponName;
-    int Round = 0;    // stored round + 1
-    int Stripset = 0; // stored strip set + 1
-    QString StripName;
-    int LeftGroupNum = 0;
-    int RightGroupNum = 0;
-    QString LeftGroup;
-    QString RightGroup;
-    QString RefNum;           // three digits
-    QString RefNumBC;         // the barcode text, one character per symbol
+    int weapon = 0;
+    QString weaponName;
+    int round = 0;    // stored round + 1
+    int stripset = 0; // stored strip set + 1
+    QString stripName;
+    int leftGroupNum = 0;
+    int rightGroupNum = 0;
+    QString leftGroup;
+    QString rightGroup;
+    QString refNum;           // three digits
+    QString refNumBC;         // the barcode text, one character per symbol
     std::vector<int> barcode; // the symbol values to draw as bars
-    std::vector<DualSubround> Subrounds;
+    std::vector<DualSubround> subrounds;
 };
 
 struct DualScoresheetsData {
     QString title;    // "2025 ZEVA Championships"
     SheetDate date;   // choose the form with FittingDate against DualDateFieldTwips
     QString refLabel; // "Ref #2025-", followed on the page by RefNum
-    std::vector<DualMatchupSheet> Matchups;
+    std::vector<DualMatchupSheet> matchups;
 };
 
 // The strip a matchup is fenced on: the first name up to stored round 3, the second from round 4.

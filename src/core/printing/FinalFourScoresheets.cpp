@@ -37,13 +37,13 @@ std::vector<FinalFourSheet> ReadFinalFourScoresheets(db::Connection& conn, int w
             .arg(RoundsText(asked)));
     while (q.next()) {
         FinalFourSheet s;
-        s.WeaponName = weaponName;
-        s.Bout = q.integer("Bout");
-        s.BoutName = q.text("BoutName");
-        s.TopFencer = q.text("TopFencer");
-        s.BottomFencer = q.text("BottomFencer");
-        s.TopTeam = q.text("TopTeam").toUpper();
-        s.BottomTeam = q.text("BottomTeam").toUpper();
+        s.weaponName = weaponName;
+        s.bout = q.integer("Bout");
+        s.boutName = q.text("BoutName");
+        s.topFencer = q.text("TopFencer");
+        s.bottomFencer = q.text("BottomFencer");
+        s.topTeam = q.text("TopTeam").toUpper();
+        s.bottomTeam = q.text("BottomTeam").toUpper();
         s.date = date;
         sheets.push_back(s);
     }

@@ -11,15 +11,15 @@ class Connection;
 }
 
 struct FinalFourSheet {
-    QString WeaponName;
-    int Bout = 0; // 0 and 1 the semifinals, 10 gold, 11 bronze
-    QString BoutName;
-    QString TopFencer; // first name, blank, last name; empty while not known
-    QString BottomFencer;
-    QString TopTeam; // the school's medium name in capitals; empty while not known
-    QString BottomTeam;
+    QString weaponName;
+    int bout = 0; // 0 and 1 the semifinals, 10 gold, 11 bronze
+    QString boutName;
+    QString topFencer; // first name, blank, last name; empty while not known
+    QString bottomFencer;
+    QString topTeam; // the school's medium name in capitals; empty while not known
+    QString bottomTeam;
     QString date; // the day it is printed, in the system's long date form
-    bool known() const { return !TopFencer.isEmpty() || !BottomFencer.isEmpty(); }
+    bool known() const { return !topFencer.isEmpty() || !bottomFencer.isEmpty(); }
 };
 
 // The asked bouts (0, 1, 10, 11) in bout order. A bout without a stored row of the weapon is a blank

@@ -94,7 +94,7 @@ void CompletePoolSheet(PoolScoresheet& sheet, const PoolSheetTexts& texts) {
     sheet.exchanged = PoolSwapPositions(a, b, sheet.SpecialOrder);
     if (sheet.exchanged) {
         std::swap(sheet.fencers[1], sheet.fencers[3]);
-        std::swap(sheet.ShortNames[1], sheet.ShortNames[3]);
+        std::swap(sheet.shortNames[1], sheet.shortNames[3]);
         sheet.orderLabel = a != b ? QStringLiteral("Special") : QStringLiteral("Teammate");
     } else {
         sheet.orderLabel = QStringLiteral("Standard");
@@ -106,10 +106,10 @@ void CompletePoolSheet(PoolScoresheet& sheet, const PoolSheetTexts& texts) {
         bout.left = order[size_t(n)].first;
         bout.right = order[size_t(n)].second;
         bout.label = QStringLiteral("%1-%2").arg(bout.left).arg(bout.right);
-        bout.leftName = sheet.ShortNames[size_t(bout.left - 1)];
-        bout.rightName = sheet.ShortNames[size_t(bout.right - 1)];
+        bout.leftName = sheet.shortNames[size_t(bout.left - 1)];
+        bout.rightName = sheet.shortNames[size_t(bout.right - 1)];
     }
-    sheet.header = PoolSheetHeader(texts, sheet.stripset, sheet.StripText);
+    sheet.header = PoolSheetHeader(texts, sheet.stripset, sheet.stripText);
     sheet.footer = PoolSheetFooter(texts, sheet.weapon, sheet.stripset);
     sheet.barcode = RefNumSymbols(0, sheet.weapon, sheet.stripset);
     sheet.refText = QStringLiteral("Ref #") + RefNumSheetText(texts.year, 0, sheet.weapon, sheet.stripset);
@@ -152,13 +152,13 @@ std::vector<PoolScoresheet> ReadPoolScoresheets(db::Connection& conn, int weapon
         f.excluded = q.yesNo("Excluded");
         if (f.excluded) {
             f.name = QStringLiteral("EXCLUDED");
-            sheet.ShortNames[size_t(place)] = f.name;
+            sheet.shortNames[size_t(place)] = f.name;
         } else {
             f.name = q.text("Name");
             f.school = q.text("Abbreviation");
-            sheet.ShortNames[size_t(place)] = q.text("Shortname");
+            sheet.shortNames[size_t(place)] = q.text("Shortname");
         }
-        sheet.StripText = QStringLiteral("Strip ") + q.text("StripName");
+        sheet.stripText = QStringLiteral("Strip ") + q.text("StripName");
     }
     for (PoolScoresheet& sheet : sheets)
         CompletePoolSheet(sheet, texts);

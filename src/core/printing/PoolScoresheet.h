@@ -39,12 +39,12 @@ struct PoolScoresheet {
     int weapon = 0;
     int stripset = 0;
     std::array<PoolSheetFencer, 6> fencers; // by sheet number, after the exchange
-    std::array<QString, 6> ShortNames;      // "Last, F" or "EXCLUDED", by sheet number
+    std::array<QString, 6> shortNames;      // "Last, F" or "EXCLUDED", by sheet number
     bool SpecialOrder = false;              // the pool's stored bout order is the teammate/sibling one
     bool exchanged = false;                 // sheet numbers 2 and 4 exchanged, special order printed
     QString orderLabel;                     // "Standard", "Teammate" or "Special" (before "Bout Order")
     std::array<PoolSheetBout, 15> bouts;
-    QString StripText;        // "Strip " and the strip name
+    QString stripText;        // "Strip " and the strip name
     QString header;           // print-header codes
     QString footer;           // print-footer codes, the barcode as its font text
     std::vector<int> barcode; // the symbol values to draw as bars

@@ -89,7 +89,7 @@ bool TeamScratchpadRefill(db::Connection& conn, int kind, const standings::Optio
     std::vector<int> fromDb, fromWorkbook;
     for (int w = first; w <= last; ++w) {
         // The same weapons the screen's team table takes from the workbook.
-        const bool workbook = o.OverrideList.contains(QString::number(w)) && o.workbookTeams.count(w) > 0;
+        const bool workbook = o.overrideList.contains(QString::number(w)) && o.workbookTeams.count(w) > 0;
         (workbook ? fromWorkbook : fromDb).push_back(w);
     }
 
@@ -97,13 +97,13 @@ bool TeamScratchpadRefill(db::Connection& conn, int kind, const standings::Optio
     std::optional<db::Transaction> tx;
     if (!conn.inTransaction()) tx.emplace(conn);
     conn.exec("DELETE FROM TeamScratchpad");
-    const std::map<int, standings::SchoolPoints> points = standings::ReadSchoolPoints(conn, fromDb, o.WDRule);
+    const std::map<int, standings::SchoolPoints> points = standings::ReadSchoolPoints(conn, fromDb, o.wdRule);
     for (const auto& [team, p] : points) {
-        if (p.FullTeamName.isEmpty()) continue;
-        db::Params params{p.FullTeamName, team};
+        if (p.fullTeamName.isEmpty()) continue;
+        db::Params params{p.fullTeamName, team};
         for (int w = 0; w < 6; ++w) {
             const bool inKind = w >= first && w <= last;
-            params.push_back(inKind && p.Weapon[size_t(w)] ? QVariant(*p.Weapon[size_t(w)]) : QVariant());
+            params.push_back(inKind && p.weapon[size_t(w)] ? QVariant(*p.weapon[size_t(w)]) : QVariant());
         }
         conn.exec("INSERT INTO TeamScratchpad (FullTeamName, Team, MS, MF, ME, WS, WF, WE) "
                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
@@ -113,16 +113,16 @@ bool TeamScratchpadRefill(db::Connection& conn, int kind, const standings::Optio
         const QString col = QLatin1String(Column[w]);
         conn.exec(QStringLiteral("UPDATE TeamScratchpad SET %1 = NULL").arg(col));
         for (const standings::WorkbookTeamRow& row : o.workbookTeams.at(w)) {
-            if (!conn.scalar("SELECT 1 FROM TeamScratchpad WHERE Team = ?", {row.Team}).isValid()) {
+            if (!conn.scalar("SELECT 1 FROM TeamScratchpad WHERE Team = ?", {row.team}).isValid()) {
                 // A number the school list does not know adds no row.
                 if (conn.exec("INSERT INTO TeamScratchpad (FullTeamName, Team) SELECT FullTeamName, Team "
                               "FROM Teams WHERE Team = ?",
-                              {row.Team}) == 0)
+                              {row.team}) == 0)
                     continue;
             }
             conn.exec(
                 QStringLiteral("UPDATE TeamScratchpad SET %1 = ifnull(%1, 0) + ? WHERE Team = ?").arg(col),
-                {row.V, row.Team});
+                {row.v, row.team});
         }
         if (conn.scalar(QStringLiteral("SELECT ifnull(SUM(%1), 0) FROM TeamScratchpad").arg(col)).toInt() ==
             0)
@@ -135,7 +135,7 @@ bool TeamScratchpadRefill(db::Connection& conn, int kind, const standings::Optio
     conn.exec("UPDATE TeamScratchpad SET Points = ifnull(MS, 0) + ifnull(MF, 0) + ifnull(ME, 0) + "
               "ifnull(WS, 0) + ifnull(WF, 0) + ifnull(WE, 0)");
     const bool showExtras =
-        o.WDRule == 1 && conn.scalar("SELECT ifnull(SUM(abs(Extras)), 0) FROM TeamScratchpad").toInt() > 0;
+        o.wdRule == 1 && conn.scalar("SELECT ifnull(SUM(abs(Extras)), 0) FROM TeamScratchpad").toInt() > 0;
     if (showExtras) conn.exec("UPDATE TeamScratchpad SET Points = Points + ifnull(Extras, 0)");
     if (tx) tx->commit();
     return showExtras;
@@ -233,22 +233,22 @@ void ResultsScratchpadRefill(db::Connection& conn, const standings::Options& o) 
             std::vector<standings::WorkbookStandingRow> rows = o.workbookStandings.at(w);
             std::stable_sort(rows.begin(), rows.end(), standings::WorkbookBefore);
             for (const standings::WorkbookStandingRow& row : rows)
-                add({w, 0, row.FName + QLatin1Char(' ') + row.LName, nullIfEmpty(row.MediumTeamName), row.V,
-                     row.VPct, row.Ind, row.TS, row.TR, 1000.0 - standings::PlaceNumber(row.Pl)});
+                add({w, 0, row.fName + QLatin1Char(' ') + row.lName, nullIfEmpty(row.mediumTeamName), row.v,
+                     row.vPct, row.ind, row.ts, row.tr, 1000.0 - standings::PlaceNumber(row.pl)});
             continue;
         }
         // The standings' own count of bouts: the same exclusion and injury rules.
         std::vector<standings::FencerTally> ranked =
-            standings::TallyFencers(standings::TheEngine().weapon(conn, w), shared, o.WDRule);
+            standings::TallyFencers(standings::TheEngine().weapon(conn, w), shared, o.wdRule);
         std::sort(ranked.begin(), ranked.end(),
                   [](const auto& a, const auto& b) { return standings::RankedBefore(a, b, true); });
         for (const standings::FencerTally& t : ranked) {
-            const int v = t.V, bouts = t.Bouts, ts = t.TS, tr = t.TR;
+            const int v = t.v, bouts = t.bouts, ts = t.ts, tr = t.tr;
             const double pct = std::floor(1000.0 * v / (bouts > 0 ? bouts : 10000) + 0.5) / 1000.0;
             const double rankOrder =
                 1e10 * v + 1e6 * std::floor(1000.0 * pct + 0.5) + 1000.0 * (ts - tr) + ts;
-            add({w, t.fencer->FencerNumber, t.fencer->FName + QLatin1Char(' ') + t.fencer->LName,
-                 nullIfEmpty(t.school->MediumTeamName), v, pct, ts - tr, ts, tr, rankOrder});
+            add({w, t.fencer->fencerNumber, t.fencer->fName + QLatin1Char(' ') + t.fencer->lName,
+                 nullIfEmpty(t.school->mediumTeamName), v, pct, ts - tr, ts, tr, rankOrder});
         }
     }
     if (tx) tx->commit();
@@ -389,12 +389,12 @@ IndividualStep IndividualResults(db::Connection& conn, int w, const standings::O
     // be read prints the database's figures under the database's round status, as the screen shows.
     const bool fromWorkbook = standings::isWorkbookWeapon(o, w);
     if (fromWorkbook)
-        step.ReportTitle =
+        step.reportTitle =
             s.finalStandings ? QStringLiteral("Final Standings") : QStringLiteral("Pool Standings");
     else
-        step.ReportTitle = standings::RoundStatus(conn, w);
-    const standings::FinalFourState ff = standings::LoadFinalFour(conn, w, o.BronzeBout);
-    step.hasFinalFour = ff.FinalSeeds[1].FencerNumber != 99;
+        step.reportTitle = standings::RoundStatus(conn, w);
+    const standings::FinalFourState ff = standings::LoadFinalFour(conn, w, o.bronzeBout);
+    step.hasFinalFour = ff.finalSeeds[1].fencerNumber != 99;
 
     // The finalists' totals before their rows leave the scratch table.
     struct Totals {
@@ -404,11 +404,11 @@ IndividualStep IndividualResults(db::Connection& conn, int w, const standings::O
     };
     std::array<Totals, 5> finalists{};
     if (step.hasFinalFour) {
-        step.ReportTitle = ff.FinalFourInProgress ? QStringLiteral("Final Four In Progress")
+        step.reportTitle = ff.finalFourInProgress ? QStringLiteral("Final Four In Progress")
                                                   : QStringLiteral("Final Standings");
         if (!fromWorkbook) {
             for (int k = 1; k <= 4; ++k) {
-                const int fencer = ff.FinalPlaces[size_t(k)].FencerNumber;
+                const int fencer = ff.finalPlaces[size_t(k)].fencerNumber;
                 if (fencer == 99) continue;
                 db::Statement q = conn.query(
                     "SELECT S.V, S.Pct, S.TS, S.TR, S.Ind, R.FName, R.LName, R.ExcludedButCount, "
@@ -436,32 +436,32 @@ IndividualStep IndividualResults(db::Connection& conn, int w, const standings::O
 
     ReportLayout layout = IndividualResultsLayout();
     applyCommonSteps(layout, s, 1700);
-    const QString weaponName = w >= 0 && w < 6 ? o.WeaponNames[size_t(w)] : QString();
+    const QString weaponName = w >= 0 && w < 6 ? o.weaponNames[size_t(w)] : QString();
     layout.control("lWeapon")->caption = weaponName;
-    layout.control("lRoundComplete")->caption = step.ReportTitle;
-    if (!o.BronzeBout) {
+    layout.control("lRoundComplete")->caption = step.reportTitle;
+    if (!o.bronzeBout) {
         for (const char* name : BronzeControls)
             hideAtTop(layout.control(name));
         layout.reportHeader.height = 4000;
     }
     if (step.hasFinalFour) {
         auto set = [&](const char* name, const QString& text) { layout.control(name)->caption = text; };
-        set("lSeed1", ff.FinalSeeds[1].FullName);
-        set("lSeed2", ff.FinalSeeds[2].FullName);
-        set("lSeed3", ff.FinalSeeds[3].FullName);
-        set("lSeed4", ff.FinalSeeds[4].FullName);
-        set("lSemiWinner1", ff.FinalBracket[1].LName);
-        set("lSemiScore1", ff.FinalBracket[1].Score);
-        set("lSemiWinner2", ff.FinalBracket[2].LName);
-        set("lSemiScore2", ff.FinalBracket[2].Score);
-        set("lSemiLoser1", ff.FinalBracket[3].LName);
-        set("lSemiLoser2", ff.FinalBracket[4].LName);
-        set("lGoldWinner", ff.FinalPlaces[1].FullName);
-        set("lGoldScore", ff.FinalPlaces[1].Score);
-        set("lBronzeWinner", ff.FinalPlaces[3].FullName);
-        set("lBronzeScore", ff.FinalPlaces[3].Score);
-        set("lPlace3", o.BronzeBout ? QStringLiteral("3") : QStringLiteral("3T"));
-        set("lPlace4", o.BronzeBout ? QStringLiteral("4") : QStringLiteral("3T"));
+        set("lSeed1", ff.finalSeeds[1].fullName);
+        set("lSeed2", ff.finalSeeds[2].fullName);
+        set("lSeed3", ff.finalSeeds[3].fullName);
+        set("lSeed4", ff.finalSeeds[4].fullName);
+        set("lSemiWinner1", ff.finalBracket[1].lName);
+        set("lSemiScore1", ff.finalBracket[1].score);
+        set("lSemiWinner2", ff.finalBracket[2].lName);
+        set("lSemiScore2", ff.finalBracket[2].score);
+        set("lSemiLoser1", ff.finalBracket[3].lName);
+        set("lSemiLoser2", ff.finalBracket[4].lName);
+        set("lGoldWinner", ff.finalPlaces[1].fullName);
+        set("lGoldScore", ff.finalPlaces[1].score);
+        set("lBronzeWinner", ff.finalPlaces[3].fullName);
+        set("lBronzeScore", ff.finalPlaces[3].score);
+        set("lPlace3", o.bronzeBout ? QStringLiteral("3") : QStringLiteral("3T"));
+        set("lPlace4", o.bronzeBout ? QStringLiteral("4") : QStringLiteral("3T"));
         if (fromWorkbook) {
             HideReportLabels(layout);
         } else {
@@ -554,15 +554,15 @@ Document DoGrid(db::Connection& conn, int weapon, const QString& reportTitle, co
     standings::IndividualStandings places;
     // The same test as the individual step, which took the finalists out of the scratch table.
     const bool hasFinalFour =
-        standings::LoadFinalFour(conn, weapon, o.BronzeBout).FinalSeeds[1].FencerNumber != 99;
+        standings::LoadFinalFour(conn, weapon, o.bronzeBout).finalSeeds[1].fencerNumber != 99;
     db::Statement q = conn.query("SELECT FencerNumber, Rank FROM ResultsRanked WHERE Weapon = ?", {weapon});
     while (q.next()) {
         standings::IndividualRow row;
-        row.FencerNumber = QString::number(q.integer(0));
-        row.Place = QString::number(q.integer(1) + (hasFinalFour ? 4 : 0));
+        row.fencerNumber = QString::number(q.integer(0));
+        row.place = QString::number(q.integer(1) + (hasFinalFour ? 4 : 0));
         places.rows.push_back(row);
     }
-    const bouttable::BoutTable table = bouttable::FillGrid(conn, weapon, false, places, o.BronzeBout);
+    const bouttable::BoutTable table = bouttable::FillGrid(conn, weapon, false, places, o.bronzeBout);
     const QString name = weapon >= 0 && weapon < 7 ? WeaponsOf(conn).names[size_t(weapon)] : QString();
     GridPrintOptions opt;
     opt.jobName = QStringLiteral("ZEVA Results - ") + name;
@@ -579,8 +579,8 @@ QString WorkbookNotPrintedText(const standings::PrintChoice& choice, const stand
     if (choice.gridOnly) return QString();
     QStringList names;
     for (int w : choice.weaponList())
-        if (w >= 0 && w < 6 && o.WeaponOverride[size_t(w)] && !standings::isWorkbookWeapon(o, w))
-            names << o.WeaponNames[size_t(w)];
+        if (w >= 0 && w < 6 && o.weaponOverride[size_t(w)] && !standings::isWorkbookWeapon(o, w))
+            names << o.weaponNames[size_t(w)];
     if (names.isEmpty()) return QString();
     return "The override workbook could not be read: the individual results of " + names.join(", ") +
            " are printed from the database.";
@@ -612,9 +612,9 @@ QString RunResultsPrint(db::Connection& conn, const standings::PrintChoice& choi
     QString title;
     for (int w : weapons) {
         const IndividualStep step = IndividualResults(conn, w, o, s);
-        title = step.ReportTitle;
+        title = step.reportTitle;
         if (!choice.gridOnly && !hand(step.doc)) return finish(title);
-        if (choice.grid && !o.WeaponOverride[size_t(w)] && !hand(DoGrid(conn, w, title, o, s)))
+        if (choice.grid && !o.weaponOverride[size_t(w)] && !hand(DoGrid(conn, w, title, o, s)))
             return finish(title);
     }
     return finish(title);

@@ -18,7 +18,7 @@ namespace print {
 
 // What every report of one run shares.
 struct ResultsReportSettings {
-    QString year;                // ChampionshipYear
+    QString year;                // championshipYear
     QImage logo;                 // null: the layout's built-in picture
     bool letterhead = false;     // no page footer, a deeper top margin
     QString legalNotice;         // lCopyright
@@ -56,7 +56,7 @@ ReportLayout IndividualResultsLayout();
 void HideReportLabels(ReportLayout& layout);
 
 struct IndividualStep {
-    QString ReportTitle; // the round-status line, also the bout table's title
+    QString reportTitle; // the round-status line, also the bout table's title
     bool hasFinalFour = false;
     Document doc;
 };

@@ -145,13 +145,13 @@ ReportData DualScoresheetsRows(const DualScoresheetsData& data) {
                      "LeftGroupNum", "RightGroupNum", "LeftGroup", "RightGroup", "RefNum",
                      "RefNumBC",     "Subround",      "LeftOrder", "RightOrder", "LeftName",
                      "RightName",    "LeftAddl",      "RightAddl", "LeftST",     "RightST"});
-    for (const DualMatchupSheet& m : data.Matchups)
-        for (const DualSubround& s : m.Subrounds)
-            for (const DualScoresheetRow& b : s.ScoresheetData)
-                rows.addRow({m.Weapon,       m.WeaponName,    m.Round,     m.Stripset,   m.StripName,
-                             m.LeftGroupNum, m.RightGroupNum, m.LeftGroup, m.RightGroup, m.RefNum,
-                             m.RefNumBC,     s.Subround,      b.LeftOrder, b.RightOrder, b.LeftName,
-                             b.RightName,    b.LeftAddl,      b.RightAddl, b.LeftST,     b.RightST});
+    for (const DualMatchupSheet& m : data.matchups)
+        for (const DualSubround& s : m.subrounds)
+            for (const DualScoresheetRow& b : s.scoresheetData)
+                rows.addRow({m.weapon,       m.weaponName,    m.round,     m.stripset,   m.stripName,
+                             m.leftGroupNum, m.rightGroupNum, m.leftGroup, m.rightGroup, m.refNum,
+                             m.refNumBC,     s.subround,      b.leftOrder, b.rightOrder, b.leftName,
+                             b.rightName,    b.leftAddl,      b.rightAddl, b.leftST,     b.rightST});
     return rows;
 }
 
@@ -250,7 +250,7 @@ ReportData FinalFourScoresheetsRows(const std::vector<FinalFourSheet>& sheets) {
         {"WeaponName", "Bout", "BoutName", "TopFencer", "BottomFencer", "TopTeam", "BottomTeam", "Date"});
     for (const FinalFourSheet& s : sheets)
         rows.addRow(
-            {s.WeaponName, s.Bout, s.BoutName, s.TopFencer, s.BottomFencer, s.TopTeam, s.BottomTeam, s.date});
+            {s.weaponName, s.bout, s.boutName, s.topFencer, s.bottomFencer, s.topTeam, s.bottomTeam, s.date});
     return rows;
 }
 
@@ -281,7 +281,7 @@ std::vector<Document> LayoutScoresheetJob(db::Connection& conn, const Scoresheet
     case ScoresheetKind::Dual: {
         const DualScoresheetsData data =
             ReadDualScoresheets(conn, job.weapon, job.list, job.stripset, year, job.date);
-        if (!data.Matchups.empty())
+        if (!data.matchups.empty())
             docs.push_back(LayoutDualScoresheets(
                 data, logo, DualScoresheetsJobName(job.weaponName, job.list, job.stripset)));
         break;

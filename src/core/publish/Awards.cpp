@@ -21,7 +21,7 @@ AwardsData BuildAnnouncementData(const standings::PrintChoice& choice,
         const int n = std::min<int>(int(st.rows.size()), 8);
         for (int r = 1; r <= n; ++r) {
             const auto& row = st.rows[r - 1];
-            data.AwardFencers[w + 1][r] = {QString(row.Place).remove('T'), row.Name, row.School};
+            data.awardFencers[w + 1][r] = {QString(row.place).remove('T'), row.name, row.school};
         }
         data.fencerRows[w + 1] = n;
     }
@@ -30,13 +30,13 @@ AwardsData BuildAnnouncementData(const standings::PrintChoice& choice,
         const int n = std::min<int>(int(table.rows.size()), 4);
         for (int t = 1; t <= n; ++t) {
             const auto& row = table.rows[t - 1];
-            QString school = row.School;
+            QString school = row.school;
             // Every school below the leader carries its magic number; the ceremony names the school.
             if (t >= 2) {
                 const auto p = school.lastIndexOf(QLatin1String(" ("));
                 if (p >= 0) school = school.left(p);
             }
-            data.AwardTeams[t] = {QString(row.Place).remove('T'), row.Total, school};
+            data.awardTeams[t] = {QString(row.place).remove('T'), row.total, school};
         }
         data.teamRows = n;
     }
@@ -50,7 +50,7 @@ QString OrdinalWord(int n) {
 }
 
 bool FinalFourUndecided(const standings::IndividualStandings& standings) {
-    return !standings.hasFinalFour || standings.finalFour.FinalFourInProgress;
+    return !standings.hasFinalFour || standings.finalFour.finalFourInProgress;
 }
 
 QString PlaceWord(const QString& place, int row) {
@@ -106,8 +106,8 @@ private:
 
 // Tied unless the place is the row's own number and differs from the next filled row's.
 template <typename Rows> bool tied(const Rows& rows, int r, int filled) {
-    if (publish::LeadingNumber(rows[r].Place) != r) return true;
-    return r < filled && rows[r].Place == rows[r + 1].Place;
+    if (publish::LeadingNumber(rows[r].place) != r) return true;
+    return r < filled && rows[r].place == rows[r + 1].place;
 }
 
 const QString Coach = ", coached by ________________";
@@ -129,7 +129,7 @@ std::vector<ScriptParagraph> AwardsScript(const AwardsData& data, const standing
     bool first = true;
     for (int w = 0; w < 6; ++w) {
         if (!choice.weapons[w]) continue;
-        const auto& rows = data.AwardFencers[w + 1];
+        const auto& rows = data.awardFencers[w + 1];
         // The countdown starts at the last row actually filled: a weapon with fewer finishers
         // announces only those.
         const int filled = data.fencerRows[w + 1];
@@ -144,18 +144,18 @@ std::vector<ScriptParagraph> AwardsScript(const AwardsData& data, const standing
         for (int r = filled; r >= 2; --r) {
             t.type("In ");
             if (tied(rows, r, filled)) t.type("a tie for ");
-            t.type(PlaceWord(rows[r].Place, r) + " place, from " + rows[r].School + ", " + rows[r].Name +
+            t.type(PlaceWord(rows[r].place, r) + " place, from " + rows[r].school + ", " + rows[r].name +
                    "\r\n\r\n");
         }
         t.keepWithNext = false;
         t.type("And your " + year + " ZEVA champion in the " + choice.weaponCaptions[w] + ", from " +
-               rows[1].School + ", " + rows[1].Name + "\r\n\r\n\r\n");
+               rows[1].school + ", " + rows[1].name + "\r\n\r\n\r\n");
     }
     t.type("Congratulations to all participants.\r\n\r\n\r\n");
     t.keepWithNext = true;
 
     if (choice.teams[0]) {
-        const auto& rows = data.AwardTeams;
+        const auto& rows = data.awardTeams;
         const int filled = data.teamRows;
         t.bold = true;
         t.type("TEAM TROPHY PRESENTATION\r\n\r\n");
@@ -165,23 +165,23 @@ std::vector<ScriptParagraph> AwardsScript(const AwardsData& data, const standing
         t.bold = false;
         QString coChampions;
         for (int r = filled; r >= 2; --r) {
-            if (publish::LeadingNumber(rows[r].Place) == 1) {
-                coChampions += rows[r].School + Coach + ", and ";
+            if (publish::LeadingNumber(rows[r].place) == 1) {
+                coChampions += rows[r].school + Coach + ", and ";
                 continue;
             }
             t.type(tied(rows, r, filled) ? "In a tie for " : "In ");
-            t.type(PlaceWord(rows[r].Place, r) + " place, with " + rows[r].Name + " points, " +
-                   rows[r].School + Coach + "\r\n\r\n");
+            t.type(PlaceWord(rows[r].place, r) + " place, with " + rows[r].name + " points, " +
+                   rows[r].school + Coach + "\r\n\r\n");
         }
         QString title = "Champions";
         if (coChampions.isEmpty()) {
-            coChampions = rows[1].School;
+            coChampions = rows[1].school;
         } else {
-            coChampions += rows[1].School;
+            coChampions += rows[1].school;
             title = "Co-champions";
         }
         t.type("And your " + year + " Corvellian Men's and Women's Fencing " + title + ", with " +
-               rows[1].Name + " points, " + coChampions + Coach + "\r\n\r\n\r\n");
+               rows[1].name + " points, " + coChampions + Coach + "\r\n\r\n\r\n");
         t.type("Congratulations to " + QString(coChampions).remove(Coach + ",") +
                " and all the participants at the " + year + " ZEVA championships!\r\n\r\n");
         t.type(

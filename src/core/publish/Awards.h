@@ -15,16 +15,16 @@ namespace awards {
 
 // For a team, Name holds the team's points.
 struct AwardEntry {
-    QString Place;
-    QString Name;
-    QString School;
+    QString place;
+    QString name;
+    QString school;
 };
 
 // One build's data. Index 0 of either dimension is unused: AwardFencers[weapon + 1][row 1..8],
 // AwardTeams[row 1..4]. fencerRows and teamRows count the rows actually filled.
 struct AwardsData {
-    std::array<std::array<AwardEntry, 9>, 7> AwardFencers{};
-    std::array<AwardEntry, 5> AwardTeams{};
+    std::array<std::array<AwardEntry, 9>, 7> awardFencers{};
+    std::array<AwardEntry, 5> awardTeams{};
     std::array<int, 7> fencerRows{};
     int teamRows = 0;
     // The chosen weapons whose final four is not decided: their champion is not known yet.

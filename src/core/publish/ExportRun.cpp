@@ -18,10 +18,10 @@ ExportContext ExportContextFromCtx() {
     const auto& c = Ctx();
     ExportContext e;
     e.databasePath = openDatabasePath();
-    e.year = c.ChampionshipYear;
-    e.wdRule = c.WDRule;
-    e.bronzeBout = c.BronzeBout;
-    e.weaponOverride = c.WeaponOverride;
+    e.year = c.championshipYear;
+    e.wdRule = c.wdRule;
+    e.bronzeBout = c.bronzeBout;
+    e.weaponOverride = c.weaponOverride;
     return e;
 }
 
@@ -33,30 +33,30 @@ std::vector<int> WeaponsOfScope(int genderDownload) {
 
 IndividualRowValues IndividualValues(const standings::IndividualRow& row, int weapon) {
     IndividualRowValues v;
-    v.place = row.Place;
-    v.name = row.Name;
-    v.htmlName = ToHtmlName(row.HTMLName, true);
+    v.place = row.place;
+    v.name = row.name;
+    v.htmlName = ToHtmlName(row.htmlName, true);
     // The joint men's and women's school fences its men as Velmorin.
-    v.school = (weapon < 3 && row.School == QLatin1String("Velmorin/Quessan")) ? QStringLiteral("Velmorin")
-                                                                               : row.School;
-    v.v = row.V;
-    v.pct = row.Pct;
-    v.ts = row.TS;
-    v.tr = row.TR;
+    v.school = (weapon < 3 && row.school == QLatin1String("Velmorin/Quessan")) ? QStringLiteral("Velmorin")
+                                                                               : row.school;
+    v.v = row.v;
+    v.pct = row.pct;
+    v.ts = row.ts;
+    v.tr = row.tr;
     return v;
 }
 
 TeamRowValues TeamValues(const standings::TeamRow& row, bool magic) {
     TeamRowValues v;
-    v.place = row.Place;
-    v.school = row.School;
+    v.place = row.place;
+    v.school = row.school;
     if (!magic) {
         const auto p = v.school.lastIndexOf(QLatin1String(" ("));
         if (p >= 0) v.school = v.school.left(p).trimmed();
     }
-    v.total = row.Total;
-    v.weapon = row.Weapon;
-    v.xtr = QString::number(row.Xtra);
+    v.total = row.total;
+    v.weapon = row.weapon;
+    v.xtr = QString::number(row.xtra);
     return v;
 }
 
@@ -66,13 +66,13 @@ QStringList InjuredFencers(db::Connection& conn, int weapon) {
     const standings::WeaponData& w = standings::TheEngine().weapon(conn, weapon);
     std::vector<const standings::FencerData*> injured;
     for (const standings::FencerData& f : w.roster)
-        if (f.Injury && shared.school(f.Team)) injured.push_back(&f);
+        if (f.injury && shared.school(f.team)) injured.push_back(&f);
     std::sort(injured.begin(), injured.end(),
               [](const auto* a, const auto* b) { return standings::NameBefore(*a, *b); });
     QStringList out;
     for (const standings::FencerData* f : injured)
-        out << (f->FName.trimmed() + " " + f->LName.trimmed()).trimmed() + " (" +
-                   shared.school(f->Team)->Abbreviation + ")";
+        out << (f->fName.trimmed() + " " + f->lName.trimmed()).trimmed() + " (" +
+                   shared.school(f->team)->abbreviation + ")";
     return out;
 }
 
@@ -103,9 +103,9 @@ ResultPage BuildResultPage(db::Connection& conn, const DownloadRequest& request,
         Section s;
         s.weapon = w;
         s.abbreviation = abbreviations[w];
-        s.reportName = st.ReportName;
-        s.lastRound = st.RoundStatus;
-        s.finalFourSummary = st.finalFour.FinalFourSummary;
+        s.reportName = st.reportName;
+        s.lastRound = st.roundStatus;
+        s.finalFourSummary = st.finalFour.finalFourSummary;
         s.finalFour = st.finalFour;
         for (const auto& row : st.rows)
             s.rows.push_back(IndividualValues(row, w));
@@ -115,7 +115,7 @@ ResultPage BuildResultPage(db::Connection& conn, const DownloadRequest& request,
                 if (providers.workbookGrid) s.workbookGrid = providers.workbookGrid(w);
                 if (!s.workbookGrid && notes) {
                     notes->gridsLeftOut.push_back(w);
-                    notes->gridsLeftOutNames << st.ReportName;
+                    notes->gridsLeftOutNames << st.reportName;
                 }
             } else {
                 s.boutTable = bouttable::FillGrid(conn, w, true, st, context.bronzeBout);
@@ -128,7 +128,7 @@ ResultPage BuildResultPage(db::Connection& conn, const DownloadRequest& request,
     Section t;
     t.team = true;
     t.abbreviation = "TM";
-    t.reportName = teams.ReportName;
+    t.reportName = teams.reportName;
     for (const auto& row : teams.rows)
         t.teamRows.push_back(TeamValues(row, request.magic));
     page.sections.push_back(std::move(t));

@@ -162,17 +162,17 @@ void pageEnd(QStringList& out) {
 } // namespace
 
 QString BracketName(const standings::FinalistEntry& entry) {
-    QString name = entry.HTMLName.trimmed();
-    if (name.isEmpty() && entry.FencerNumber != 99) name = entry.FullName;
+    QString name = entry.htmlName.trimmed();
+    if (name.isEmpty() && entry.fencerNumber != 99) name = entry.fullName;
     return HtmlEscapeKeepingReferences(ToHtmlName(name, true));
 }
 
 QStringList HtmlBracketLines(const standings::FinalFourState& f, bool bronzeBout) {
     auto name = [](const standings::FinalistEntry& e) { return BracketName(e); };
-    auto touches = [](const standings::FinalistEntry& e) { return HtmlEscape(e.Touches); };
-    const auto& S = f.FinalSeeds;
-    const auto& B = f.FinalBracket;
-    const auto& P = f.FinalPlaces;
+    auto touches = [](const standings::FinalistEntry& e) { return HtmlEscape(e.touches); };
+    const auto& S = f.finalSeeds;
+    const auto& B = f.finalBracket;
+    const auto& P = f.finalPlaces;
     QStringList out;
     out << "<table x:str border=0 cellpadding=0 cellspacing=0 width=523 "
            "style='border-collapse:collapse;table-layout:fixed;width:394pt'>"

@@ -31,9 +31,9 @@ WorkbookGrid ToWorkbookGrid(const OverrideGrid& grid) {
         row.school = r.school;
         row.fnum = r.fnum;
         row.c = r.bouts;
-        row.v = r.V;
-        row.ts = r.TS;
-        row.tr = r.TR;
+        row.v = r.v;
+        row.ts = r.ts;
+        row.tr = r.tr;
         g.rows.push_back(std::move(row));
     }
     return g;
@@ -84,7 +84,7 @@ ExportProviders LoadingStandingsProviders(db::Connection& conn, const QString& d
     auto options = [&conn, o, workbook, tell]() -> const standings::Options& {
         if (!*o) {
             standings::Options loaded = standings::optionsFromContext(conn);
-            const bool marked = std::any_of(loaded.WeaponOverride.begin(), loaded.WeaponOverride.end(),
+            const bool marked = std::any_of(loaded.weaponOverride.begin(), loaded.weaponOverride.end(),
                                             [](bool b) { return b; });
             // Without a marked weapon there are no workbook rows to check against the schools.
             const std::vector<WorkbookNotice> notices =

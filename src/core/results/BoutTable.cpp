@@ -46,15 +46,15 @@ struct MedalBout {
 std::map<int, MedalBout> medalBoutsOf(const standings::WeaponData& w) {
     std::map<int, MedalBout> bouts;
     for (const auto& b : w.finalFour)
-        if (b.Bout == 10 || b.Bout == 11)
-            bouts[b.Bout] = {b.TopFencer.value_or(-1), b.BottomFencer.value_or(-1), b.Winner.value_or(99)};
+        if (b.bout == 10 || b.bout == 11)
+            bouts[b.bout] = {b.topFencer.value_or(-1), b.bottomFencer.value_or(-1), b.winner.value_or(99)};
     return bouts;
 }
 
 // Group, then subgroup, an empty one first: the order the grid's rows and bouts are filled in.
 bool drawnBefore(const standings::FencerData* a, const standings::FencerData* b) {
-    if (a->Group != b->Group) return a->Group < b->Group;
-    return a->Subgroup < b->Subgroup;
+    if (a->group != b->group) return a->group < b->group;
+    return a->subgroup < b->subgroup;
 }
 
 QString finalistPlace(const std::map<int, MedalBout>& bouts, int fencer, bool bronzeBout) {
@@ -92,7 +92,7 @@ BoutTable FillGrid(db::Connection& conn, int weapon, bool useAbbreviation,
     GridKey key{w.serial, shared.serial, useAbbreviation, bronzeBout, {}};
     key.places.reserve(standings.rows.size());
     for (const auto& row : standings.rows)
-        key.places.emplace_back(row.FencerNumber, row.Place);
+        key.places.emplace_back(row.fencerNumber, row.place);
     auto& kept = standings::TheEngine().kept<std::pair<GridKey, BoutTable>>(weapon);
     if (kept && kept->first == key) return kept->second;
     BoutTable t = fill(w, shared, useAbbreviation, standings, bronzeBout);
@@ -118,27 +118,27 @@ BoutTable fill(const standings::WeaponData& w, const standings::SharedData& shar
     // Standings places by fencer number, the tie mark dropped: tied fencers share the number.
     std::map<QString, QString> standingsPlace;
     for (const auto& row : standings.rows)
-        if (!row.FencerNumber.isEmpty()) standingsPlace[row.FencerNumber] = QString(row.Place).remove('T');
+        if (!row.fencerNumber.isEmpty()) standingsPlace[row.fencerNumber] = QString(row.place).remove('T');
 
     std::vector<const standings::FencerData*> drawn;
     for (const auto& f : w.roster)
-        if (shared.school(f.Team)) drawn.push_back(&f);
+        if (shared.school(f.team)) drawn.push_back(&f);
     std::stable_sort(drawn.begin(), drawn.end(), drawnBefore);
     std::vector<std::pair<const standings::FencerData*, const standings::ResultData*>> bouts;
     for (const standings::FencerData* f : drawn) {
-        const int fencer = f->FencerNumber;
-        const int r = rowOf(f->Group.value_or(99), f->Subgroup.value_or(99));
+        const int fencer = f->fencerNumber;
+        const int r = rowOf(f->group.value_or(99), f->subgroup.value_or(99));
         if (r == 0) continue;
         t.cells[r][FencerNumberColumn] = QString::number(fencer);
-        if (f->Excluded) {
+        if (f->excluded) {
             tally[r].excluded = true;
             t.cells[r][NameColumn] = "FENCER EXCLUDED";
             continue;
         }
-        const standings::SchoolData* school = shared.school(f->Team);
-        t.cells[r][NameColumn] = TrimBlanks(FirstLastName(f->FName, f->LName));
-        t.cells[r][SchoolColumn] = useAbbreviation ? school->Abbreviation : school->MediumTeamName;
-        if (f->Advanced != 0) {
+        const standings::SchoolData* school = shared.school(f->team);
+        t.cells[r][NameColumn] = TrimBlanks(FirstLastName(f->fName, f->lName));
+        t.cells[r][SchoolColumn] = useAbbreviation ? school->abbreviation : school->mediumTeamName;
+        if (f->advanced != 0) {
             t.cells[r][PlaceColumn] = finalistPlace(medalBouts, fencer, bronzeBout);
         } else if (auto it = standingsPlace.find(QString::number(fencer)); it != standingsPlace.end()) {
             bool ok = false;
@@ -149,17 +149,17 @@ BoutTable fill(const standings::WeaponData& w, const standings::SharedData& shar
 
         bouts.clear();
         for (const auto& res : w.results) {
-            if (res.FencerNumber != fencer) continue;
-            if (const standings::FencerData* o = w.fencer(res.Opponent)) bouts.emplace_back(o, &res);
+            if (res.fencerNumber != fencer) continue;
+            if (const standings::FencerData* o = w.fencer(res.opponent)) bouts.emplace_back(o, &res);
         }
         std::stable_sort(bouts.begin(), bouts.end(),
                          [](const auto& a, const auto& b) { return drawnBefore(a.first, b.first); });
         for (const auto& [o, res] : bouts) {
-            if (o->Excluded) continue;
-            const int opponentRow = rowOf(o->Group.value_or(99), o->Subgroup.value_or(99));
+            if (o->excluded) continue;
+            const int opponentRow = rowOf(o->group.value_or(99), o->subgroup.value_or(99));
             if (opponentRow == 0) continue;
-            const int touches = res->Touches.value_or(0);
-            const bool won = res->Victory != 0;
+            const int touches = res->touches.value_or(0);
+            const bool won = res->victory != 0;
             t.cells[r][FirstBoutColumn + opponentRow - 1] =
                 won ? QStringLiteral("V%1").arg(touches) : QString::number(touches);
             if (won) ++tally[r].victories;

@@ -80,10 +80,10 @@ FencerBouts ShowFencerBouts(db::Connection& conn, int w, int f) {
     db::Statement q = conn.query(sql, {w, f});
     while (q.next()) {
         BoutLine l;
-        l.Round = q.integer("Round");
-        l.Name = q.text("Name");
-        l.School = q.text("MediumTeamName");
-        l.Opponent = q.integer("Opponent");
+        l.round = q.integer("Round");
+        l.name = q.text("Name");
+        l.school = q.text("MediumTeamName");
+        l.opponent = q.integer("Opponent");
         out.lines.push_back(l);
     }
     // The fencer's rows joined with the opponents' rows of the same bouts, read once.
@@ -102,17 +102,17 @@ FencerBouts ShowFencerBouts(db::Connection& conn, int w, int f) {
         results[r.integer("Opponent")] = {r.yesNo("Victory"), r.yesNo("Defeat"), r.integer("TS"),
                                           r.integer("TR")};
     for (BoutLine& l : out.lines) {
-        auto it = results.find(l.Opponent);
+        auto it = results.find(l.opponent);
         if (it == results.end()) continue;
         l.hasResult = true;
         l.victory = it->second.victory;
         l.defeat = !l.victory && it->second.defeat;
-        l.TS = it->second.ts;
-        l.TR = it->second.tr;
+        l.ts = it->second.ts;
+        l.tr = it->second.tr;
         out.victories += l.victory;
         out.defeats += l.defeat;
-        out.touchesScored += l.TS;
-        out.touchesReceived += l.TR;
+        out.touchesScored += l.ts;
+        out.touchesReceived += l.tr;
     }
     return out;
 }

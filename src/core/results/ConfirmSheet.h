@@ -11,8 +11,8 @@ namespace confirm {
 
 // One item of the sheet's fencer menu: "Last, First (ABBR)" and the fencer number.
 struct FencerItem {
-    QString Name;
-    int FencerNumber = 0;
+    QString name;
+    int fencerNumber = 0;
 };
 // The weapon's rostered fencers in the alphabetical order of their composed names.
 std::vector<FencerItem> ListFencers(db::Connection& conn, int weapon);
@@ -21,15 +21,15 @@ std::vector<FencerItem> ListFencers(db::Connection& conn, int weapon);
 QString FormatFencerName(const QString& name);
 
 struct BoutLine {
-    int Round = 0; // shown as Round + 1
-    QString Name;  // the opponent, first name first
-    QString School;
-    int Opponent = 0;
+    int round = 0; // shown as Round + 1
+    QString name;  // the opponent, first name first
+    QString school;
+    int opponent = 0;
     bool hasResult = false; // both rows of the bout are stored
     bool victory = false;   // the fencer's row carries the victory
     bool defeat = false;    // the opponent's row carries it
-    int TS = 0;
-    int TR = 0;
+    int ts = 0;
+    int tr = 0;
 };
 
 struct FencerBouts {

@@ -138,18 +138,18 @@ WorkbookRows<standings::WorkbookStandingRow> ReadWorkbookStandings(const xls::Wo
             continue;
         }
         standings::WorkbookStandingRow row;
-        row.V = *v;
-        row.VPct = *pct;
-        row.Bouts = *bouts;
-        row.Ind = *ind;
-        row.TS = *ts;
-        row.TR = *tr;
-        row.LName = cell(LName).toText();
-        row.FName = cell(FName).toText();
-        row.Excluded = !readsFalse(cell(Excluded));
-        row.ExcludedButCount = readsTrue(cell(ExcludedButCount));
-        row.MediumTeamName = cell(MediumTeamName).toText();
-        row.Pl = cell(Pl).toText();
+        row.v = *v;
+        row.vPct = *pct;
+        row.bouts = *bouts;
+        row.ind = *ind;
+        row.ts = *ts;
+        row.tr = *tr;
+        row.lName = cell(LName).toText();
+        row.fName = cell(FName).toText();
+        row.excluded = !readsFalse(cell(Excluded));
+        row.excludedButCount = readsTrue(cell(ExcludedButCount));
+        row.mediumTeamName = cell(MediumTeamName).toText();
+        row.pl = cell(Pl).toText();
         out.rows.push_back(row);
     }
     return out;
@@ -202,9 +202,9 @@ OverrideGrid ReadWorkbookGrid(const xls::Workbook& workbook, int weapon) {
         row.number = count(cell(FNum), 1, 25).value_or(0);
         for (int k = 0; k < 25; ++k)
             if (const xls::Cell& bout = cell(C01 + k); !bout.isEmpty()) row.bouts[k] = bout.toText();
-        row.V = cell(V).toText();
-        row.TS = cell(TS).toText();
-        row.TR = cell(TR).toText();
+        row.v = cell(V).toText();
+        row.ts = cell(TS).toText();
+        row.tr = cell(TR).toText();
         const std::optional<long long> ts = cell(TS).wholeNumber(), tr = cell(TR).wholeNumber();
         if (ts && tr) row.indicator = int(*ts - *tr);
         out.rows.push_back(row);
@@ -214,8 +214,8 @@ OverrideGrid ReadWorkbookGrid(const xls::Workbook& workbook, int weapon) {
 
 std::vector<WorkbookNotice> loadWorkbookInto(standings::Options& options, const QString& databasePath,
                                              const std::set<int>& validTeams) {
-    if (markedWeapons(options.WeaponOverride).isEmpty()) {
-        options.OverrideList.clear();
+    if (markedWeapons(options.weaponOverride).isEmpty()) {
+        options.overrideList.clear();
         return {};
     }
     // The file's state before it is read: a change while it is read shows at the next check.
@@ -234,7 +234,7 @@ std::vector<WorkbookNotice> loadWorkbookInto(standings::Options& options, const 
         return notices;
     } catch (const std::exception&) {
         // Whatever fails in reading it, the workbook is the one at fault: the database figures stand.
-        options.OverrideList.clear();
+        options.overrideList.clear();
         options.workbookStandings.clear();
         options.workbookTeams.clear();
         return {WorkbookNotice{{}, 0, {}, QStringLiteral("The workbook is damaged.")}};
@@ -252,8 +252,8 @@ bool WorkbookChanged(const standings::Options& options) {
 std::vector<WorkbookNotice> loadWorkbookInto(standings::Options& options, const xls::Workbook* workbook,
                                              const std::set<int>& validTeams) {
     std::vector<WorkbookNotice> notices;
-    const QString list = markedWeapons(options.WeaponOverride);
-    options.OverrideList.clear();
+    const QString list = markedWeapons(options.weaponOverride);
+    options.overrideList.clear();
     if (list.isEmpty() || !workbook) return notices;
     for (const QChar digit : list) {
         const int w = digit.digitValue();
@@ -268,7 +268,7 @@ std::vector<WorkbookNotice> loadWorkbookInto(standings::Options& options, const 
         notice.leftOutRows.insert(teamRows.notice.leftOutRows.begin(), teamRows.notice.leftOutRows.end());
         notice.rowsLeftOut = int(notice.leftOutRows.size());
         if (notice.rowsLeftOut > 0) notices.push_back(notice);
-        options.OverrideList += digit;
+        options.overrideList += digit;
         options.workbookStandings[w] = std::move(standingRows.rows);
         options.workbookTeams[w] = std::move(teamRows.rows);
     }

@@ -60,7 +60,7 @@ struct OverrideGridRow {
     int number = 0; // FNUM as a whole number 1 to 25 (the row's own bout column; 25 = last row), else 0
     // C01 to C25 as the sheet shows them; no value for an empty cell (an empty text is a value).
     std::array<std::optional<QString>, 25> bouts;
-    QString V, TS, TR;            // as the sheet shows them; empty for an empty cell
+    QString v, ts, tr;            // as the sheet shows them; empty for an empty cell
     std::optional<int> indicator; // TS - TR when both are whole numbers
 };
 

@@ -46,12 +46,12 @@ QString fullName(const QString& first, const QString& last) {
 
 // The standings order of rows that share a place: victories, ratio, indicator, touches scored, name.
 bool standingsBefore(const IndividualRow& a, const IndividualRow& b) {
-    const int va = a.V.toInt(), vb = b.V.toInt();
+    const int va = a.v.toInt(), vb = b.v.toInt();
     if (va != vb) return va > vb;
-    if (a.Pct != b.Pct) return a.Pct > b.Pct;
-    if (a.TS - a.TR != b.TS - b.TR) return a.TS - a.TR > b.TS - b.TR;
-    if (a.TS != b.TS) return a.TS > b.TS;
-    return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0;
+    if (a.pct != b.pct) return a.pct > b.pct;
+    if (a.ts - a.tr != b.ts - b.tr) return a.ts - a.tr > b.ts - b.tr;
+    if (a.ts != b.ts) return a.ts > b.ts;
+    return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
 }
 
 // Place texts of rows 1 to 4 after the final four: "1", "2", undecided, "3", "3T", "4".
@@ -72,38 +72,38 @@ void applyFinalFour(IndividualStandings& s, const Options& o) {
     if (s.fromWorkbook)
         n = std::min<size_t>(4, s.rows.size());
     else
-        while (n < 4 && n < s.rows.size() && s.rows[n].Advanced == QLatin1String("True"))
+        while (n < 4 && n < s.rows.size() && s.rows[n].advanced == QLatin1String("True"))
             ++n;
     for (size_t i = 0; i < n; ++i) {
         IndividualRow& row = s.rows[i];
-        row.Place = QString::number(UndecidedPlace);
+        row.place = QString::number(UndecidedPlace);
         for (int j = 1; j <= 4; ++j) {
-            const FinalistEntry& p = ff.FinalPlaces[size_t(j)];
+            const FinalistEntry& p = ff.finalPlaces[size_t(j)];
             const bool match =
                 s.fromWorkbook
-                    ? (p.FencerNumber != Nobody && row.Name == p.FullName.simplified())
-                    : (p.FencerNumber != Nobody && row.FencerNumber == QString::number(p.FencerNumber));
+                    ? (p.fencerNumber != Nobody && row.name == p.fullName.simplified())
+                    : (p.fencerNumber != Nobody && row.fencerNumber == QString::number(p.fencerNumber));
             if (match) {
-                row.Place = (j >= 3 && !o.BronzeBout) ? QStringLiteral("3T") : QString::number(j);
+                row.place = (j >= 3 && !o.bronzeBout) ? QStringLiteral("3T") : QString::number(j);
                 break;
             }
         }
     }
     std::stable_sort(s.rows.begin(), s.rows.begin() + qsizetype(n),
                      [](const IndividualRow& a, const IndividualRow& b) {
-                         const int ra = finalRank(a.Place), rb = finalRank(b.Place);
+                         const int ra = finalRank(a.place), rb = finalRank(b.place);
                          if (ra != rb) return ra < rb;
                          return standingsBefore(a, b);
                      });
     QString suffix = QStringLiteral("2");
     for (size_t i = n; i-- > 0;) {
         IndividualRow& row = s.rows[i];
-        if (PlaceNumber(row.Place) < UndecidedPlace) continue;
+        if (PlaceNumber(row.place) < UndecidedPlace) continue;
         if (i >= 2) {
-            row.Place = QStringLiteral("Final4");
+            row.place = QStringLiteral("Final4");
             suffix = QStringLiteral("4");
         } else {
-            row.Place = QStringLiteral("Final") + suffix;
+            row.place = QStringLiteral("Final") + suffix;
         }
     }
 }
@@ -113,16 +113,16 @@ void applyFinalFour(IndividualStandings& s, const Options& o) {
 Options optionsFromContext(db::Connection& conn) {
     const auto& c = Ctx();
     Options o;
-    o.WDRule = c.WDRule;
-    o.BronzeBout = c.BronzeBout;
-    o.WeaponOverride = c.WeaponOverride;
+    o.wdRule = c.wdRule;
+    o.bronzeBout = c.bronzeBout;
+    o.weaponOverride = c.weaponOverride;
     for (const auto& [w, name] : ReadWeaponNames(conn))
-        if (w >= 0 && w < 6) o.WeaponNames[size_t(w)] = name;
+        if (w >= 0 && w < 6) o.weaponNames[size_t(w)] = name;
     return o;
 }
 
 bool isWorkbookWeapon(const Options& o, int w) {
-    return w >= 0 && w < 6 && o.WeaponOverride[size_t(w)] && o.OverrideList.contains(QString::number(w)) &&
+    return w >= 0 && w < 6 && o.weaponOverride[size_t(w)] && o.overrideList.contains(QString::number(w)) &&
            o.workbookStandings.count(w) > 0;
 }
 
@@ -157,15 +157,15 @@ QString RoundStatusOf(const WeaponData& w, const SharedData& shared) {
         };
         for (size_t i = 0; i < w.roster.size(); ++i) {
             const FencerData& a = w.roster[i];
-            if (!a.Group) continue;
+            if (!a.group) continue;
             for (size_t j = i + 1; j < w.roster.size(); ++j) {
                 const FencerData& b = w.roster[j];
-                if (!b.Group || !scheduled(*a.Group, *b.Group)) continue;
-                const bool excl = a.Excluded || b.Excluded;
-                const bool skip = excl || a.Injury || b.Injury;
-                const ResultData* ab = w.result(a.FencerNumber, b.FencerNumber);
-                const ResultData* ba = w.result(b.FencerNumber, a.FencerNumber);
-                const bool decided = ab && ba && (ab->Victory != 0 || ba->Victory != 0);
+                if (!b.group || !scheduled(*a.group, *b.group)) continue;
+                const bool excl = a.excluded || b.excluded;
+                const bool skip = excl || a.injury || b.injury;
+                const ResultData* ab = w.result(a.fencerNumber, b.fencerNumber);
+                const ResultData* ba = w.result(b.fencerNumber, a.fencerNumber);
+                const bool decided = ab && ba && (ab->victory != 0 || ba->victory != 0);
                 if (!skip) ++needed[size_t(r)];
                 if (!skip && decided) ++done[size_t(r)];
                 if (!excl && decided) ++any[size_t(r)];
@@ -206,96 +206,96 @@ FinalFourState LoadFinalFour(db::Connection& conn, int weapon, bool bronzeBout) 
 
 FinalFourState FinalFourOf(const WeaponData& w, bool bronzeBout) {
     FinalFourState s;
-    auto set = [](FinalistEntry& e, int fencer) { e.FencerNumber = qint16(fencer); };
+    auto set = [](FinalistEntry& e, int fencer) { e.fencerNumber = qint16(fencer); };
     auto touches = [](const QString& score, FinalistEntry& winner, FinalistEntry& loser) {
         const qsizetype dash = score.indexOf(QLatin1Char('-'));
         if (dash < 0) return;
-        winner.Touches = score.left(dash);
-        loser.Touches = score.mid(dash + 1);
+        winner.touches = score.left(dash);
+        loser.touches = score.mid(dash + 1);
     };
     for (const FinalFourBoutData& bout : w.finalFour) {
-        const int b = bout.Bout;
-        const int top = bout.TopFencer.value_or(Nobody), bottom = bout.BottomFencer.value_or(Nobody);
-        const int winner = bout.Winner.value_or(Nobody);
+        const int b = bout.bout;
+        const int top = bout.topFencer.value_or(Nobody), bottom = bout.bottomFencer.value_or(Nobody);
+        const int winner = bout.winner.value_or(Nobody);
         const bool decided = winner != Nobody && (winner == top || winner == bottom);
         // An undecided bout has no loser yet.
         const int loser = decided ? top + bottom - winner : Nobody;
-        const QString& score = bout.Score;
+        const QString& score = bout.score;
         if (b == 0 || b == 1) {
-            set(s.FinalSeeds[size_t(2 * b + 1)], top);
-            set(s.FinalSeeds[size_t(4 - 2 * b)], bottom);
-            set(s.FinalBracket[size_t(b + 1)], winner);
-            s.FinalBracket[size_t(b + 1)].Score = score;
-            set(s.FinalBracket[size_t(b + 3)], loser);
-            if (!bronzeBout) set(s.FinalPlaces[size_t(b + 3)], loser);
+            set(s.finalSeeds[size_t(2 * b + 1)], top);
+            set(s.finalSeeds[size_t(4 - 2 * b)], bottom);
+            set(s.finalBracket[size_t(b + 1)], winner);
+            s.finalBracket[size_t(b + 1)].score = score;
+            set(s.finalBracket[size_t(b + 3)], loser);
+            if (!bronzeBout) set(s.finalPlaces[size_t(b + 3)], loser);
             if (decided) {
                 const size_t wi = winner == top ? size_t(2 * b + 1) : size_t(4 - 2 * b);
                 const size_t l = winner == top ? size_t(4 - 2 * b) : size_t(2 * b + 1);
-                touches(score, s.FinalSeeds[wi], s.FinalSeeds[l]);
+                touches(score, s.finalSeeds[wi], s.finalSeeds[l]);
             }
         } else if ((b == 10 || b == 11) && decided) {
-            set(s.FinalPlaces[size_t(2 * b - 19)], winner);
-            s.FinalPlaces[size_t(2 * b - 19)].Score = score;
-            set(s.FinalPlaces[size_t(2 * b - 18)], loser);
+            set(s.finalPlaces[size_t(2 * b - 19)], winner);
+            s.finalPlaces[size_t(2 * b - 19)].score = score;
+            set(s.finalPlaces[size_t(2 * b - 18)], loser);
             const size_t first = size_t(2 * b - 19), second = size_t(2 * b - 18);
-            const bool firstWon = s.FinalBracket[first].FencerNumber == winner;
-            touches(score, s.FinalBracket[firstWon ? first : second],
-                    s.FinalBracket[firstWon ? second : first]);
+            const bool firstWon = s.finalBracket[first].fencerNumber == winner;
+            touches(score, s.finalBracket[firstWon ? first : second],
+                    s.finalBracket[firstWon ? second : first]);
         }
     }
     // The seeds' names; the bracket and the places take them from the seeds.
     for (size_t i = 1; i <= 4; ++i) {
-        FinalistEntry& e = s.FinalSeeds[i];
-        const FencerData* f = w.fencer(e.FencerNumber);
+        FinalistEntry& e = s.finalSeeds[i];
+        const FencerData* f = w.fencer(e.fencerNumber);
         if (!f) continue;
-        if (f->Excluded || f->ExcludedButCount) {
-            e.FullName = FencerExcluded;
-            e.HTMLName = FencerExcluded;
-            e.LName = QStringLiteral("EXCLUDED");
+        if (f->excluded || f->excludedButCount) {
+            e.fullName = FencerExcluded;
+            e.htmlName = FencerExcluded;
+            e.lName = QStringLiteral("EXCLUDED");
         } else {
-            e.FullName = f->FName + QLatin1Char(' ') + f->LName;
-            e.LName = f->LName;
-            e.HTMLName = f->HTMLName;
+            e.fullName = f->fName + QLatin1Char(' ') + f->lName;
+            e.lName = f->lName;
+            e.htmlName = f->htmlName;
         }
     }
     auto copyNames = [](const std::array<FinalistEntry, 5>& from, std::array<FinalistEntry, 5>& to) {
         for (size_t i = 1; i <= 4; ++i)
             for (size_t j = 1; j <= 4; ++j)
-                if (from[j].FencerNumber == to[i].FencerNumber) {
-                    to[i].LName = from[j].LName;
-                    to[i].FullName = from[j].FullName;
-                    to[i].HTMLName = from[j].HTMLName;
+                if (from[j].fencerNumber == to[i].fencerNumber) {
+                    to[i].lName = from[j].lName;
+                    to[i].fullName = from[j].fullName;
+                    to[i].htmlName = from[j].htmlName;
                     break;
                 }
     };
-    copyNames(s.FinalSeeds, s.FinalBracket);
-    copyNames(s.FinalBracket, s.FinalPlaces);
-    s.FinalFourInProgress =
-        s.FinalPlaces[1].FencerNumber == Nobody || s.FinalPlaces[3].FencerNumber == Nobody;
+    copyNames(s.finalSeeds, s.finalBracket);
+    copyNames(s.finalBracket, s.finalPlaces);
+    s.finalFourInProgress =
+        s.finalPlaces[1].fencerNumber == Nobody || s.finalPlaces[3].fencerNumber == Nobody;
     return s;
 }
 
 QString FinalFourSummaryText(const FinalFourState& s, bool bronzeBout) {
-    const auto& p = s.FinalPlaces;
-    const auto& b = s.FinalBracket;
-    QString t = QStringLiteral("ZEVA Champion:   ") + p[1].FullName + QStringLiteral(" def. ") +
-                p[2].FullName + QStringLiteral(", ") + p[1].Score;
+    const auto& p = s.finalPlaces;
+    const auto& b = s.finalBracket;
+    QString t = QStringLiteral("ZEVA Champion:   ") + p[1].fullName + QStringLiteral(" def. ") +
+                p[2].fullName + QStringLiteral(", ") + p[1].score;
     if (bronzeBout)
-        t += Crlf + QStringLiteral("Bronze Medal: ") + p[3].FullName + QStringLiteral(" def. ") +
-             p[4].FullName + QStringLiteral(", ") + p[3].Score;
-    t += Crlf + Crlf + QStringLiteral("Semifinals:   ") + b[1].LName + QStringLiteral(" def. ") + b[3].LName +
-         QStringLiteral(", ") + b[1].Score + Crlf + QString(14, QLatin1Char(' ')) + b[2].LName +
-         QStringLiteral(" def. ") + b[4].LName + QStringLiteral(", ") + b[2].Score;
+        t += Crlf + QStringLiteral("Bronze Medal: ") + p[3].fullName + QStringLiteral(" def. ") +
+             p[4].fullName + QStringLiteral(", ") + p[3].score;
+    t += Crlf + Crlf + QStringLiteral("Semifinals:   ") + b[1].lName + QStringLiteral(" def. ") + b[3].lName +
+         QStringLiteral(", ") + b[1].score + Crlf + QString(14, QLatin1Char(' ')) + b[2].lName +
+         QStringLiteral(" def. ") + b[4].lName + QStringLiteral(", ") + b[2].score;
     return t;
 }
 
 bool WorkbookBefore(const WorkbookStandingRow& a, const WorkbookStandingRow& b) {
-    const int pa = PlaceNumber(a.Pl), pb = PlaceNumber(b.Pl);
+    const int pa = PlaceNumber(a.pl), pb = PlaceNumber(b.pl);
     if (pa != pb) return pa < pb;
-    if (a.VPct != b.VPct) return a.VPct > b.VPct;
-    if (a.TS - a.TR != b.TS - b.TR) return a.TS - a.TR > b.TS - b.TR;
-    if (a.TS != b.TS) return a.TS > b.TS;
-    return fullName(a.FName, a.LName).compare(fullName(b.FName, b.LName), Qt::CaseInsensitive) < 0;
+    if (a.vPct != b.vPct) return a.vPct > b.vPct;
+    if (a.ts - a.tr != b.ts - b.tr) return a.ts - a.tr > b.ts - b.tr;
+    if (a.ts != b.ts) return a.ts > b.ts;
+    return fullName(a.fName, a.lName).compare(fullName(b.fName, b.lName), Qt::CaseInsensitive) < 0;
 }
 
 namespace {
@@ -312,10 +312,10 @@ IndividualKey keyOf(const WeaponData& w, const SharedData& shared, const Options
     IndividualKey k;
     k.data = w.serial;
     k.shared = shared.serial;
-    k.wdRule = o.WDRule;
-    k.bronzeBout = o.BronzeBout;
+    k.wdRule = o.wdRule;
+    k.bronzeBout = o.bronzeBout;
     k.workbook = isWorkbookWeapon(o, w.weapon);
-    if (w.weapon >= 0 && w.weapon < 6) k.name = o.WeaponNames[size_t(w.weapon)];
+    if (w.weapon >= 0 && w.weapon < 6) k.name = o.weaponNames[size_t(w.weapon)];
     if (k.workbook) k.workbookRows = o.workbookStandings.at(w.weapon);
     return k;
 }
@@ -338,36 +338,36 @@ IndividualStandings IndividualOf(const WeaponData& w, const SharedData& shared, 
     const int weapon = w.weapon;
     IndividualStandings s;
     s.weapon = weapon;
-    if (weapon >= 0 && weapon < 6) s.ReportName = o.WeaponNames[size_t(weapon)];
+    if (weapon >= 0 && weapon < 6) s.reportName = o.weaponNames[size_t(weapon)];
     s.fromWorkbook = isWorkbookWeapon(o, weapon);
     if (s.fromWorkbook) {
-        s.RoundStatus = QStringLiteral("Pool Standings");
+        s.roundStatus = QStringLiteral("Pool Standings");
         for (const WorkbookStandingRow& w : o.workbookStandings.at(weapon)) {
-            if (w.Excluded) continue;
+            if (w.excluded) continue;
             IndividualRow r;
-            r.Place = w.Pl;
-            r.SheetPlace = PlaceNumber(w.Pl);
-            r.Name = fullName(w.FName, w.LName);
-            r.School = w.MediumTeamName;
-            r.VB = QStringLiteral("%1/%2").arg(w.V).arg(w.Bouts);
-            r.Pct = w.VPct;
-            r.TS = w.TS;
-            r.TR = w.TR;
-            r.Ind = IndText(w.TS - w.TR);
-            r.HTMLName = fullName(w.FName, w.LName);
-            r.V = QString::number(w.V);
+            r.place = w.pl;
+            r.sheetPlace = PlaceNumber(w.pl);
+            r.name = fullName(w.fName, w.lName);
+            r.school = w.mediumTeamName;
+            r.vb = QStringLiteral("%1/%2").arg(w.v).arg(w.bouts);
+            r.pct = w.vPct;
+            r.ts = w.ts;
+            r.tr = w.tr;
+            r.ind = IndText(w.ts - w.tr);
+            r.htmlName = fullName(w.fName, w.lName);
+            r.v = QString::number(w.v);
             s.rows.push_back(r);
         }
         std::stable_sort(s.rows.begin(), s.rows.end(), [](const IndividualRow& a, const IndividualRow& b) {
-            if (a.SheetPlace != b.SheetPlace) return a.SheetPlace < b.SheetPlace;
-            if (a.Pct != b.Pct) return a.Pct > b.Pct;
-            if (a.TS - a.TR != b.TS - b.TR) return a.TS - a.TR > b.TS - b.TR;
-            if (a.TS != b.TS) return a.TS > b.TS;
-            return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0;
+            if (a.sheetPlace != b.sheetPlace) return a.sheetPlace < b.sheetPlace;
+            if (a.pct != b.pct) return a.pct > b.pct;
+            if (a.ts - a.tr != b.ts - b.tr) return a.ts - a.tr > b.ts - b.tr;
+            if (a.ts != b.ts) return a.ts > b.ts;
+            return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
         });
     } else {
-        s.RoundStatus = RoundStatusOf(w, shared);
-        std::vector<FencerTally> ranked = TallyFencers(w, shared, o.WDRule);
+        s.roundStatus = RoundStatusOf(w, shared);
+        std::vector<FencerTally> ranked = TallyFencers(w, shared, o.wdRule);
         std::sort(ranked.begin(), ranked.end(),
                   [](const FencerTally& a, const FencerTally& b) { return RankedBefore(a, b, true); });
         // The previous row's figures; the first row and the first row below the finalists never tie.
@@ -378,32 +378,32 @@ IndividualStandings IndividualOf(const WeaponData& w, const SharedData& shared, 
         for (const FencerTally& t : ranked) {
             const FencerData& f = *t.fencer;
             IndividualRow r;
-            const int v = t.V;
-            r.TS = t.TS;
-            r.TR = t.TR;
-            r.Pct = t.VPct;
-            const bool ebc = f.ExcludedButCount;
-            r.Name = ebc ? FencerExcluded : fullName(f.FName, f.LName);
-            r.School = ebc ? QString() : t.school->MediumTeamName;
-            r.VB = QStringLiteral("%1/%2").arg(v).arg(t.Bouts);
-            r.Ind = IndText(r.TS - r.TR);
-            r.FencerNumber = QString::number(f.FencerNumber);
-            r.GridRow = f.Group.value_or(0) * 3 + f.Subgroup.value_or(0);
-            const bool advanced = f.Advanced != 0;
-            r.Advanced = advanced ? QStringLiteral("True") : QStringLiteral("False");
-            r.HTMLName = f.HTMLName.trimmed();
-            if (r.HTMLName.isEmpty()) r.HTMLName = fullName(f.FName, f.LName);
-            r.V = QString::number(v);
+            const int v = t.v;
+            r.ts = t.ts;
+            r.tr = t.tr;
+            r.pct = t.vPct;
+            const bool ebc = f.excludedButCount;
+            r.name = ebc ? FencerExcluded : fullName(f.fName, f.lName);
+            r.school = ebc ? QString() : t.school->mediumTeamName;
+            r.vb = QStringLiteral("%1/%2").arg(v).arg(t.bouts);
+            r.ind = IndText(r.ts - r.tr);
+            r.fencerNumber = QString::number(f.fencerNumber);
+            r.gridRow = f.group.value_or(0) * 3 + f.subgroup.value_or(0);
+            const bool advanced = f.advanced != 0;
+            r.advanced = advanced ? QStringLiteral("True") : QStringLiteral("False");
+            r.htmlName = f.htmlName.trimmed();
+            if (r.htmlName.isEmpty()) r.htmlName = fullName(f.fName, f.lName);
+            r.v = QString::number(v);
             if (prevAdvanced && !advanced) prevV = 999, prevTR = -999;
             const bool tie =
-                !s.rows.empty() && v == prevV && r.Pct == prevPct && r.TS == prevTS && r.TR == prevTR;
+                !s.rows.empty() && v == prevV && r.pct == prevPct && r.ts == prevTS && r.tr == prevTR;
             if (tie) {
-                QString& before = s.rows.back().Place;
+                QString& before = s.rows.back().place;
                 if (!before.contains(QLatin1Char('T'))) before += QLatin1Char('T');
-                r.Place = before;
+                r.place = before;
             } else {
-                r.Place = QString::number(s.rows.size() + 1);
-                prevV = v, prevPct = r.Pct, prevTS = r.TS, prevTR = r.TR;
+                r.place = QString::number(s.rows.size() + 1);
+                prevV = v, prevPct = r.pct, prevTS = r.ts, prevTR = r.tr;
             }
             prevAdvanced = advanced;
             s.rows.push_back(std::move(r));
@@ -411,13 +411,13 @@ IndividualStandings IndividualOf(const WeaponData& w, const SharedData& shared, 
     }
     int advanced = 0;
     for (const FencerData& f : w.roster)
-        advanced += f.Advanced;
+        advanced += f.advanced;
     s.hasFinalFour = advanced != 0;
     if (s.hasFinalFour) {
-        s.finalFour = FinalFourOf(w, o.BronzeBout);
-        s.finalFour.FinalFourSummary = FinalFourSummaryText(s.finalFour, o.BronzeBout);
+        s.finalFour = FinalFourOf(w, o.bronzeBout);
+        s.finalFour.finalFourSummary = FinalFourSummaryText(s.finalFour, o.bronzeBout);
         applyFinalFour(s, o);
-        s.RoundStatus = s.finalFour.FinalFourInProgress ? QStringLiteral("Final Four In Progress")
+        s.roundStatus = s.finalFour.finalFourInProgress ? QStringLiteral("Final Four In Progress")
                                                         : QStringLiteral("Final Standings");
     }
     return s;
@@ -447,17 +447,17 @@ std::map<int, SchoolPoints> ReadSchoolPoints(db::Connection& conn, const std::ve
     for (int w : weapons) {
         if (w < 0 || w >= 6) continue;
         for (const FencerTally& t : TallyFencers(TheEngine().weapon(conn, w), shared, wdRule)) {
-            auto [it, fresh] = schools.try_emplace(t.school->Team);
+            auto [it, fresh] = schools.try_emplace(t.school->team);
             SchoolPoints& p = it->second;
             if (fresh) {
-                p.Team = t.school->Team;
-                p.FullTeamName = t.school->FullTeamName;
-                p.Extras = t.school->Extras;
-                p.MExtras = t.school->MExtras;
-                p.WExtras = t.school->WExtras;
+                p.team = t.school->team;
+                p.fullTeamName = t.school->fullTeamName;
+                p.extras = t.school->extras;
+                p.mExtras = t.school->mExtras;
+                p.wExtras = t.school->wExtras;
             }
-            p.Weapon[size_t(w)] =
-                p.Weapon[size_t(w)].value_or(0) + TeamVictories(t.V, t.fencer->Injury, wdRule);
+            p.weapon[size_t(w)] =
+                p.weapon[size_t(w)].value_or(0) + TeamVictories(t.v, t.fencer->injury, wdRule);
         }
     }
     return schools;
@@ -472,9 +472,9 @@ QString TeamReportName(int kind, const std::array<QString, 6>& names) {
 
 namespace {
 void addVictories(TeamRow& row, int w, int v) {
-    row.Weapon[size_t(w)] = QString::number(row.Weapon[size_t(w)].toInt() + v);
-    row.TotalNumber += v;
-    row.Total = QString::number(row.TotalNumber);
+    row.weapon[size_t(w)] = QString::number(row.weapon[size_t(w)].toInt() + v);
+    row.totalNumber += v;
+    row.total = QString::number(row.totalNumber);
 }
 } // namespace
 
@@ -482,15 +482,15 @@ TeamTable ShowTeams(db::Connection& conn, int kind, const Options& o) {
     const EngineRun run; // every weapon's rows, one look at the data version
     TeamTable t;
     t.kind = kind;
-    t.ReportName = TeamReportName(kind, o.WeaponNames);
-    t.showXtra = o.WDRule == 1;
+    t.reportName = TeamReportName(kind, o.weaponNames);
+    t.showXtra = o.wdRule == 1;
     const int first = kind == 2 ? 3 : 0, last = kind == 1 ? 2 : 5;
     std::vector<int> fromDb, fromWorkbook;
     for (int w = first; w <= last; ++w)
-        (o.OverrideList.contains(QString::number(w)) ? fromWorkbook : fromDb).push_back(w);
+        (o.overrideList.contains(QString::number(w)) ? fromWorkbook : fromDb).push_back(w);
     // Override weapons in the order of the list.
     std::sort(fromWorkbook.begin(), fromWorkbook.end(), [&](int a, int b) {
-        return o.OverrideList.indexOf(QString::number(a)) < o.OverrideList.indexOf(QString::number(b));
+        return o.overrideList.indexOf(QString::number(a)) < o.overrideList.indexOf(QString::number(b));
     });
 
     std::map<int, TeamRow> rows; // keyed by school number: a school with an empty name is still one row
@@ -504,18 +504,18 @@ TeamTable ShowTeams(db::Connection& conn, int kind, const Options& o) {
         auto [it, fresh] = rows.try_emplace(team);
         if (fresh) {
             TeamRow& r = it->second;
-            r.Team = team;
-            r.Name = name;
-            r.School = name;
-            r.Xtra = r.LoadedExtras = r.TotalNumber = extrasOf(team);
-            r.Total = QString::number(r.TotalNumber);
-            r.Left = QStringLiteral("0");
+            r.team = team;
+            r.name = name;
+            r.school = name;
+            r.xtra = r.loadedExtras = r.totalNumber = extrasOf(team);
+            r.total = QString::number(r.totalNumber);
+            r.left = QStringLiteral("0");
         }
         return it->second;
     };
-    const std::map<int, SchoolPoints> points = ReadSchoolPoints(conn, fromDb, o.WDRule);
+    const std::map<int, SchoolPoints> points = ReadSchoolPoints(conn, fromDb, o.wdRule);
     for (const auto& [team, p] : points)
-        extras[team] = {p.Extras, p.MExtras, p.WExtras};
+        extras[team] = {p.extras, p.mExtras, p.wExtras};
     bool workbookRows = false;
     for (int w : fromWorkbook) {
         auto it = o.workbookTeams.find(w);
@@ -525,19 +525,19 @@ TeamTable ShowTeams(db::Connection& conn, int kind, const Options& o) {
     if (workbookRows && t.showXtra) {
         // A school whose only rows come from the workbook still has its typed extra victories.
         for (const auto& [team, school] : shared.schools)
-            extras[team] = {school.Extras, school.MExtras, school.WExtras};
+            extras[team] = {school.extras, school.mExtras, school.wExtras};
     }
     for (const auto& [team, p] : points) {
-        TeamRow& r = start(team, p.FullTeamName);
+        TeamRow& r = start(team, p.fullTeamName);
         for (int w = 0; w < 6; ++w)
-            if (p.Weapon[size_t(w)]) addVictories(r, w, *p.Weapon[size_t(w)]);
+            if (p.weapon[size_t(w)]) addVictories(r, w, *p.weapon[size_t(w)]);
     }
     for (int w : fromWorkbook) {
         auto it = o.workbookTeams.find(w);
         if (it == o.workbookTeams.end()) continue;
         for (const WorkbookTeamRow& wr : it->second) {
-            if (wr.Weapon < 0 || wr.Weapon >= 6) continue;
-            addVictories(start(wr.Team, wr.FullTeamName), wr.Weapon, wr.V);
+            if (wr.weapon < 0 || wr.weapon >= 6) continue;
+            addVictories(start(wr.team, wr.fullTeamName), wr.weapon, wr.v);
         }
     }
 
@@ -549,15 +549,15 @@ TeamTable ShowTeams(db::Connection& conn, int kind, const Options& o) {
         if (kind == 2 && (weapon < 3 || weapon > 5)) continue;
         const WeaponData& w = TheEngine().weapon(conn, weapon);
         for (const FencerData& f : w.roster) {
-            if (f.Excluded || f.Injury) continue;
+            if (f.excluded || f.injury) continue;
             int n = 0;
             for (const FencerData& o : w.roster)
-                if (!o.Excluded && !o.Injury && o.FencerNumber != f.FencerNumber &&
-                    !w.result(f.FencerNumber, o.FencerNumber))
+                if (!o.excluded && !o.injury && o.fencerNumber != f.fencerNumber &&
+                    !w.result(f.fencerNumber, o.fencerNumber))
                     ++n;
             if (n == 0) continue;
-            if (f.Team)
-                left[*f.Team] += n;
+            if (f.team)
+                left[*f.team] += n;
             else
                 leftWithoutSchool += n;
         }
@@ -566,7 +566,7 @@ TeamTable ShowTeams(db::Connection& conn, int kind, const Options& o) {
     if (leftWithoutSchool > 0 && !left.count(0)) left[0] = leftWithoutSchool;
     for (const auto& [team, n] : left) {
         auto it = rows.find(team);
-        if (it != rows.end()) it->second.Left = QString::number(n);
+        if (it != rows.end()) it->second.left = QString::number(n);
     }
     for (auto& [team, r] : rows)
         t.rows.push_back(r);
@@ -577,28 +577,28 @@ TeamTable ShowTeams(db::Connection& conn, int kind, const Options& o) {
 void RankTeamGrid(TeamTable& t) {
     auto& rows = t.rows;
     std::stable_sort(rows.begin(), rows.end(), [](const TeamRow& a, const TeamRow& b) {
-        if (a.TotalNumber != b.TotalNumber) return a.TotalNumber > b.TotalNumber;
-        const int c = a.Name.compare(b.Name, Qt::CaseInsensitive);
+        if (a.totalNumber != b.totalNumber) return a.totalNumber > b.totalNumber;
+        const int c = a.name.compare(b.name, Qt::CaseInsensitive);
         if (c != 0) return c < 0;
-        return a.Team < b.Team;
+        return a.team < b.team;
     });
     if (rows.empty()) return;
-    const int leader = rows[0].TotalNumber;
-    rows[0].Place = QStringLiteral("1");
-    rows[0].School = rows[0].Name;
+    const int leader = rows[0].totalNumber;
+    rows[0].place = QStringLiteral("1");
+    rows[0].school = rows[0].name;
     int placedTotal = leader;
     for (size_t i = 1; i < rows.size(); ++i) {
         TeamRow& r = rows[i];
-        const int m = r.TotalNumber + r.Left.toInt() + 1 - leader;
-        r.School = r.Name + QStringLiteral(" (") + (m <= 0 ? QStringLiteral("e") : QString::number(m)) +
+        const int m = r.totalNumber + r.left.toInt() + 1 - leader;
+        r.school = r.name + QStringLiteral(" (") + (m <= 0 ? QStringLiteral("e") : QString::number(m)) +
                    QLatin1Char(')');
-        if (r.TotalNumber == placedTotal) {
-            QString& before = rows[i - 1].Place;
+        if (r.totalNumber == placedTotal) {
+            QString& before = rows[i - 1].place;
             if (!before.contains(QLatin1Char('T'))) before += QLatin1Char('T');
-            r.Place = before;
+            r.place = before;
         } else {
-            r.Place = QString::number(i + 1);
-            placedTotal = r.TotalNumber;
+            r.place = QString::number(i + 1);
+            placedTotal = r.totalNumber;
         }
     }
 }
@@ -616,11 +616,11 @@ std::optional<int> ParseExtras(const QString& text) {
 
 void SetRowExtras(TeamRow& row, int extras) {
     int total = extras;
-    for (const QString& w : row.Weapon)
+    for (const QString& w : row.weapon)
         total += w.toInt();
-    row.Xtra = extras;
-    row.TotalNumber = total;
-    row.Total = QString::number(total);
+    row.xtra = extras;
+    row.totalNumber = total;
+    row.total = QString::number(total);
 }
 
 void WriteExtras(db::Connection& conn, int kind, int team, int extras) {

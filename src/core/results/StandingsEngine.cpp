@@ -44,23 +44,23 @@ WeaponData readWeapon(WeaponStatements& st, int weapon) {
     r.bind(1, weapon);
     while (r.next()) {
         FencerData f;
-        f.FencerNumber = r.integer(0);
-        f.Team = optionalInt(r, 1);
+        f.fencerNumber = r.integer(0);
+        f.team = optionalInt(r, 1);
         f.hasLName = !r.isNull(2);
-        f.LName = r.text(2);
+        f.lName = r.text(2);
         f.hasFName = !r.isNull(3);
-        f.FName = r.text(3);
-        f.LNameUtf8 = f.LName.toUtf8();
-        f.FNameUtf8 = f.FName.toUtf8();
-        f.HTMLName = r.text(4);
-        f.Group = optionalInt(r, 5);
-        f.Subgroup = optionalInt(r, 6);
-        f.Excluded = r.yesNo(7);
-        f.ExcludedButCount = r.yesNo(8);
-        f.Injury = r.yesNo(9);
-        f.Advanced = r.integer(10);
-        if (f.FencerNumber >= 0 && f.FencerNumber < 256)
-            w.rosterIndex[size_t(f.FencerNumber)] = int(w.roster.size()) + 1;
+        f.fName = r.text(3);
+        f.lNameUtf8 = f.lName.toUtf8();
+        f.fNameUtf8 = f.fName.toUtf8();
+        f.htmlName = r.text(4);
+        f.group = optionalInt(r, 5);
+        f.subgroup = optionalInt(r, 6);
+        f.excluded = r.yesNo(7);
+        f.excludedButCount = r.yesNo(8);
+        f.injury = r.yesNo(9);
+        f.advanced = r.integer(10);
+        if (f.fencerNumber >= 0 && f.fencerNumber < 256)
+            w.rosterIndex[size_t(f.fencerNumber)] = int(w.roster.size()) + 1;
         w.roster.push_back(std::move(f));
     }
     db::Statement& q = st.results;
@@ -72,9 +72,9 @@ WeaponData readWeapon(WeaponStatements& st, int weapon) {
     w.resultIndex.assign(n * n, 0);
     while (q.next()) {
         ResultData d{q.integer(0), q.integer(1), q.integer(2), optionalInt(q, 3)};
-        if (d.FencerNumber < 0 || d.FencerNumber > 255 || d.Opponent < 0 || d.Opponent > 255) continue;
+        if (d.fencerNumber < 0 || d.fencerNumber > 255 || d.opponent < 0 || d.opponent > 255) continue;
         w.results.push_back(d);
-        const int a = w.rosterIndex[size_t(d.FencerNumber)], b = w.rosterIndex[size_t(d.Opponent)];
+        const int a = w.rosterIndex[size_t(d.fencerNumber)], b = w.rosterIndex[size_t(d.opponent)];
         if (a > 0 && b > 0) w.resultIndex[size_t(a - 1) * n + size_t(b - 1)] = int(w.results.size());
     }
     db::Statement& ff = st.finalFour;
@@ -212,51 +212,51 @@ std::vector<FencerTally> TallyFencers(const WeaponData& w, const SharedData& s, 
     std::vector<FencerTally> out;
     std::vector<FencerTally> byFencer(256);
     for (const ResultData& r : w.results) {
-        const FencerData* f = w.fencer(r.FencerNumber);
-        if (!f || f->Excluded) continue;
-        const ResultData* back = w.result(r.Opponent, r.FencerNumber);
+        const FencerData* f = w.fencer(r.fencerNumber);
+        if (!f || f->excluded) continue;
+        const ResultData* back = w.result(r.opponent, r.fencerNumber);
         if (!back) continue;
-        const FencerData* o = w.fencer(r.Opponent);
-        if (!o || o->Excluded) continue;
-        if ((wdRule & 2) && o->Injury && !f->Injury) continue;
-        const SchoolData* school = s.school(f->Team);
+        const FencerData* o = w.fencer(r.opponent);
+        if (!o || o->excluded) continue;
+        if ((wdRule & 2) && o->injury && !f->injury) continue;
+        const SchoolData* school = s.school(f->team);
         if (!school) continue;
-        FencerTally& t = byFencer[size_t(r.FencerNumber)];
+        FencerTally& t = byFencer[size_t(r.fencerNumber)];
         t.fencer = f;
         t.school = school;
-        t.V -= r.Victory;
-        ++t.Bouts;
-        t.TS += r.Touches.value_or(0);
-        t.TR += back->Touches.value_or(0);
+        t.v -= r.victory;
+        ++t.bouts;
+        t.ts += r.touches.value_or(0);
+        t.tr += back->touches.value_or(0);
     }
     for (FencerTally& t : byFencer)
         if (t.fencer) {
-            t.VPct = (1.0 * t.V) / std::max(t.Bouts, 1);
+            t.vPct = (1.0 * t.v) / std::max(t.bouts, 1);
             out.push_back(t);
         }
     return out;
 }
 
 bool RankedBefore(const FencerTally& a, const FencerTally& b, bool finalistsFirst) {
-    if (finalistsFirst && a.fencer->Advanced != b.fencer->Advanced)
-        return a.fencer->Advanced < b.fencer->Advanced;
-    if (a.V != b.V) return a.V > b.V;
-    if (a.VPct != b.VPct) return a.VPct > b.VPct;
-    if (a.TS - a.TR != b.TS - b.TR) return a.TS - a.TR > b.TS - b.TR;
-    if (a.TS != b.TS) return a.TS > b.TS;
+    if (finalistsFirst && a.fencer->advanced != b.fencer->advanced)
+        return a.fencer->advanced < b.fencer->advanced;
+    if (a.v != b.v) return a.v > b.v;
+    if (a.vPct != b.vPct) return a.vPct > b.vPct;
+    if (a.ts - a.tr != b.ts - b.tr) return a.ts - a.tr > b.ts - b.tr;
+    if (a.ts != b.ts) return a.ts > b.ts;
     if (a.fencer->hasLName != b.fencer->hasLName) return !a.fencer->hasLName;
-    if (int c = nocaseCompare(a.fencer->LNameUtf8, b.fencer->LNameUtf8)) return c < 0;
+    if (int c = nocaseCompare(a.fencer->lNameUtf8, b.fencer->lNameUtf8)) return c < 0;
     if (a.fencer->hasFName != b.fencer->hasFName) return !a.fencer->hasFName;
-    if (int c = nocaseCompare(a.fencer->FNameUtf8, b.fencer->FNameUtf8)) return c < 0;
-    return a.fencer->FencerNumber < b.fencer->FencerNumber;
+    if (int c = nocaseCompare(a.fencer->fNameUtf8, b.fencer->fNameUtf8)) return c < 0;
+    return a.fencer->fencerNumber < b.fencer->fencerNumber;
 }
 
 bool NameBefore(const FencerData& a, const FencerData& b) {
     if (a.hasLName != b.hasLName) return !a.hasLName;
-    if (int c = nocaseCompare(a.LNameUtf8, b.LNameUtf8)) return c < 0;
+    if (int c = nocaseCompare(a.lNameUtf8, b.lNameUtf8)) return c < 0;
     if (a.hasFName != b.hasFName) return !a.hasFName;
-    if (int c = nocaseCompare(a.FNameUtf8, b.FNameUtf8)) return c < 0;
-    return a.FencerNumber < b.FencerNumber;
+    if (int c = nocaseCompare(a.fNameUtf8, b.fNameUtf8)) return c < 0;
+    return a.fencerNumber < b.fencerNumber;
 }
 
 int WeaponReads(int weapon) {

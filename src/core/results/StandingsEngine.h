@@ -22,36 +22,36 @@
 namespace standings {
 
 struct FencerData {
-    int FencerNumber = 0;
-    std::optional<int> Team;
+    int fencerNumber = 0;
+    std::optional<int> team;
     bool hasLName = false; // LName is not NULL (NULL sorts first)
-    QString LName;
+    QString lName;
     bool hasFName = false;
-    QString FName;
-    QByteArray LNameUtf8; // the sort keys as SQLite compares them
-    QByteArray FNameUtf8;
-    QString HTMLName;
-    std::optional<int> Group;
-    std::optional<int> Subgroup;
-    bool Excluded = false;
-    bool ExcludedButCount = false;
-    bool Injury = false;
-    int Advanced = 0; // as stored, -1 or 0
+    QString fName;
+    QByteArray lNameUtf8; // the sort keys as SQLite compares them
+    QByteArray fNameUtf8;
+    QString htmlName;
+    std::optional<int> group;
+    std::optional<int> subgroup;
+    bool excluded = false;
+    bool excludedButCount = false;
+    bool injury = false;
+    int advanced = 0; // as stored, -1 or 0
 };
 
 struct ResultData {
-    int FencerNumber = 0;
-    int Opponent = 0;
-    int Victory = 0; // as stored, -1 or 0
-    std::optional<int> Touches;
+    int fencerNumber = 0;
+    int opponent = 0;
+    int victory = 0; // as stored, -1 or 0
+    std::optional<int> touches;
 };
 
 struct FinalFourBoutData {
-    int Bout = 0;
-    std::optional<int> TopFencer;
-    std::optional<int> BottomFencer;
-    std::optional<int> Winner;
-    QString Score;
+    int bout = 0;
+    std::optional<int> topFencer;
+    std::optional<int> bottomFencer;
+    std::optional<int> winner;
+    QString score;
 };
 
 // Everything the standings read of one weapon.
@@ -69,20 +69,20 @@ struct WeaponData {
 };
 
 struct SchoolData {
-    int Team = 0;
-    QString FullTeamName;
-    QString MediumTeamName;
-    QString Abbreviation;
-    int Extras = 0; // empty read as 0
-    int MExtras = 0;
-    int WExtras = 0;
+    int team = 0;
+    QString fullTeamName;
+    QString mediumTeamName;
+    QString abbreviation;
+    int extras = 0; // empty read as 0
+    int mExtras = 0;
+    int wExtras = 0;
 };
 
 // What every weapon shares: the schools, the schedule's group pairs by round, the weapons on the roster.
 struct SharedData {
     quint64 serial = 0;
     std::map<int, SchoolData> schools;
-    std::array<std::vector<std::pair<int, int>>, 7> schedule{}; // round 0..6: (Group1, Group2)
+    std::array<std::vector<std::pair<int, int>>, 7> schedule{}; // round 0..6: (group1, group2)
     std::vector<int> rosterWeapons;
     const SchoolData* school(const std::optional<int>& team) const;
 };
@@ -93,11 +93,11 @@ struct SharedData {
 struct FencerTally {
     const FencerData* fencer = nullptr;
     const SchoolData* school = nullptr;
-    int V = 0;
-    int Bouts = 0;
-    int TS = 0;
-    int TR = 0;
-    double VPct = 0;
+    int v = 0;
+    int bouts = 0;
+    int ts = 0;
+    int tr = 0;
+    double vPct = 0;
 };
 
 // The statements that read one weapon, bound to its number at each read.

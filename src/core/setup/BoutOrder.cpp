@@ -25,16 +25,16 @@ std::vector<BoutOrderRow> ComputeBoutOrder(const std::vector<SchedulePairing>& s
     for (int k = 0; k < 24; ++k) {
         const int g = k / 3, s = k % 3;
         for (const auto& p : schedule) {
-            if (p.Round < 1 || p.Group1 != g) continue;
+            if (p.round < 1 || p.group1 != g) continue;
             for (const auto& b : suborder)
-                if (b.Subgroup1 == s)
-                    rows.push_back({g, s, p.Round * 3 + b.Subround + 3, p.Group2, b.Subgroup2 - 3});
+                if (b.subgroup1 == s)
+                    rows.push_back({g, s, p.round * 3 + b.subround + 3, p.group2, b.subgroup2 - 3});
         }
         for (const auto& p : schedule) {
-            if (p.Round < 1 || p.Group2 != g) continue;
+            if (p.round < 1 || p.group2 != g) continue;
             for (const auto& b : suborder)
-                if (b.Subgroup2 == s + 3)
-                    rows.push_back({g, s, p.Round * 3 + b.Subround + 3, p.Group1, b.Subgroup1});
+                if (b.subgroup2 == s + 3)
+                    rows.push_back({g, s, p.round * 3 + b.subround + 3, p.group1, b.subgroup1});
         }
         const int type = types[k / 6] == TeammateSiblingOrder ? TeammateSiblingOrder : StandardOrder;
         const int P = PoolPosition(k);
@@ -49,7 +49,7 @@ std::vector<BoutOrderRow> ComputeBoutOrder(const std::vector<SchedulePairing>& s
 
 std::vector<SchedulePairing> ReadSchedule() {
     std::vector<SchedulePairing> out;
-    auto q = Ctx().DbConn.query(
+    auto q = Ctx().dbConn.query(
         "SELECT Round, Group1, Group2 FROM Schedule WHERE Round >= 1 ORDER BY Round, Stripset");
     while (q.next())
         out.push_back({q.integer("Round"), q.integer("Group1"), q.integer("Group2")});
@@ -59,7 +59,7 @@ std::vector<SchedulePairing> ReadSchedule() {
 std::vector<SuborderBout> ReadSuborder() {
     std::vector<SuborderBout> out;
     auto q =
-        Ctx().DbConn.query("SELECT Subround, Subgroup1, Subgroup2 FROM Suborder ORDER BY Subround, Bout");
+        Ctx().dbConn.query("SELECT Subround, Subgroup1, Subgroup2 FROM Suborder ORDER BY Subround, Bout");
     while (q.next())
         out.push_back({q.integer("Subround"), q.integer("Subgroup1"), q.integer("Subgroup2")});
     return out;
@@ -73,14 +73,14 @@ void writeBoutOrder(db::Connection& conn, int weapon, const PoolTypes& types) {
                             "OpponentSubgroup) VALUES (?, ?, ?, ?, ?, ?)");
     for (const auto& r : rows) {
         ins.reset();
-        ins.bindAll({weapon, r.Group, r.Subgroup, r.BtOrder, r.OpponentGroup, r.OpponentSubgroup});
+        ins.bindAll({weapon, r.group, r.subgroup, r.btOrder, r.opponentGroup, r.opponentSubgroup});
         ins.exec();
     }
 }
 } // namespace
 
 void BuildBoutOrder(int weapon, const PoolTypes& types) {
-    auto& conn = Ctx().DbConn;
+    auto& conn = Ctx().dbConn;
     if (conn.inTransaction()) {
         writeBoutOrder(conn, weapon, types);
         return;
@@ -91,7 +91,7 @@ void BuildBoutOrder(int weapon, const PoolTypes& types) {
 }
 
 std::optional<int> StoredPoolType(int weapon, int pool) {
-    const QVariant v = Ctx().DbConn.scalar("SELECT OpponentSubgroup FROM BoutOrder WHERE Weapon = ? AND "
+    const QVariant v = Ctx().dbConn.scalar("SELECT OpponentSubgroup FROM BoutOrder WHERE Weapon = ? AND "
                                            "[Group] = ? AND Subgroup = 1 AND BtOrder = 2",
                                            {weapon, (pool - 1) * 2});
     if (!v.isValid()) return std::nullopt;

@@ -23,26 +23,26 @@ int PoolPosition(int slot);
 int PartnerGroup(int group);
 
 struct BoutOrderRow {
-    int Group = 0;
-    int Subgroup = 0;
-    int BtOrder = 0;
-    int OpponentGroup = 0;
-    int OpponentSubgroup = 0;
+    int group = 0;
+    int subgroup = 0;
+    int btOrder = 0;
+    int opponentGroup = 0;
+    int opponentSubgroup = 0;
 };
 
 // One Schedule row: Group1 fences Group2 in Round.
 struct SchedulePairing {
-    int Round = 0;
-    int Group1 = 0;
-    int Group2 = 0;
+    int round = 0;
+    int group1 = 0;
+    int group2 = 0;
 };
 
 // One Suborder row: in Subround the first group's place Subgroup1 meets the second group's place
 // Subgroup2 (counted 3 to 5).
 struct SuborderBout {
-    int Subround = 0;
-    int Subgroup1 = 0;
-    int Subgroup2 = 0;
+    int subround = 0;
+    int subgroup1 = 0;
+    int subgroup2 = 0;
 };
 
 // The rows of all 24 slots, slot by slot: the dual bouts from the schedule (rounds 1 and later),

@@ -32,7 +32,7 @@ QString TeamAbbrevOfCaption(const QString& caption) {
 bool FencerHasResults(int weapon, int fencerNumber) {
     if (fencerNumber < 0) return false;
     return Ctx()
-        .DbConn
+        .dbConn
         .scalar("SELECT 1 FROM Results WHERE Weapon = ? AND (FencerNumber = ? OR Opponent = ?) LIMIT 1",
                 {weapon, fencerNumber, fencerNumber})
         .isValid();
@@ -57,7 +57,7 @@ SwapQuestion SwapSlotsQuestion(const QString& clicked, bool clickedHasResults, c
 
 StoredSlots LoadGroupSlots(int weapon) {
     StoredSlots out;
-    auto q = Ctx().DbConn.query("SELECT Roster.FencerNumber, " + FirstLastNameSql("Roster") +
+    auto q = Ctx().dbConn.query("SELECT Roster.FencerNumber, " + FirstLastNameSql("Roster") +
                                     " AS Name, Teams.Abbreviation, Roster.[Group], Roster.Subgroup, "
                                     "Teams.Region FROM Teams INNER JOIN Roster "
                                     "ON Teams.Team = Roster.Team WHERE Weapon = ? AND [Group] <> 99 AND "
@@ -71,13 +71,13 @@ StoredSlots LoadGroupSlots(int weapon) {
         const int k = g * 3 + s;
         if (k < 0 || k > 23) continue;
         ++onPlace[size_t(k)];
-        SlotInfo& slot = out.Slots[size_t(k)];
-        slot.FencerNumber = q.integer("FencerNumber");
-        slot.Caption = q.text("Name") + QStringLiteral(" (") + q.text("Abbreviation") + QLatin1Char(')');
-        slot.Region = q.integer("Region");
+        SlotInfo& slot = out.perSlot[size_t(k)];
+        slot.fencerNumber = q.integer("FencerNumber");
+        slot.caption = q.text("Name") + QStringLiteral(" (") + q.text("Abbreviation") + QLatin1Char(')');
+        slot.region = q.integer("Region");
     }
     for (int n : onPlace)
-        if (n == 1) ++out.PlacesFilled;
+        if (n == 1) ++out.placesFilled;
     return out;
 }
 
@@ -88,7 +88,7 @@ void SaveGroupSlots(int weapon, const std::array<int, 24>& fencerOfSlot, const P
             throw SlotError(
                 QStringLiteral("Fencer number %1 holds more than one place. The groups were not saved.")
                     .arg(f));
-    auto& conn = Ctx().DbConn;
+    auto& conn = Ctx().dbConn;
     db::Transaction t(conn);
     // Whoever is on no slot of the view must not keep an old place that someone else now holds.
     conn.exec("UPDATE Roster SET [Group] = 99, Subgroup = 99 WHERE Weapon = ?", {weapon});

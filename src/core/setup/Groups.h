@@ -10,15 +10,15 @@
 
 // Slot k is group k / 3, spot k % 3 (shown as spot 1 to 3).
 struct SlotInfo {
-    int FencerNumber = -1; // -1: an empty slot
-    QString Caption;       // "First Last (ABBR)"
-    int Region = 0;
+    int fencerNumber = -1; // -1: an empty slot
+    QString caption;       // "First Last (ABBR)"
+    int region = 0;
 };
 
 struct StoredSlots {
-    std::array<SlotInfo, 24> Slots;
-    int PlacesFilled = 0; // distinct places that hold exactly one fencer
-    bool complete() const { return PlacesFilled == 24; }
+    std::array<SlotInfo, 24> perSlot;
+    int placesFilled = 0; // distinct places that hold exactly one fencer
+    bool complete() const { return placesFilled == 24; }
 };
 
 // The weapon's drawn fencers on their stored places.

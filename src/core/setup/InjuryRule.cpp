@@ -9,8 +9,8 @@ bool IsInjuryRule(int value) {
 }
 
 bool SaveInjuryRule(db::Connection& c, int chosen) {
-    if (!IsInjuryRule(chosen) || chosen == Ctx().WDRule) return false;
+    if (!IsInjuryRule(chosen) || chosen == Ctx().wdRule) return false;
     c.exec("UPDATE VersionInfo SET WDRule = ?", {chosen});
-    Ctx().WDRule = quint8(chosen);
+    Ctx().wdRule = quint8(chosen);
     return true;
 }

@@ -19,7 +19,7 @@ const QString SpectatorYellow = QStringLiteral("SPECTATOR YELLOW");
 const QString RedCard = QStringLiteral("GROUP III RED CARD");
 
 bool isBlankRow(const RosterRow& r) {
-    return r.FName.isEmpty() && r.LName.isEmpty() && r.HTMLName.isEmpty() && r.AddlText.isEmpty();
+    return r.fName.isEmpty() && r.lName.isEmpty() && r.htmlName.isEmpty() && r.addlText.isEmpty();
 }
 
 void checkWidth(int rowNumber, const QString& text, int width, const char* what) {
@@ -53,9 +53,9 @@ RosterFlags FlagsOfExclusion(int choice) {
 }
 
 int ExclusionOfFlags(const RosterFlags& f) {
-    if (f.Excluded) return ExclInPool;
-    if (f.ExcludedButCount) return ExclFinal4;
-    if (f.Injury) return ExclInjury;
+    if (f.excluded) return ExclInPool;
+    if (f.excludedButCount) return ExclFinal4;
+    if (f.injury) return ExclInjury;
     return ExclNo;
 }
 
@@ -78,7 +78,7 @@ int WarningOfScoresheetText(const QString& text) {
 }
 
 std::vector<RosterRow> LoadRoster(int weapon) {
-    auto& conn = Ctx().DbConn;
+    auto& conn = Ctx().dbConn;
     std::vector<RosterRow> rows;
     auto q = conn.query(
         "SELECT Roster.FName, Roster.LName, Roster.HTMLName, Roster.FencerNumber, Roster.Excluded, "
@@ -88,14 +88,14 @@ std::vector<RosterRow> LoadRoster(int weapon) {
         {weapon});
     while (q.next()) {
         RosterRow r;
-        r.FName = q.text("FName");
-        r.LName = q.text("LName");
-        r.HTMLName = q.text("HTMLName");
-        r.AddlText = q.text("AddlText");
-        r.Team = q.integer("Team");
-        r.FencerNumber = q.integer("FencerNumber");
-        r.Exclusion = ExclusionOfFlags({q.yesNo("Excluded"), q.yesNo("ExcludedButCount"), q.yesNo("Injury")});
-        r.Warning = WarningOfScoresheetText(q.text("ScoresheetText"));
+        r.fName = q.text("FName");
+        r.lName = q.text("LName");
+        r.htmlName = q.text("HTMLName");
+        r.addlText = q.text("AddlText");
+        r.team = q.integer("Team");
+        r.fencerNumber = q.integer("FencerNumber");
+        r.exclusion = ExclusionOfFlags({q.yesNo("Excluded"), q.yesNo("ExcludedButCount"), q.yesNo("Injury")});
+        r.warning = WarningOfScoresheetText(q.text("ScoresheetText"));
         rows.push_back(r);
     }
     auto free = conn.query("SELECT FencerNumber FROM FencerNumbers WHERE FencerNumber NOT IN "
@@ -103,7 +103,7 @@ std::vector<RosterRow> LoadRoster(int weapon) {
                            {weapon});
     while (free.next()) {
         RosterRow r;
-        r.FencerNumber = free.integer("FencerNumber");
+        r.fencerNumber = free.integer("FencerNumber");
         rows.push_back(r);
     }
     return rows;
@@ -117,21 +117,21 @@ void SaveRosterRows(int weapon, const std::vector<RosterRow>& rows) {
     // Everything is checked before the first write, so a refused save changes nothing.
     for (size_t i = 0; i < rows.size(); ++i) {
         const RosterRow& r = rows[i];
-        if (!r.Changed || (r.Team < 0 && isBlankRow(r))) continue;
+        if (!r.changed || (r.team < 0 && isBlankRow(r))) continue;
         const int n = int(i) + 1;
-        if (r.Team < 0)
+        if (r.team < 0)
             throw RosterError(
                 QStringLiteral("Row %1 has no school. Choose a school for every fencer you enter.").arg(n));
-        checkWidth(n, r.FName, FNameWidth, "first name");
-        checkWidth(n, r.LName, LNameWidth, "last name");
-        checkWidth(n, r.HTMLName, HTMLNameWidth, "HTML name");
-        checkWidth(n, r.AddlText, AddlTextWidth, "additional text");
-        checkPlain(n, r.FName, "first name");
-        checkPlain(n, r.LName, "last name");
-        checkPlain(n, r.HTMLName, "HTML name");
-        checkPlain(n, r.AddlText, "additional text");
+        checkWidth(n, r.fName, FNameWidth, "first name");
+        checkWidth(n, r.lName, LNameWidth, "last name");
+        checkWidth(n, r.htmlName, HTMLNameWidth, "HTML name");
+        checkWidth(n, r.addlText, AddlTextWidth, "additional text");
+        checkPlain(n, r.fName, "first name");
+        checkPlain(n, r.lName, "last name");
+        checkPlain(n, r.htmlName, "HTML name");
+        checkPlain(n, r.addlText, "additional text");
     }
-    auto& conn = Ctx().DbConn;
+    auto& conn = Ctx().dbConn;
     db::Transaction t(conn);
     auto exists = conn.prepare("SELECT FencerNumber FROM Roster WHERE Weapon = ? AND FencerNumber = ?");
     auto ins =
@@ -143,22 +143,22 @@ void SaveRosterRows(int weapon, const std::vector<RosterRow>& rows) {
         "Team = ?, AddlText = ?, HTMLName = ?, ScoresheetText = ? "
         "WHERE Weapon = ? AND FencerNumber = ?");
     for (const RosterRow& r : rows) {
-        if (!r.Changed || (r.Team < 0 && isBlankRow(r))) continue;
-        const QString html = r.HTMLName.isEmpty() ? r.LName + QStringLiteral(", ") + r.FName : r.HTMLName;
-        const RosterFlags f = FlagsOfExclusion(r.Exclusion);
-        const QString warning = ScoresheetTextOfWarning(r.Warning);
+        if (!r.changed || (r.team < 0 && isBlankRow(r))) continue;
+        const QString html = r.htmlName.isEmpty() ? r.lName + QStringLiteral(", ") + r.fName : r.htmlName;
+        const RosterFlags f = FlagsOfExclusion(r.exclusion);
+        const QString warning = ScoresheetTextOfWarning(r.warning);
         exists.reset();
-        exists.bindAll({weapon, r.FencerNumber});
+        exists.bindAll({weapon, r.fencerNumber});
         const bool found = exists.next();
         if (!found) {
             ins.reset();
-            ins.bindAll({weapon, r.FencerNumber, r.Team, r.LName, r.FName, db::yesNo(f.Excluded),
-                         db::yesNo(f.ExcludedButCount), db::yesNo(f.Injury), html, r.AddlText, warning});
+            ins.bindAll({weapon, r.fencerNumber, r.team, r.lName, r.fName, db::yesNo(f.excluded),
+                         db::yesNo(f.excludedButCount), db::yesNo(f.injury), html, r.addlText, warning});
             ins.exec();
         } else {
             upd.reset();
-            upd.bindAll({r.FName, r.LName, db::yesNo(f.Excluded), db::yesNo(f.ExcludedButCount),
-                         db::yesNo(f.Injury), r.Team, r.AddlText, html, warning, weapon, r.FencerNumber});
+            upd.bindAll({r.fName, r.lName, db::yesNo(f.excluded), db::yesNo(f.excludedButCount),
+                         db::yesNo(f.injury), r.team, r.addlText, html, warning, weapon, r.fencerNumber});
             upd.exec();
         }
     }
@@ -166,7 +166,7 @@ void SaveRosterRows(int weapon, const std::vector<RosterRow>& rows) {
 }
 
 RosterLookups ReadRosterLookups() {
-    auto& conn = Ctx().DbConn;
+    auto& conn = Ctx().dbConn;
     RosterLookups l;
     {
         auto q = conn.query("SELECT Team, Region FROM Teams ORDER BY Team");

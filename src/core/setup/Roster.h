@@ -22,9 +22,9 @@ const QStringList& ExclusionTexts();
 const QStringList& WarningTexts();
 
 struct RosterFlags {
-    bool Excluded = false;
-    bool ExcludedButCount = false;
-    bool Injury = false;
+    bool excluded = false;
+    bool excludedButCount = false;
+    bool injury = false;
 };
 RosterFlags FlagsOfExclusion(int choice); // no choice (-1) counts as "No"
 int ExclusionOfFlags(const RosterFlags& flags);
@@ -33,15 +33,15 @@ int WarningOfScoresheetText(const QString& text);
 
 // One row of the roster grid.
 struct RosterRow {
-    QString FName;
-    QString LName;
-    QString HTMLName;
-    QString AddlText;
-    int Team = -1; // the school code, -1 for a row without a fencer
-    int Exclusion = ExclNo;
-    int Warning = 0;
-    int FencerNumber = 0;
-    bool Changed = false;
+    QString fName;
+    QString lName;
+    QString htmlName;
+    QString addlText;
+    int team = -1; // the school code, -1 for a row without a fencer
+    int exclusion = ExclNo;
+    int warning = 0;
+    int fencerNumber = 0;
+    bool changed = false;
 };
 
 // What the roster window looks up once as it opens: each school's region, the group names and the

@@ -19,7 +19,7 @@ void Save(db::Connection& c, const std::array<qint32, 6>& colors, const std::arr
     {
         db::Transaction t(c);
         for (int w = 0; w <= 5; ++w)
-            if (overrides[size_t(w)] != ctx.WeaponOverride[size_t(w)])
+            if (overrides[size_t(w)] != ctx.weaponOverride[size_t(w)])
                 c.exec("UPDATE Weapons SET Override = ? WHERE Weapon = ?",
                        {db::yesNo(overrides[size_t(w)]), w});
         t.commit();
@@ -28,8 +28,8 @@ void Save(db::Connection& c, const std::array<qint32, 6>& colors, const std::arr
 
     for (int w = 0; w <= 5; ++w) {
         const qint32 color = colors[size_t(w)];
-        if (color == ctx.WeaponColor[size_t(w)]) continue;
-        ctx.WeaponColor[size_t(w)] = color;
+        if (color == ctx.weaponColor[size_t(w)]) continue;
+        ctx.weaponColor[size_t(w)] = color;
         settings::setColor(w, color);
     }
 }

@@ -16,12 +16,12 @@ ChildWindows::Show ChildWindows::Utilities;
 void RunEntryLoop(QWidget* owner) {
     auto& c = Ctx();
     for (;;) {
-        const ChildWindows::Enter& show = c.CurRound == 0   ? ChildWindows::EnterPool
-                                          : c.CurRound == 8 ? ChildWindows::EnterFinal4
+        const ChildWindows::Enter& show = c.curRound == 0   ? ChildWindows::EnterPool
+                                          : c.curRound == 8 ? ChildWindows::EnterFinal4
                                                             : ChildWindows::EnterDual;
         if (!show) return;
         const std::optional<int> next = show(owner);
         if (!next) return;
-        c.CurRound = qint16(*next);
+        c.curRound = qint16(*next);
     }
 }

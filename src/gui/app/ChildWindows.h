@@ -27,5 +27,5 @@ struct ChildWindows {
     static void installDefaults();
 };
 
-// The result-entry loop: shows the entry window for CurRound, and the next one while a window hands over.
+// The result-entry loop: shows the entry window for curRound, and the next one while a window hands over.
 void RunEntryLoop(QWidget* owner);

@@ -39,7 +39,7 @@ void ChildWindows::installDefaults() {
     };
     PrintScoresheets = [](QWidget* owner) { openWindow<frmPrintScoresheets>(owner, WindowNotOpened); };
     ShowResults = [](QWidget* owner) { openWindow<frmShowResults>(owner, WindowNotOpened); };
-    ConfirmInd = [](QWidget* owner) { openWindow<frmConfirmInd>(owner, WindowNotOpened, Ctx().CurWeapon); };
+    ConfirmInd = [](QWidget* owner) { openWindow<frmConfirmInd>(owner, WindowNotOpened, Ctx().curWeapon); };
     Utilities = [](QWidget* owner) { openWindow<frmUtilities>(owner, WindowNotOpened); };
     PrintSchedule = [](QWidget* owner) { openWindow<frmPrintSchedule>(owner, WindowNotOpened); };
 }

@@ -23,5 +23,5 @@ void SetBackgroundBgr(QWidget* window, int bgr) {
 
 void SetWeaponBackground(QWidget* window, int weapon) {
     if (weapon < 0 || weapon > 5) return;
-    SetBackgroundBgr(window, Ctx().WeaponColor[weapon]);
+    SetBackgroundBgr(window, Ctx().weaponColor[weapon]);
 }

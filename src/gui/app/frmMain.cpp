@@ -84,7 +84,7 @@ frmMain* frmMain::instance() {
 }
 
 bool frmMain::databaseIsOpen() const {
-    return Ctx().DbConn.isOpen();
+    return Ctx().dbConn.isOpen();
 }
 
 void frmMain::setDatabaseButtons(bool enabled) {
@@ -96,10 +96,10 @@ void frmMain::setDatabaseButtons(bool enabled) {
 void frmMain::Form_Load() {
     auto& c = Ctx();
     settings::readInto(c);
-    if (!c.DatabasePath.isEmpty()) OpenChampionshipDatabase(c.DatabasePath);
-    if (c.DatabasePath.isEmpty() || !databaseIsOpen()) {
-        c.DatabasePath.clear();
-        c.ShowAllReferees = false;
+    if (!c.databasePath.isEmpty()) OpenChampionshipDatabase(c.databasePath);
+    if (c.databasePath.isEmpty() || !databaseIsOpen()) {
+        c.databasePath.clear();
+        c.showAllReferees = false;
         setDatabaseButtons(false);
     } else {
         Form_Activate();
@@ -154,9 +154,9 @@ void frmMain::afterFileCommand() {
 void frmMain::mOpen_Click() {
     const QString name = FileDialogs::getOpenFileName(this, FileFilter);
     if (name.isEmpty()) return;
-    Ctx().DbConn.close();
+    Ctx().dbConn.close();
     OpenChampionshipDatabase(name);
-    Ctx().DatabasePath = name;
+    Ctx().databasePath = name;
     afterFileCommand();
 }
 
@@ -165,10 +165,10 @@ void frmMain::mNew_Click() {
     if (name.isEmpty()) return;
     {
         WaitCursor wait;
-        Ctx().DbConn.close();
+        Ctx().dbConn.close();
         CreateNewDatabase(name);
     }
-    Ctx().DatabasePath = name;
+    Ctx().databasePath = name;
     afterFileCommand();
 }
 

@@ -76,7 +76,7 @@ QMenuBar* EntryWindow::buildMenus(const EntryMenuLayout& l) {
     if (l.seed) mSeed = NamedAction(bar->addMenu("S&eed"), "&Seed Finals", "mSeed");
     mAutoDownload = NamedAction(bar->addMenu("&Tools"), "&Auto Download", "mAutoDownload");
     mAutoDownload->setCheckable(true);
-    mAutoDownload->setChecked(Ctx().AutoDownload);
+    mAutoDownload->setChecked(Ctx().autoDownload);
     mAbout = NamedAction(bar->addMenu("&Help"), "&About...", "mAbout");
     connect(mAbout, &QAction::triggered, this, &EntryWindow::mAbout_Click);
     connect(mAutoDownload, &QAction::triggered, this, &EntryWindow::mAutoDownload_Click);
@@ -85,12 +85,12 @@ QMenuBar* EntryWindow::buildMenus(const EntryMenuLayout& l) {
 }
 
 void EntryWindow::handOverTo(int round) {
-    Ctx().CurRound = qint16(round);
+    Ctx().curRound = qint16(round);
     m_handOver = round;
 }
 
 void EntryWindow::loadWeaponNames() {
-    for (const auto& [w, name] : ReadWeaponNames(Ctx().DbConn)) {
+    for (const auto& [w, name] : ReadWeaponNames(Ctx().dbConn)) {
         if (w < 0 || w >= 6) continue;
         m_weaponNames[size_t(w)] = name;
         mWeapon[size_t(w)]->setText(name);
@@ -120,7 +120,7 @@ QString EntryWindow::stripHeading(int stripset) const {
 }
 
 void EntryWindow::showWeaponColour() {
-    SetWeaponBackground(this, Ctx().CurWeapon);
+    SetWeaponBackground(this, Ctx().curWeapon);
 }
 
 void EntryWindow::mAbout_Click() {
@@ -129,9 +129,9 @@ void EntryWindow::mAbout_Click() {
 
 void EntryWindow::mAutoDownload_Click() {
     // A settings file that cannot be written leaves the switch for this run only.
-    Ctx().AutoDownload = !Ctx().AutoDownload;
-    settings::setAutoDownload(Ctx().AutoDownload);
-    mAutoDownload->setChecked(Ctx().AutoDownload);
+    Ctx().autoDownload = !Ctx().autoDownload;
+    settings::setAutoDownload(Ctx().autoDownload);
+    mAutoDownload->setChecked(Ctx().autoDownload);
 }
 
 bool EntryWindow::settleChanges(bool unsaved, const std::function<bool()>& save) {

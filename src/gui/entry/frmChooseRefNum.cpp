@@ -60,7 +60,7 @@ int frmChooseRefNum::Choose(QWidget* owner, std::vector<std::unique_ptr<QKeyEven
 }
 
 bool frmChooseRefNum::ValidateRefNum(qint64 n) {
-    if (!ValidRefNum(n, Ctx().MaxRound, Ctx().MaxStripset)) return false;
+    if (!ValidRefNum(n, Ctx().maxRound, Ctx().maxStripset)) return false;
     m_chosen = int(n);
     return true;
 }

@@ -24,7 +24,7 @@ namespace matchupReferees {
 
 void showNames(QLabel* lblReferees, const Pair& pair) {
     lblReferees->setTextFormat(Qt::PlainText);
-    QString names = RefereeNames(Ctx().DbConn, pair);
+    QString names = RefereeNames(Ctx().dbConn, pair);
     if (names.endsWith(QLatin1Char('\n'))) names.chop(1);
     lblReferees->setText(names);
 }
@@ -33,7 +33,7 @@ std::optional<Pair> load(QLabel* lblReferees, int g1, int g2, quint8& RefGroup1,
     RefGroup1 = quint8(qMin(g1, g2));
     RefGroup2 = quint8(qMax(g1, g2));
     const std::optional<Pair> stored =
-        LoadMatchupReferees(Ctx().DbConn, Ctx().CurWeapon, RefGroup1, RefGroup2);
+        LoadMatchupReferees(Ctx().dbConn, Ctx().curWeapon, RefGroup1, RefGroup2);
     showNames(lblReferees, stored.value_or(Pair{}));
     return stored;
 }
@@ -45,7 +45,7 @@ bool choose(QWidget* window, QLabel* lblReferees, quint8 RefGroup1, quint8 RefGr
     // A matchup without a row gets one even for an unchanged "<none>": the choice was made.
     if (!choice || choice == stored) return false;
     try {
-        if (!StoreMatchupReferees(Ctx().DbConn, Ctx().CurWeapon, RefGroup1, RefGroup2, *choice)) return false;
+        if (!StoreMatchupReferees(Ctx().dbConn, Ctx().curWeapon, RefGroup1, RefGroup2, *choice)) return false;
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The referees could not be saved.");
         return false; // the label keeps the referees that are stored
@@ -112,8 +112,8 @@ void frmChooseReferee::load(QWidget* caller) {
         setPalette(pal);
         setAutoFillBackground(true);
     }
-    cbShowAll->setChecked(c.ShowAllReferees);
-    m_twoLists = c.CurRound != 8;
+    cbShowAll->setChecked(c.showAllReferees);
+    m_twoLists = c.curRound != 8;
     cReferee[1]->setVisible(m_twoLists);
     // Connected only now, so presetting the box does not refill the lists twice.
     connect(cbShowAll, &QCheckBox::toggled, this, &frmChooseReferee::cbShowAll_Click);
@@ -148,7 +148,7 @@ bool frmChooseReferee::preselect(int list, int number) {
 
 void frmChooseReferee::FillRefereeLists() {
     const std::vector<RefereeItem> items =
-        RefereeItems(Ctx().DbConn, Ctx().CurWeapon, cbShowAll->isChecked());
+        RefereeItems(Ctx().dbConn, Ctx().curWeapon, cbShowAll->isChecked());
     for (int i = 0; i < 2; ++i) {
         cReferee[i]->clear();
         // The operator sees the names; the numbers they stand for are the items' data.
@@ -167,7 +167,7 @@ void frmChooseReferee::FillRefereeLists() {
 }
 
 void frmChooseReferee::cbShowAll_Click() {
-    Ctx().ShowAllReferees = cbShowAll->isChecked();
+    Ctx().showAllReferees = cbShowAll->isChecked();
     try {
         FillRefereeLists();
     } catch (const db::Error& e) {

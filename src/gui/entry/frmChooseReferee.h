@@ -7,7 +7,7 @@
 //     and when no matchup was found: RefGroup1 = RefGroup2 = 255 and bRefs disabled;
 //   - in bRefs_Click:  matchupReferees::choose(this, lblReferees, RefGroup1, RefGroup2, m_referees);
 // The chooser is handed the numbers to preselect and returns the choice; it shows two lists unless
-// CurRound is 8 (the final four).
+// curRound is 8 (the final four).
 #pragma once
 
 #include "core/entry/Referees.h"
@@ -25,7 +25,7 @@ class QPushButton;
 class frmChooseReferee : public QDialog {
     Q_OBJECT
 public:
-    // Form_Load: the caller's background, the numbers of `current` preselected, CurRound.
+    // Form_Load: the caller's background, the numbers of `current` preselected, curRound.
     frmChooseReferee(QWidget* caller, const referees::Pair& current);
 
     // Shows the chooser modally; the pair chosen by "Save" (in the one-list layout the second is

@@ -88,8 +88,8 @@ void frmEditFinalFencers::connectCommands() {
 // Form_Load: the current weapon's name, then LoadStandings.
 void frmEditFinalFencers::load() {
     try {
-        const std::map<int, QString> names = ReadWeaponNames(Ctx().DbConn);
-        const auto name = names.find(Ctx().CurWeapon);
+        const std::map<int, QString> names = ReadWeaponNames(Ctx().dbConn);
+        const auto name = names.find(Ctx().curWeapon);
         if (name != names.end()) lWeaponName->setText(name->second);
     } catch (const db::Error&) {
         // The heading stays empty; reading the standings next tells the operator what failed.
@@ -145,9 +145,9 @@ void frmEditFinalFencers::LoadStandings() {
     auto& c = Ctx();
     std::vector<finalfour::StandingRow> rows;
     try {
-        const int w = c.CurWeapon;
+        const int w = c.curWeapon;
         rows =
-            finalfour::LoadStandings(c.DbConn, w, c.WDRule, w >= 0 && w < 7 && c.WeaponOverride[size_t(w)]);
+            finalfour::LoadStandings(c.dbConn, w, c.wdRule, w >= 0 && w < 7 && c.weaponOverride[size_t(w)]);
     } catch (const db::Error& e) {
         MsgBox(QStringLiteral("The standings could not be read.\r\n\r\n%1").arg(e.message()),
                MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Critical, "Select Final Four Competitors");
@@ -216,7 +216,7 @@ bool frmEditFinalFencers::SaveSeeding() {
                "Save Seeding") != MessageBoxes::Answer::Ok)
         return false;
     try {
-        finalfour::SaveSeeding(Ctx().DbConn, Ctx().CurWeapon, seeds);
+        finalfour::SaveSeeding(Ctx().dbConn, Ctx().curWeapon, seeds);
     } catch (const db::Error& e) {
         MsgBox(QStringLiteral("The seeding could not be saved.\r\n\r\n%1").arg(e.message()),
                MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Critical, "Save Seeding");
@@ -241,7 +241,7 @@ void frmEditFinalFencers::bDelete_Click() {
                "Delete Seeding") != MessageBoxes::Answer::Yes)
         return;
     try {
-        finalfour::DeleteSeeding(Ctx().DbConn, Ctx().CurWeapon);
+        finalfour::DeleteSeeding(Ctx().dbConn, Ctx().curWeapon);
     } catch (const db::Error& e) {
         MsgBox(QStringLiteral("The seeding could not be deleted.\r\n\r\n%1").arg(e.message()),
                MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Critical, "Delete Seeding");

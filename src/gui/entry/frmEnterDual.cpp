@@ -252,31 +252,31 @@ void frmEnterDual::load() {
     // Any database error here keeps the window from opening.
     loadWeaponNames();
     ShowMatchupHeader();
-    m_positions = ReadBoutPositions(c.DbConn);
+    m_positions = ReadBoutPositions(c.dbConn);
     readMatchup();
     FocusFirstScore();
 }
 
 void frmEnterDual::syncMenuChecks() {
     const auto& c = Ctx();
-    checkOnly(mWeapon, c.CurWeapon);
-    checkOnly(mRound, c.CurRound);
-    checkOnly(mStrip, c.CurStripset);
+    checkOnly(mWeapon, c.curWeapon);
+    checkOnly(mRound, c.curRound);
+    checkOnly(mStrip, c.curStripset);
 }
 
 void frmEnterDual::ShowMatchupHeader() {
     auto& c = Ctx();
     syncMenuChecks();
-    if (c.CurWeapon != m_stripsWeapon || c.CurRound != m_stripsRound) {
-        m_stripsWeapon = c.CurWeapon;
-        m_stripsRound = c.CurRound;
-        showStripNames(ReadStripNames(c.DbConn, c.CurWeapon, c.CurRound));
+    if (c.curWeapon != m_stripsWeapon || c.curRound != m_stripsRound) {
+        m_stripsWeapon = c.curWeapon;
+        m_stripsRound = c.curRound;
+        showStripNames(ReadStripNames(c.dbConn, c.curWeapon, c.curRound));
     }
-    lWeaponName->setText(weaponName(c.CurWeapon));
-    if (c.CurRound >= 0 && c.CurRound < 7) lRound->setText(QStringLiteral("Round %1").arg(c.CurRound + 1));
-    lPool->setText(QStringLiteral("Pool %1").arg(c.CurStripset + 1));
-    if (c.CurStripset >= 0 && c.CurStripset < 4) lStrip->setText(stripHeading(c.CurStripset));
-    const std::optional<MatchupGroups> groups = ReadMatchupGroups(c.DbConn, c.CurRound, c.CurStripset);
+    lWeaponName->setText(weaponName(c.curWeapon));
+    if (c.curRound >= 0 && c.curRound < 7) lRound->setText(QStringLiteral("Round %1").arg(c.curRound + 1));
+    lPool->setText(QStringLiteral("Pool %1").arg(c.curStripset + 1));
+    if (c.curStripset >= 0 && c.curStripset < 4) lStrip->setText(stripHeading(c.curStripset));
+    const std::optional<MatchupGroups> groups = ReadMatchupGroups(c.dbConn, c.curRound, c.curStripset);
     if (!groups) {
         lMatchup->clear();
         RefGroup1 = RefGroup2 = 255;
@@ -310,10 +310,10 @@ void frmEnterDual::readMatchup() {
     m_watch->setSuspended(true);
     m_watch->forget();
     setUnsaved(false);
-    const bool nextStrip = c.CurStripset < c.MaxStripset;
-    const bool prevStrip = c.CurStripset >= 1;
-    const bool nextRound = c.CurRound < c.MaxRound;
-    const bool prevRound = c.CurRound >= 1;
+    const bool nextStrip = c.curStripset < c.maxStripset;
+    const bool prevStrip = c.curStripset >= 1;
+    const bool nextRound = c.curRound < c.maxRound;
+    const bool prevRound = c.curRound >= 1;
     bNext->setEnabled(nextStrip);
     bPrev->setEnabled(prevStrip);
     bNextRound->setEnabled(nextRound);
@@ -325,7 +325,7 @@ void frmEnterDual::readMatchup() {
     ShowMatchupHeader();
     showWeaponColour();
 
-    showMatchup(ReadDualMatchup(c.DbConn, c.CurWeapon, c.CurRound, c.CurStripset, m_positions));
+    showMatchup(ReadDualMatchup(c.dbConn, c.curWeapon, c.curRound, c.curStripset, m_positions));
 }
 
 void frmEnterDual::showMatchup(const DualMatchupView& view) {
@@ -349,7 +349,7 @@ void frmEnterDual::showMatchup(const DualMatchupView& view) {
         setBoxEnabled(i, view.boxes[i].enabled);
         showBox(i);
     }
-    lRefNum->setText(QStringLiteral("Ref #%1").arg(ScoresheetRef(c.CurRound, c.CurWeapon, c.CurStripset)));
+    lRefNum->setText(QStringLiteral("Ref #%1").arg(ScoresheetRef(c.curRound, c.curWeapon, c.curStripset)));
     m_watch->setSuspended(false);
 }
 
@@ -468,7 +468,7 @@ bool frmEnterDual::bSave_Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setUnsaved(false);
     try {
-        SaveDualResults(c.DbConn, c.CurWeapon, DualSaveRows(m_view));
+        SaveDualResults(c.dbConn, c.curWeapon, DualSaveRows(m_view));
     } catch (const db::Error& e) {
         QApplication::restoreOverrideCursor();
         setUnsaved(true);
@@ -498,39 +498,39 @@ void frmEnterDual::handOver(int round) {
 
 void frmEnterDual::bNext_Click() {
     auto& c = Ctx();
-    if (c.CurStripset >= c.MaxStripset || !settleChanges()) return;
-    ++c.CurStripset;
+    if (c.curStripset >= c.maxStripset || !settleChanges()) return;
+    ++c.curStripset;
     LoadNewMatchup();
 }
 
 void frmEnterDual::bPrev_Click() {
     auto& c = Ctx();
-    if (c.CurStripset < 1 || !settleChanges()) return;
-    --c.CurStripset;
+    if (c.curStripset < 1 || !settleChanges()) return;
+    --c.curStripset;
     LoadNewMatchup();
 }
 
 void frmEnterDual::mStrip_Click(int index) {
     syncMenuChecks();
     auto& c = Ctx();
-    if (index == c.CurStripset || !settleChanges()) return;
-    c.CurStripset = qint16(index);
+    if (index == c.curStripset || !settleChanges()) return;
+    c.curStripset = qint16(index);
     LoadNewMatchup();
 }
 
 void frmEnterDual::bNextRound_Click() {
-    if (Ctx().CurRound < Ctx().MaxRound) mRound_Click(Ctx().CurRound + 1);
+    if (Ctx().curRound < Ctx().maxRound) mRound_Click(Ctx().curRound + 1);
 }
 
 void frmEnterDual::bPrevRound_Click() {
-    if (Ctx().CurRound >= 1) mRound_Click(Ctx().CurRound - 1);
+    if (Ctx().curRound >= 1) mRound_Click(Ctx().curRound - 1);
 }
 
 void frmEnterDual::mRound_Click(int index) {
     syncMenuChecks();
     auto& c = Ctx();
-    if (index == c.CurRound || !settleChanges()) return;
-    c.CurRound = qint16(index);
+    if (index == c.curRound || !settleChanges()) return;
+    c.curRound = qint16(index);
     if (index == 0) {
         handOver(0);
         return;
@@ -541,8 +541,8 @@ void frmEnterDual::mRound_Click(int index) {
 void frmEnterDual::mWeapon_Click(int index) {
     syncMenuChecks();
     auto& c = Ctx();
-    if (index == c.CurWeapon || !settleChanges()) return;
-    c.CurWeapon = qint16(index);
+    if (index == c.curWeapon || !settleChanges()) return;
+    c.curWeapon = qint16(index);
     LoadNewMatchup();
 }
 
@@ -562,10 +562,10 @@ void frmEnterDual::mGoto_Click() {
     if (n == 0) return;
     auto& c = Ctx();
     const DecodedRef r = DecodeRefNum(n);
-    c.CurWeapon = qint16(r.weapon);
-    c.CurRound = qint16(r.round);
-    c.CurStripset = qint16(r.stripset);
-    if (c.CurRound != 0) {
+    c.curWeapon = qint16(r.weapon);
+    c.curRound = qint16(r.round);
+    c.curStripset = qint16(r.stripset);
+    if (c.curRound != 0) {
         LoadNewMatchup();
         return;
     }

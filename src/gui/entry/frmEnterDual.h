@@ -88,7 +88,7 @@ private:
     // Form_Load: any database error here keeps the window from opening.
     void load();
     void focusFirstEnabledBox();
-    // The matchup of CurWeapon, CurRound and CurStripset; a database error is thrown.
+    // The matchup of curWeapon, curRound and curStripset; a database error is thrown.
     void readMatchup();
     void showMatchup(const DualMatchupView& view);
     std::array<QLabel*, 6>& namesOf(int subround);

@@ -185,7 +185,7 @@ void frmEnterFinal4::load() {
     loadWeaponNames();
     CheckWeaponMenu();
     LoadNewMatchup();
-    cbBronzeBout->setChecked(c.BronzeBout);
+    cbBronzeBout->setChecked(c.bronzeBout);
     ShowBronzeBout();
     setUnsaved(false);
 }
@@ -206,7 +206,7 @@ void frmEnterFinal4::focusScore(int k) {
 
 bool frmEnterFinal4::takesClicks(int box) const {
     // The bronze boxes are greyed and take no clicks while there is no bout for third place.
-    return Ctx().BronzeBout || (box != 12 && box != 13 && box != 21);
+    return Ctx().bronzeBout || (box != 12 && box != 13 && box != 21);
 }
 
 void frmEnterFinal4::showBracket() {
@@ -219,7 +219,7 @@ void frmEnterFinal4::showBracket() {
 }
 
 void frmEnterFinal4::CheckWeaponMenu() {
-    const int w = Ctx().CurWeapon;
+    const int w = Ctx().curWeapon;
     if (w < 0 || w > 5) return;
     checkOnly(mWeapon, w);
     lWeaponName->setText(weaponName(w));
@@ -232,7 +232,7 @@ void frmEnterFinal4::LoadNewMatchup() {
     m_bracket.clearAll();
     std::vector<finalfour::BoutRow> rows;
     try {
-        rows = finalfour::LoadBouts(c.DbConn, c.CurWeapon);
+        rows = finalfour::LoadBouts(c.dbConn, c.curWeapon);
         showBracket();
         if (!rows.empty()) {
             m_bracket.load(rows);
@@ -249,7 +249,7 @@ void frmEnterFinal4::LoadNewMatchup() {
         return;
     }
     if (rows.empty() && MsgBox(QStringLiteral("The final four in %1 have not been seeded.\r\n\r\nSeed now?")
-                                   .arg(weaponName(c.CurWeapon)),
+                                   .arg(weaponName(c.curWeapon)),
                                MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Question,
                                "Seed Final Four") == MessageBoxes::Answer::Yes) {
         mSeed_Click(); // reloads, and asks again while the weapon is still unseeded
@@ -277,13 +277,13 @@ void frmEnterFinal4::bClear_Click(int Index) {
 }
 
 void frmEnterFinal4::cbBronzeBout_Click() {
-    Ctx().BronzeBout = cbBronzeBout->isChecked();
+    Ctx().bronzeBout = cbBronzeBout->isChecked();
     setUnsaved(true); // presetting the box while loading is unmarked again by load()
     ShowBronzeBout();
 }
 
 void frmEnterFinal4::ShowBronzeBout() {
-    const bool on = Ctx().BronzeBout;
+    const bool on = Ctx().bronzeBout;
     for (int i : {12, 13, 21})
         lName[size_t(i)]->setEnabled(on);
     bClear[21]->setEnabled(on);
@@ -303,7 +303,7 @@ bool frmEnterFinal4::bSave_Click() {
     for (int k : WinnerBoxes)
         m_bracket.score[k] = Score[k]->text();
     try {
-        finalfour::SaveBracket(c.DbConn, c.CurWeapon, m_bracket, c.BronzeBout);
+        finalfour::SaveBracket(c.dbConn, c.curWeapon, m_bracket, c.bronzeBout);
     } catch (const InputRefused& e) {
         reportRefusedInput(e, "The final four could not be saved; nothing was changed.");
         return false;
@@ -321,9 +321,9 @@ bool frmEnterFinal4::settleChanges() {
 }
 
 void frmEnterFinal4::mWeapon_Click(int Index) {
-    if (Index != Ctx().CurWeapon) {
+    if (Index != Ctx().curWeapon) {
         if (settleChanges()) {
-            Ctx().CurWeapon = qint16(Index);
+            Ctx().curWeapon = qint16(Index);
             LoadNewMatchup();
         }
     }
@@ -353,7 +353,7 @@ void frmEnterFinal4::bRef_Click(int Index) {
     const auto choice = frmChooseReferee::Choose(this, referees::Pair{before, referees::NoReferee});
     if (!choice || choice->first == before) return;
     try {
-        referees::StoreFinalFourReferee(Ctx().DbConn, Ctx().CurWeapon, Index, choice->first);
+        referees::StoreFinalFourReferee(Ctx().dbConn, Ctx().curWeapon, Index, choice->first);
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The referee could not be saved.");
         return;
@@ -367,7 +367,7 @@ void frmEnterFinal4::bRef_Click(int Index) {
 
 void frmEnterFinal4::LoadFinalFourReferees() {
     const std::map<int, referees::BoutReferee> refs =
-        referees::LoadFinalFourReferees(Ctx().DbConn, Ctx().CurWeapon);
+        referees::LoadFinalFourReferees(Ctx().dbConn, Ctx().curWeapon);
     for (int k : WinnerBoxes) {
         const auto it = refs.find(k);
         const bool found = it != refs.end() && it->second.refNum != referees::NoReferee;

@@ -232,7 +232,7 @@ void frmEnterPool::connectCommands() {
 void frmEnterPool::load() {
     auto& c = Ctx();
     loadWeaponNames();
-    c.CurRound = 0;
+    c.curRound = 0;
     RefGroup1 = RefGroup2 = 255;
     readPool(); // a pool that cannot be read keeps the window from opening
     if (canFocus(1)) focusCell(1);
@@ -261,23 +261,23 @@ void frmEnterPool::syncMenuChecks() {
 
 void frmEnterPool::ShowPoolHeader() {
     auto& c = Ctx();
-    if (m_checkedWeapon != c.CurWeapon) {
-        m_checkedWeapon = c.CurWeapon;
-        showStripNames(ReadStripNames(c.DbConn, c.CurWeapon, 0));
+    if (m_checkedWeapon != c.curWeapon) {
+        m_checkedWeapon = c.curWeapon;
+        showStripNames(ReadStripNames(c.dbConn, c.curWeapon, 0));
     }
-    if (m_checkedStrip != c.CurStripset) {
-        m_checkedStrip = c.CurStripset;
-        bPrev->setEnabled(c.CurStripset != 0);
-        mPrevStrip->setEnabled(c.CurStripset != 0);
-        bNext->setEnabled(c.CurStripset != LastStripset);
-        mNextStrip->setEnabled(c.CurStripset != LastStripset);
+    if (m_checkedStrip != c.curStripset) {
+        m_checkedStrip = c.curStripset;
+        bPrev->setEnabled(c.curStripset != 0);
+        mPrevStrip->setEnabled(c.curStripset != 0);
+        bNext->setEnabled(c.curStripset != LastStripset);
+        mNextStrip->setEnabled(c.curStripset != LastStripset);
     }
     syncMenuChecks();
-    lWeaponName->setText(weaponName(c.CurWeapon));
-    lPool->setText(QStringLiteral("Pool %1").arg(c.CurStripset + 1));
-    lStrip->setText(stripHeading(c.CurStripset));
+    lWeaponName->setText(weaponName(c.curWeapon));
+    lPool->setText(QStringLiteral("Pool %1").arg(c.curStripset + 1));
+    lStrip->setText(stripHeading(c.curStripset));
 
-    const PoolPairing pairing = ReadPoolPairing(c.DbConn, c.CurStripset);
+    const PoolPairing pairing = ReadPoolPairing(c.dbConn, c.curStripset);
     if (!pairing.found) {
         lMatchup->clear();
         RefGroup1 = RefGroup2 = 255;
@@ -314,7 +314,7 @@ void frmEnterPool::readPool() {
     WaitCursor wait;
     showWeaponColour();
     ShowPoolHeader();
-    showLoadedPool(LoadPoolData(c.DbConn, c.CurWeapon, c.CurStripset));
+    showLoadedPool(LoadPoolData(c.dbConn, c.curWeapon, c.curStripset));
 }
 
 void frmEnterPool::showLoadedPool(const LoadedPool& pool) {
@@ -339,7 +339,7 @@ void frmEnterPool::showLoadedPool(const LoadedPool& pool) {
             box->setEnabled(enabled);
             setCellColour(box, enabled ? window : inactive);
         }
-    lRefNum->setText(QStringLiteral("Ref #%1").arg(ScoresheetRef(0, c.CurWeapon, c.CurStripset)));
+    lRefNum->setText(QStringLiteral("Ref #%1").arg(ScoresheetRef(0, c.curWeapon, c.curStripset)));
     // The totals shown belong to this pool: blank when its stored results cannot be totalled.
     for (int r = 0; r < PoolSize; ++r)
         for (QLabel* l : {lVict[r], lTS[r], lTR[r], lInd[r]})
@@ -406,7 +406,7 @@ bool frmEnterPool::savePool() {
     auto& c = Ctx();
     try {
         WaitCursor wait;
-        SavePoolResults(c.DbConn, c.CurWeapon, BuildPoolSaveRows(m_positions, gridCells()));
+        SavePoolResults(c.dbConn, c.curWeapon, BuildPoolSaveRows(m_positions, gridCells()));
     } catch (const InputRefused& e) {
         setDataToSave(2);
         reportRefusedInput(e, "The pool results could not be saved; nothing was changed.");
@@ -522,7 +522,7 @@ void frmEnterPool::mStrip_Click(int Index) {
     }
     syncMenuChecks();
     if (!SavePoolIfNeeded("moving")) return;
-    Ctx().CurStripset = qint16(Index);
+    Ctx().curStripset = qint16(Index);
     LoadPool();
 }
 
@@ -533,21 +533,21 @@ void frmEnterPool::mWeapon_Click(int Index) {
     }
     syncMenuChecks();
     if (!SavePoolIfNeeded("moving")) return;
-    Ctx().CurWeapon = qint16(Index);
+    Ctx().curWeapon = qint16(Index);
     LoadPool();
 }
 
 void frmEnterPool::bNext_Click() {
-    if (Ctx().CurStripset >= LastStripset) return;
+    if (Ctx().curStripset >= LastStripset) return;
     if (!SavePoolIfNeeded("moving")) return;
-    Ctx().CurStripset += 1;
+    Ctx().curStripset += 1;
     LoadPool();
 }
 
 void frmEnterPool::bPrev_Click() {
-    if (Ctx().CurStripset <= 0) return;
+    if (Ctx().curStripset <= 0) return;
     if (!SavePoolIfNeeded("moving")) return;
-    Ctx().CurStripset -= 1;
+    Ctx().curStripset -= 1;
     LoadPool();
 }
 
@@ -592,14 +592,14 @@ void frmEnterPool::mGoto_Click() {
     const DecodedRef ref = DecodeRefNum(n);
     auto& c = Ctx();
     if (ref.round == 0) {
-        c.CurWeapon = qint16(ref.weapon);
-        c.CurStripset = qint16(ref.stripset);
+        c.curWeapon = qint16(ref.weapon);
+        c.curStripset = qint16(ref.stripset);
         LoadPool();
         return;
     }
     if (!ComputePoolTotals(false)) return;
-    c.CurWeapon = qint16(ref.weapon);
-    c.CurStripset = qint16(ref.stripset);
+    c.curWeapon = qint16(ref.weapon);
+    c.curStripset = qint16(ref.stripset);
     handOver(ref.round, true);
 }
 

@@ -107,7 +107,7 @@ void frmFindMissing::connectCommands() {
 
 // Form_Load: the headings, then every box; a database error here keeps the window from opening.
 void frmFindMissing::load() {
-    auto& conn = Ctx().DbConn;
+    auto& conn = Ctx().dbConn;
     for (const auto& [w, name] : ReadWeaponNames(conn)) {
         if (w < 0 || w >= Weapons) continue;
         const std::map<int, QString> strips = ReadStripNames(conn, w, 0);
@@ -121,14 +121,14 @@ void frmFindMissing::load() {
 
 void frmFindMissing::RefreshReportedGrid() {
     WaitCursor wait;
-    const int maxRound = qMin(int(Ctx().MaxRound), Rounds - 1);
+    const int maxRound = qMin(int(Ctx().maxRound), Rounds - 1);
     for (int w = 0; w < Weapons; ++w)
         for (int r = 0; r <= maxRound; ++r)
             CheckRoundReported(w, r);
 }
 
 void frmFindMissing::CheckRoundReported(int w, int r) {
-    const std::array<unreported::State, 4> states = unreported::CheckRoundReported(Ctx().DbConn, w, r);
+    const std::array<unreported::State, 4> states = unreported::CheckRoundReported(Ctx().dbConn, w, r);
     for (int s = 0; s < Stripsets; ++s) {
         const Qt::CheckState shown = states[size_t(s)] == unreported::Complete  ? Qt::Checked
                                      : states[size_t(s)] == unreported::Partial ? Qt::PartiallyChecked
@@ -139,9 +139,9 @@ void frmFindMissing::CheckRoundReported(int w, int r) {
 
 void frmFindMissing::cbReported_MouseDown(int Index) {
     auto& c = Ctx();
-    c.CurWeapon = qint16(Index / 100);
-    c.CurRound = qint16((Index / 10) % 10);
-    c.CurStripset = qint16(Index % 10);
+    c.curWeapon = qint16(Index / 100);
+    c.curRound = qint16((Index / 10) % 10);
+    c.curStripset = qint16(Index % 10);
     RunEntryLoop(this);
     QCoreApplication::processEvents();
     try {

@@ -41,7 +41,7 @@ QString pdfFolder() {
     // Print Setup may be used before a file is open: the folder of the last file opened is where the
     // printouts will go.
     const QString open = openDatabasePath();
-    return QFileInfo(pdfPathForJob(open.isEmpty() ? Ctx().DatabasePath : open, QString())).absolutePath();
+    return QFileInfo(pdfPathForJob(open.isEmpty() ? Ctx().databasePath : open, QString())).absolutePath();
 }
 
 QString noPrinterNotice(const QString& folder) {

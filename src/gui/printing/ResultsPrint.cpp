@@ -32,8 +32,8 @@ bool BuildAnnouncementData(const standings::Options& options, const standings::P
     try {
         WaitCursor wait;
         data = awards::BuildAnnouncementData(
-            choice, [&](int w) { return standings::ShowIndividual(Ctx().DbConn, w, options); },
-            [&] { return standings::ShowTeams(Ctx().DbConn, 0, options); });
+            choice, [&](int w) { return standings::ShowIndividual(Ctx().dbConn, w, options); },
+            [&] { return standings::ShowTeams(Ctx().dbConn, 0, options); });
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The awards ceremony script could not be made.");
         return false;
@@ -60,7 +60,7 @@ ResultsPrintOutcome RunPrintedResults(frmShowResults& owner, ResultsPrintRequest
     }
 
     print::ResultsReportSettings settings;
-    settings.year = Ctx().ChampionshipYear;
+    settings.year = Ctx().championshipYear;
     // "&Grid Only" prints the bout tables alone, which carry no letterhead.
     settings.letterhead = outcome.letterhead.value_or(false);
     settings.legalNotice = LegalNotice();
@@ -79,7 +79,7 @@ ResultsPrintOutcome RunPrintedResults(frmShowResults& owner, ResultsPrintRequest
         settings.logo = print::currentReportLogo();
         bool ok = true;
         outcome.reportTitle = print::RunResultsPrint(
-            Ctx().DbConn, *outcome.choice, owner.options(), settings,
+            Ctx().dbConn, *outcome.choice, owner.options(), settings,
             [](const print::Document& doc) { return print::printDocument(doc); }, &ok);
         if (ok) outcome.status = ResultsPrintOutcome::Status::Printed;
     } catch (const db::Error& e) {

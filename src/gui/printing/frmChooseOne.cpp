@@ -86,7 +86,7 @@ frmChooseOne::frmChooseOne(QWidget* owner, std::vector<int> weapons, bool teamMo
     cFencer->setVisible(FencerMode);
     if (FencerMode) fill(cFencer, {{QStringLiteral("ALL FENCERS..."), AllMembers}});
     try {
-        fill(cTeam, SchoolChoices(Ctx().DbConn, m_weapons));
+        fill(cTeam, SchoolChoices(Ctx().dbConn, m_weapons));
         m_loaded = true;
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The schools could not be read.");
@@ -118,7 +118,7 @@ void frmChooseOne::cTeam_Click() {
         lblFencer->setEnabled(one);
         if (one) {
             try {
-                fill(cFencer, FencerChoices(Ctx().DbConn, m_weapons, m_choice.team));
+                fill(cFencer, FencerChoices(Ctx().dbConn, m_weapons, m_choice.team));
             } catch (const db::Error& e) {
                 reportDatabaseError(e, "The fencers could not be read.");
                 fill(cFencer, {{QStringLiteral("ALL FENCERS..."), AllMembers}});

@@ -38,7 +38,7 @@ void printOnTarget(QWidget*, const std::vector<ScheduleJob>& jobs) {
 }
 
 SheetContext sheetContext() {
-    return {Ctx().ChampionshipYear, LegalNotice()};
+    return {Ctx().championshipYear, LegalNotice()};
 }
 
 void useFont(QWidget* w, const QString& family, double points, bool bold) {
@@ -165,7 +165,7 @@ void frmPrintSchedule::load() {
 bool frmPrintSchedule::Form_Load() {
     std::map<int, QString> names;
     try {
-        names = ReadWeaponNames(Ctx().DbConn);
+        names = ReadWeaponNames(Ctx().dbConn);
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The schedule window could not be opened.");
         return false;
@@ -253,7 +253,7 @@ void frmPrintSchedule::bPrint_Click(int index) {
     ScheduleRun run;
     try {
         WaitCursor wait;
-        run = AssignmentRun(Ctx().DbConn, index, weapons, sheetContext());
+        run = AssignmentRun(Ctx().dbConn, index, weapons, sheetContext());
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The schedules could not be printed.");
         return;
@@ -267,7 +267,7 @@ void frmPrintSchedule::bPrintReferee_Click(int index) {
     ScheduleRun run;
     try {
         WaitCursor wait;
-        run = DayGridRun(Ctx().DbConn, index, weapons, sheetContext());
+        run = DayGridRun(Ctx().dbConn, index, weapons, sheetContext());
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The strip assignments could not be printed.");
         return;
@@ -283,7 +283,7 @@ void frmPrintSchedule::bPrintCompetitor_Click() {
     CompetitorSchedules schedules;
     try {
         WaitCursor wait;
-        schedules = CompetitorSchedulesFor(Ctx().DbConn, weapons, *choice, Ctx().ChampionshipYear);
+        schedules = CompetitorSchedulesFor(Ctx().dbConn, weapons, *choice, Ctx().championshipYear);
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The competitor schedules could not be printed.");
         return;
@@ -305,7 +305,7 @@ void frmPrintSchedule::bPrintTeam_Click() {
     TeamSchedules schedules;
     try {
         WaitCursor wait;
-        schedules = TeamSchedulesFor(Ctx().DbConn, weapons, choice->team, Ctx().ChampionshipYear);
+        schedules = TeamSchedulesFor(Ctx().dbConn, weapons, choice->team, Ctx().championshipYear);
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The team schedules could not be printed.");
         return;

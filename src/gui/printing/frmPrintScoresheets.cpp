@@ -32,7 +32,7 @@ frmPrintScoresheets::PrintJobs frmPrintScoresheets::Print = [](QWidget*,
     const QImage logo = print::currentReportLogo();
     for (const ScoresheetJob& job : jobs) {
         for (const print::Document& doc :
-             print::LayoutScoresheetJob(c.DbConn, job, c.ChampionshipYear, LegalNotice(), logo))
+             print::LayoutScoresheetJob(c.dbConn, job, c.championshipYear, LegalNotice(), logo))
             if (!print::printDocument(doc)) return;
     }
 };
@@ -108,7 +108,7 @@ void frmPrintScoresheets::buildLayout() {
     day2->addWidget(bDayTwo);
     auto* ff = new QVBoxLayout(Frame3);
     cbFinalFour[0] = box(Frame3, "cbFinalFour0", "Semis");
-    cbFinalFour[1] = box(Frame3, "cbFinalFour1", Ctx().BronzeBout ? "1st/3rd" : "1st");
+    cbFinalFour[1] = box(Frame3, "cbFinalFour1", Ctx().bronzeBout ? "1st/3rd" : "1st");
     for (QCheckBox* c : cbFinalFour)
         ff->addWidget(c);
     ff->addStretch();
@@ -166,13 +166,13 @@ void frmPrintScoresheets::connectCommands() {
 // Form_Load: the weapon names, the print controls and the current weapon. Weapons that cannot be
 // read (no championship open) keep the window from opening: it could print nothing.
 void frmPrintScoresheets::load() {
-    for (const auto& [w, name] : ReadWeaponNames(Ctx().DbConn)) {
+    for (const auto& [w, name] : ReadWeaponNames(Ctx().dbConn)) {
         if (w < 0 || w > 5) continue;
         mWeapon[size_t(w)]->setText(name);
         m_weaponNames[size_t(w)] = name;
     }
     UpdatePrintControls();
-    const int w = Ctx().CurWeapon;
+    const int w = Ctx().curWeapon;
     mWeapon_Click(w >= 0 && w <= 5 ? w : 0);
 }
 
@@ -278,7 +278,7 @@ ScoresheetChoice frmPrintScoresheets::choice(std::optional<int> stripset) const 
         c.finalFour[i] = cbFinalFour[i]->isChecked();
     c.stripset = stripset;
     c.tomorrow = cbTomorrow->isChecked();
-    c.bronzeBout = Ctx().BronzeBout;
+    c.bronzeBout = Ctx().bronzeBout;
     return c;
 }
 
@@ -287,7 +287,7 @@ void frmPrintScoresheets::PrintAll(std::optional<int> stripset) {
         WaitCursor wait;
         ScoresheetChoice c = choice(stripset);
         try {
-            c.drawn = WeaponIsDrawn(Ctx().DbConn, c.weapon);
+            c.drawn = WeaponIsDrawn(Ctx().dbConn, c.weapon);
             const ScoresheetPlan plan = PlanScoresheets(c, Today());
             if (!plan.notice.isEmpty())
                 MsgBox(plan.notice, MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Information,

@@ -16,7 +16,7 @@ std::optional<publish::ExportResult> DownloadResults(QWidget* owner,
     publish::ExportResult r;
     {
         WaitCursor wait;
-        r = publish::RunExport(Ctx().DbConn, *request, publish::ExportContextFromCtx(), providers);
+        r = publish::RunExport(Ctx().dbConn, *request, publish::ExportContextFromCtx(), providers);
     }
     // A download the operator asked for says every time what went wrong.
     if (!r.written)
@@ -46,9 +46,9 @@ void TellOnce(const QString& text) {
 }
 
 std::optional<publish::ExportResult> ExportAfterSave(const publish::ExportProviders& providers) {
-    if (!Ctx().AutoDownload || !Ctx().DbConn.isOpen()) return std::nullopt;
+    if (!Ctx().autoDownload || !Ctx().dbConn.isOpen()) return std::nullopt;
     WaitCursor wait;
-    const publish::ExportResult r = publish::RunAutomaticExport(Ctx().DbConn, Ctx().GenderDownload,
+    const publish::ExportResult r = publish::RunAutomaticExport(Ctx().dbConn, Ctx().genderDownload,
                                                                 publish::ExportContextFromCtx(), providers);
     if (!r.written) TellOnce(publish::ExportFailureText(r) + "\n\nThe saved results stay saved.");
     if (r.written && !r.gridsLeftOut.empty()) TellOnce(publish::GridsLeftOutText(r));
@@ -56,12 +56,12 @@ std::optional<publish::ExportResult> ExportAfterSave(const publish::ExportProvid
 }
 
 std::optional<publish::ExportResult> ExportAfterSave() {
-    if (!Ctx().AutoDownload || !Ctx().DbConn.isOpen()) return std::nullopt;
+    if (!Ctx().autoDownload || !Ctx().dbConn.isOpen()) return std::nullopt;
     if (standIn()) {
         standIn()();
         return std::nullopt;
     }
-    return ExportAfterSave(publish::LoadingStandingsProviders(Ctx().DbConn, Ctx().DbConn.path(),
+    return ExportAfterSave(publish::LoadingStandingsProviders(Ctx().dbConn, Ctx().dbConn.path(),
                                                               [](const std::vector<WorkbookNotice>& notices) {
                                                                   for (const WorkbookNotice& n : notices)
                                                                       TellOnce(n.text());
@@ -94,7 +94,7 @@ bool CreateAnnouncementScript(const awards::AwardsData& data, const standings::P
     QString error;
     {
         WaitCursor wait;
-        error = awards::WriteAwardsScript(data, choice, Ctx().ChampionshipYear, path);
+        error = awards::WriteAwardsScript(data, choice, Ctx().championshipYear, path);
     }
     if (error.isEmpty()) return true;
     MsgBox(error, MessageBoxes::Icon::Warning);

@@ -29,7 +29,7 @@ frmChooseDownload::frmChooseDownload(QWidget* owner) : QDialog(owner) {
     cbGender = new QComboBox(this);
     cbGender->setObjectName("cbGender");
     cbGender->addItems({"Men & Women", "Men Only", "Women Only"});
-    const int gender = Ctx().GenderDownload;
+    const int gender = Ctx().genderDownload;
     cbGender->setCurrentIndex(gender >= 0 && gender <= 2 ? gender : 0);
     layout->addWidget(cbGender);
     cbMagic = new QCheckBox("Include &Magic Numbers", this);
@@ -50,11 +50,11 @@ void frmChooseDownload::bRun_Click() {
     publish::DownloadRequest r;
     r.type = rbText->isChecked() ? "TXT" : rbHTML->isChecked() ? "HTML" : "HTMLG";
     const qint16 gender = qint16(cbGender->currentIndex());
-    if (gender != Ctx().GenderDownload) {
-        Ctx().GenderDownload = gender;
+    if (gender != Ctx().genderDownload) {
+        Ctx().genderDownload = gender;
         settings::setGenderDownload(gender);
     }
-    r.genderDownload = Ctx().GenderDownload;
+    r.genderDownload = Ctx().genderDownload;
     r.magic = cbMagic->isChecked();
     m_answer = r;
     accept();

@@ -15,23 +15,23 @@ void IndividualStandingsModel::setRows(std::vector<standings::IndividualRow> row
 QString IndividualStandingsModel::text(const standings::IndividualRow& row, Column column) {
     switch (column) {
     case Place:
-        return row.Place;
+        return row.place;
     case Name:
-        return row.Name;
+        return row.name;
     case School:
-        return row.School;
+        return row.school;
     case VB:
-        return row.VB;
+        return row.vb;
     case Pct:
         return row.pctText();
     case TS:
-        return QString::number(row.TS);
+        return QString::number(row.ts);
     case TR:
-        return QString::number(row.TR);
+        return QString::number(row.tr);
     case Ind:
-        return row.Ind;
+        return row.ind;
     case V:
-        return row.V;
+        return row.v;
     case ColumnCount:
         break;
     }
@@ -91,19 +91,19 @@ void TeamTableModel::setXtraEditable(bool on) {
 QString TeamTableModel::text(const standings::TeamRow& row, Column column) {
     switch (column) {
     case Place:
-        return row.Place;
+        return row.place;
     case School:
-        return row.School;
+        return row.school;
     case Total:
-        return row.Total;
+        return row.total;
     case Left:
-        return row.Left;
+        return row.left;
     case Xtra:
-        return QString::number(row.Xtra);
+        return QString::number(row.xtra);
     case ColumnCount:
         break;
     default:
-        return row.Weapon[size_t(column - Weapon0)];
+        return row.weapon[size_t(column - Weapon0)];
     }
     return QString();
 }
@@ -114,8 +114,8 @@ QString TeamTableModel::clipboardText() const {
         QStringList cells;
         for (int c = Place; c < ColumnCount; ++c)
             cells << text(row, Column(c));
-        cells << QString::number(row.TotalNumber) << row.Name << QString::number(row.Team)
-              << QString::number(row.LoadedExtras);
+        cells << QString::number(row.totalNumber) << row.name << QString::number(row.team)
+              << QString::number(row.loadedExtras);
         out += cells.join('\t') + '\n';
     }
     return out.isEmpty() ? QStringLiteral("\n") : out;

@@ -136,7 +136,7 @@ void frmChooseResults::load(int presetWeapon) {
     cbTeam[0]->setChecked(true);
     cbGrid->setChecked(true);
     try {
-        for (const auto& [w, name] : ReadWeaponNames(Ctx().DbConn)) {
+        for (const auto& [w, name] : ReadWeaponNames(Ctx().dbConn)) {
             if (w < 0 || w > 5) continue;
             m_weaponNames[size_t(w)] = name;
             cbIndSlot[w]->setText(name);

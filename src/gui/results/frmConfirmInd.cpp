@@ -142,11 +142,11 @@ void frmConfirmInd::connectCommands() {
 
 void frmConfirmInd::load(int weapon, std::optional<int> fencer) {
     for (int w = 0; w < 6; ++w)
-        mWeapon[size_t(w)]->setText(menuText(Ctx().WeaponNames[size_t(w)]));
+        mWeapon[size_t(w)]->setText(menuText(Ctx().weaponNames[size_t(w)]));
     mWeapon_Click(weapon);
     if (!fencer) return;
     for (size_t i = 0; i < m_fencers.size(); ++i)
-        if (m_fencers[i].FencerNumber == *fencer) {
+        if (m_fencers[i].fencerNumber == *fencer) {
             mFencer_Click(int(i));
             break;
         }
@@ -184,10 +184,10 @@ void frmConfirmInd::mWeapon_Click(int Index) {
         a->setChecked(false);
     mWeapon[size_t(Index)]->setChecked(true);
     m_weapon = Index;
-    lWeaponName->setText(Ctx().WeaponNames[size_t(Index)]);
+    lWeaponName->setText(Ctx().weaponNames[size_t(Index)]);
     m_fencers.clear();
     try {
-        m_fencers = confirm::ListFencers(Ctx().DbConn, Index);
+        m_fencers = confirm::ListFencers(Ctx().dbConn, Index);
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The fencers could not be read.");
     }
@@ -196,7 +196,7 @@ void frmConfirmInd::mWeapon_Click(int Index) {
         QAction* a = mFencer[size_t(i)];
         a->setChecked(false);
         const bool listed = size_t(i) < m_fencers.size();
-        if (listed) a->setText(menuText(m_fencers[size_t(i)].Name));
+        if (listed) a->setText(menuText(m_fencers[size_t(i)].name));
         a->setVisible(listed);
     }
     // An empty weapon keeps one item in the disabled menu, so the menu is not empty.
@@ -225,8 +225,8 @@ void frmConfirmInd::mFencer_Click(int Index) {
         a->setChecked(false);
     mFencer[size_t(Index)]->setChecked(true);
     const confirm::FencerItem& item = m_fencers[size_t(Index)];
-    lThisFencerName->setText(confirm::FormatFencerName(item.Name));
-    m_fencer = item.FencerNumber;
+    lThisFencerName->setText(confirm::FormatFencerName(item.name));
+    m_fencer = item.fencerNumber;
     ShowFencerBouts();
 }
 
@@ -235,7 +235,7 @@ void frmConfirmInd::ShowFencerBouts() {
     confirm::FencerBouts bouts;
     try {
         WaitCursor wait;
-        bouts = confirm::ShowFencerBouts(Ctx().DbConn, m_weapon, m_fencer);
+        bouts = confirm::ShowFencerBouts(Ctx().dbConn, m_weapon, m_fencer);
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The fencer's bouts could not be read.");
     }
@@ -252,14 +252,14 @@ void frmConfirmInd::ShowFencerBouts() {
     const int n = int(std::min<size_t>(bouts.lines.size(), Rows - 1));
     for (int i = 0; i < n; ++i) {
         const confirm::BoutLine& b = bouts.lines[size_t(i)];
-        lRound[size_t(i)]->setText(QString::number(b.Round + 1));
-        lFencerName[size_t(i)]->setText(b.Name);
-        lTeam[size_t(i)]->setText(b.School);
+        lRound[size_t(i)]->setText(QString::number(b.round + 1));
+        lFencerName[size_t(i)]->setText(b.name);
+        lTeam[size_t(i)]->setText(b.school);
         QColor c = normal;
         bool bold = false;
         if (b.hasResult) {
             lVictory[size_t(i)]->setText(b.victory ? "W" : b.defeat ? "L" : "");
-            lScore[size_t(i)]->setText(QStringLiteral("%1-%2").arg(b.TS).arg(b.TR));
+            lScore[size_t(i)]->setText(QStringLiteral("%1-%2").arg(b.ts).arg(b.tr));
             if (b.victory) c = Green, bold = true;
             if (b.defeat) c = DarkRed, bold = true;
         }

@@ -43,9 +43,9 @@ namespace {
 void loadOverrideWorkbook(standings::Options& options) {
     std::vector<WorkbookNotice> notices;
     try {
-        notices = publish::LoadOverrideWorkbookInto(Ctx().DbConn, options, openDatabasePath());
+        notices = publish::LoadOverrideWorkbookInto(Ctx().dbConn, options, openDatabasePath());
     } catch (const db::Error& e) {
-        options.OverrideList.clear();
+        options.overrideList.clear();
         reportDatabaseError(e, "The schools could not be read.");
         return;
     }
@@ -245,22 +245,22 @@ void frmShowResults::load() {
     const auto& c = Ctx();
     for (int w = 0; w < 6; ++w) {
         // An ampersand in a name is a character, not a shortcut mark.
-        mWeapon[size_t(w)]->setText(QString(c.WeaponNames[size_t(w)]).replace('&', QStringLiteral("&&")));
+        mWeapon[size_t(w)]->setText(QString(c.weaponNames[size_t(w)]).replace('&', QStringLiteral("&&")));
     }
     std::array<QString, 6> abbreviations;
-    std::copy_n(c.WeaponAbbreviations.begin(), abbreviations.size(), abbreviations.begin());
+    std::copy_n(c.weaponAbbreviations.begin(), abbreviations.size(), abbreviations.begin());
     m_teamModel->setWeaponHeadings(abbreviations);
     try {
-        m_options = standings::optionsFromContext(Ctx().DbConn);
+        m_options = standings::optionsFromContext(Ctx().dbConn);
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The weapons could not be read.");
     }
-    m_teamModel->setXtraEditable(m_options.WDRule == 1);
+    m_teamModel->setXtraEditable(m_options.wdRule == 1);
     sizeColumns(0);
     sizeColumns(1);
     if (LoadOverrideWorkbook) LoadOverrideWorkbook(m_options);
     // The standings are there before the window opens, so that it opens at their size.
-    const int weapon = qBound(0, int(c.CurWeapon), 5);
+    const int weapon = qBound(0, int(c.curWeapon), 5);
     if (hsReport[0]->value() == weapon)
         hsReport_Change(0);
     else
@@ -274,7 +274,7 @@ void frmShowResults::sizeColumns(int index) {
         for (double units : {4.0, 22.12, 13.37, 4.25, 4.62, 4.0, 4.0, 5.0, 3.0})
             widths.push_back(charWidth(this, units));
     } else {
-        const bool xtra = m_options.WDRule == 1;
+        const bool xtra = m_options.wdRule == 1;
         widths = {charWidth(this, 4.04), charWidth(this, xtra ? 24.62 : 28.15)};
         for (int c = TeamTableModel::Total; c <= TeamTableModel::Weapon5; ++c)
             widths.push_back(charWidth(this, 4));
@@ -339,7 +339,7 @@ void frmShowResults::Form_Activate() {
 }
 
 void frmShowResults::done(int r) {
-    Ctx().CurWeapon = qint16(m_weapon);
+    Ctx().curWeapon = qint16(m_weapon);
     QDialog::done(r);
 }
 
@@ -349,7 +349,7 @@ void frmShowResults::hsReport_Change(int Index) {
     } else {
         for (int i = 0; i < 6; ++i)
             mWeapon[size_t(i)]->setChecked(i == m_weapon);
-        bPrint[1]->setEnabled(!m_options.WeaponOverride[size_t(m_weapon)]);
+        bPrint[1]->setEnabled(!m_options.weaponOverride[size_t(m_weapon)]);
     }
     ShowStandings(Index);
 }
@@ -382,36 +382,36 @@ void frmShowResults::ShowStandings(int Index) {
         WaitCursor wait;
         try {
             if (Index == 0)
-                m_individual = standings::ShowIndividual(Ctx().DbConn, m_weapon, m_options);
+                m_individual = standings::ShowIndividual(Ctx().dbConn, m_weapon, m_options);
             else
-                m_teams = standings::ShowTeams(Ctx().DbConn, m_teamKind, m_options);
+                m_teams = standings::ShowTeams(Ctx().dbConn, m_teamKind, m_options);
         } catch (const db::Error& e) {
             failure = e;
         }
     }
     // Every computation empties the team table and the final-four summary first.
     if (Index != 1 || failure) m_teams.rows.clear();
-    if (Index == 1 || failure) m_individual.finalFour.FinalFourSummary.clear();
+    if (Index == 1 || failure) m_individual.finalFour.finalFourSummary.clear();
     if (failure) {
         if (Index == 0) {
             m_individual = standings::IndividualStandings{};
             m_individual.weapon = m_weapon;
-            m_individual.ReportName = m_options.WeaponNames[size_t(m_weapon)];
+            m_individual.reportName = m_options.weaponNames[size_t(m_weapon)];
         } else {
-            m_teams.ReportName = standings::TeamReportName(m_teamKind, m_options.WeaponNames);
+            m_teams.reportName = standings::TeamReportName(m_teamKind, m_options.weaponNames);
         }
     }
     fillTeamGrid();
     if (Index == 0) {
-        lReportName->setText(m_individual.ReportName);
-        lLastRound->setText(m_individual.RoundStatus);
+        lReportName->setText(m_individual.reportName);
+        lLastRound->setText(m_individual.roundStatus);
         // The summary under the pointer; names are text, never markup.
-        const QString summary = m_individual.finalFour.FinalFourSummary;
+        const QString summary = m_individual.finalFour.finalFourSummary;
         lLastRound->setToolTip(
             summary.isEmpty() ? QString() : QStringLiteral("<pre>%1</pre>").arg(summary.toHtmlEscaped()));
         fillIndividualGrid();
     } else {
-        lReportName->setText(m_teams.ReportName);
+        lReportName->setText(m_teams.reportName);
         lLastRound->clear();
         lLastRound->setToolTip(QString());
     }
@@ -437,7 +437,7 @@ void frmShowResults::fillTeamGrid() {
     QTableView* g = fpResults[1];
     g->setUpdatesEnabled(false);
     m_teamModel->setRows(m_teams.rows);
-    g->setEditTriggers(m_options.WDRule == 1 ? QAbstractItemView::AllEditTriggers
+    g->setEditTriggers(m_options.wdRule == 1 ? QAbstractItemView::AllEditTriggers
                                              : QAbstractItemView::NoEditTriggers);
     sizeColumns(1);
     g->setUpdatesEnabled(!m_busy);
@@ -449,7 +449,7 @@ void frmShowResults::RankTeamGrid() {
 }
 
 void frmShowResults::fpResults_LeaveCell(int Row, const QString& text) {
-    if (m_options.WDRule != 1 || Row < 0 || Row >= int(m_teams.rows.size())) return;
+    if (m_options.wdRule != 1 || Row < 0 || Row >= int(m_teams.rows.size())) return;
     standings::TeamRow& row = m_teams.rows[size_t(Row)];
     // The cell keeps showing the row's stored value unless the new one is stored.
     const std::optional<int> value = standings::ParseExtras(text);
@@ -460,9 +460,9 @@ void frmShowResults::fpResults_LeaveCell(int Row, const QString& text) {
         return;
     }
     // Compared with what is stored now, so typing the loaded value back also reaches the database.
-    if (*value == row.Xtra) return;
+    if (*value == row.xtra) return;
     try {
-        standings::WriteExtras(Ctx().DbConn, m_teamKind, row.Team, *value);
+        standings::WriteExtras(Ctx().dbConn, m_teamKind, row.team, *value);
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The extra victories could not be saved.");
         return;
@@ -475,11 +475,11 @@ void frmShowResults::fpResults_DblClick(int Index, int Col, int Row) {
     if (Index != 0 || Col != IndividualStandingsModel::Name + 1 || Row < 1 ||
         Row > int(m_individual.rows.size()))
         return;
-    if (m_options.OverrideList.contains(QString::number(m_weapon))) return; // the workbook has no bouts
+    if (m_options.overrideList.contains(QString::number(m_weapon))) return; // the workbook has no bouts
     bool ok = false;
-    const int fencer = m_individual.rows[size_t(Row - 1)].FencerNumber.toInt(&ok);
+    const int fencer = m_individual.rows[size_t(Row - 1)].fencerNumber.toInt(&ok);
     if (!ok) return;
-    Ctx().CurWeapon = qint16(m_weapon);
+    Ctx().curWeapon = qint16(m_weapon);
     {
         frmConfirmInd sheet(this, m_weapon, fencer);
         sheet.exec();
@@ -491,7 +491,7 @@ void frmShowResults::bDownload_Click() {
     // The run reads the standings service on this window's options, so the file holds the screen's
     // figures, workbook weapons included.
     publish::ExportProviders providers =
-        publish::StandingsProviders(Ctx().DbConn, options(), openDatabasePath());
+        publish::StandingsProviders(Ctx().dbConn, options(), openDatabasePath());
     // Once the run starts, the label covers the grids until the view is shown again.
     const auto individual = providers.individual;
     providers.individual = [this, individual](int w) {

@@ -26,7 +26,7 @@ class frmShowResults : public QDialog {
     Q_OBJECT
 public:
     // Form_Load: the weapon menu, the team headings, the Xtra column, the override list, the weapon
-    // bar on CurWeapon.
+    // bar on curWeapon.
     explicit frmShowResults(QWidget* owner);
 
     // Where the override workbook's rows come in: given the options, it fills OverrideList and the

@@ -71,9 +71,9 @@ frmColors::frmColors(QWidget* owner) : QDialog(owner) {
 void frmColors::Form_Load() {
     const auto& c = Ctx();
     for (int w = 0; w < 6; ++w)
-        setBoxColor(w, c.WeaponColor[size_t(w)]);
+        setBoxColor(w, c.weaponColor[size_t(w)]);
     try {
-        for (const weaponcolors::WeaponRow& row : weaponcolors::ReadWeapons(Ctx().DbConn)) {
+        for (const weaponcolors::WeaponRow& row : weaponcolors::ReadWeapons(Ctx().dbConn)) {
             if (row.weapon < 0 || row.weapon > 5) continue;
             lWeaponName[size_t(row.weapon)]->setText(row.name);
             cbOverride[size_t(row.weapon)]->setChecked(row.override);
@@ -100,7 +100,7 @@ void frmColors::lWeaponColor_DblClick(int Index) {
         return;
     }
     setBoxColor(Index, qint32(chosen & 0xFFFFFF));
-    if (m_boxColor[size_t(Index)] != Ctx().WeaponColor[size_t(Index)]) bSave->setEnabled(true);
+    if (m_boxColor[size_t(Index)] != Ctx().weaponColor[size_t(Index)]) bSave->setEnabled(true);
 }
 
 void frmColors::lWeaponColor_MouseUp(int Index, Qt::MouseButton Button, const QPoint& globalPos) {
@@ -112,7 +112,7 @@ void frmColors::lWeaponColor_MouseUp(int Index, Qt::MouseButton Button, const QP
 void frmColors::mRCRestore_Click() {
     const int w = mRCRestore->data().toInt();
     if (w < 0 || w > 5) return;
-    setBoxColor(w, Ctx().DefaultWeaponColor[size_t(w)]);
+    setBoxColor(w, Ctx().defaultWeaponColor[size_t(w)]);
     bSave->setEnabled(true);
 }
 
@@ -125,7 +125,7 @@ bool frmColors::bSave_Click() {
     for (int w = 0; w < 6; ++w)
         marks[size_t(w)] = cbOverride[size_t(w)]->isChecked();
     try {
-        weaponcolors::Save(Ctx().DbConn, m_boxColor, marks);
+        weaponcolors::Save(Ctx().dbConn, m_boxColor, marks);
     } catch (const db::Error& e) {
         // Nothing was written; the window keeps its changes.
         reportDatabaseError(e, "The override marks could not be saved.");

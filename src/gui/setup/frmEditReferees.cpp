@@ -40,7 +40,7 @@ frmEditReferees::frmEditReferees(QWidget* owner)
 }
 
 void frmEditReferees::Form_Load() {
-    auto& c = Ctx().DbConn;
+    auto& c = Ctx().dbConn;
     try {
         const std::optional<int> max = refereelist::MaxRefNum(c);
         for (const auto& [name, weapon] : refereelist::WeaponList(c))
@@ -55,7 +55,7 @@ void frmEditReferees::Form_Load() {
 }
 
 void frmEditReferees::showRecord() {
-    auto& c = Ctx().DbConn;
+    auto& c = Ctx().dbConn;
     const int refNum = CurRecord();
     const std::optional<refereelist::Referee> r = refereelist::Read(c, refNum);
     cbWeapon->setCurrentIndex(-1);
@@ -87,11 +87,11 @@ std::vector<std::pair<QString, QString>> frmEditReferees::requiredTexts() const 
 void frmEditReferees::writeRecord() {
     refereelist::Referee r{tLName->text(), tFName->text(), std::nullopt};
     if (cbWeapon->currentIndex() >= 0) r.weapon = cbWeapon->currentData().toInt();
-    refereelist::Save(Ctx().DbConn, CurRecord(), r);
+    refereelist::Save(Ctx().dbConn, CurRecord(), r);
 }
 
 void frmEditReferees::deleteRecord() {
-    refereelist::Remove(Ctx().DbConn, CurRecord());
+    refereelist::Remove(Ctx().dbConn, CurRecord());
 }
 
 void frmEditReferees::clearBoxes() {

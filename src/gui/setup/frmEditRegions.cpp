@@ -31,7 +31,7 @@ frmEditRegions::frmEditRegions(QWidget* owner)
 
 void frmEditRegions::Form_Load() {
     try {
-        const std::optional<int> max = regions::MaxRegion(Ctx().DbConn);
+        const std::optional<int> max = regions::MaxRegion(Ctx().dbConn);
         m_loaded = true;
         open(recordeditor::RegionKeys, max);
     } catch (const db::Error& e) {
@@ -41,7 +41,7 @@ void frmEditRegions::Form_Load() {
 }
 
 void frmEditRegions::showRecord() {
-    auto& c = Ctx().DbConn;
+    auto& c = Ctx().dbConn;
     const int region = CurRecord();
     const std::optional<QString> name = regions::ReadName(c, region);
     tRegionName->setText(name.value_or(QString()));
@@ -56,11 +56,11 @@ std::vector<std::pair<QString, QString>> frmEditRegions::requiredTexts() const {
 }
 
 void frmEditRegions::writeRecord() {
-    regions::Save(Ctx().DbConn, CurRecord(), tRegionName->text());
+    regions::Save(Ctx().dbConn, CurRecord(), tRegionName->text());
 }
 
 void frmEditRegions::deleteRecord() {
-    regions::Remove(Ctx().DbConn, CurRecord());
+    regions::Remove(Ctx().dbConn, CurRecord());
 }
 
 void frmEditRegions::clearBoxes() {

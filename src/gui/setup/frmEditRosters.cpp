@@ -282,7 +282,7 @@ frmEditRosters::~frmEditRosters() {
 
 // Form_Load: the weapon names, the lookups, then the first weapon.
 void frmEditRosters::load() {
-    for (const auto& [w, name] : ReadWeaponNames(Ctx().DbConn))
+    for (const auto& [w, name] : ReadWeaponNames(Ctx().dbConn))
         if (w >= 0 && w < 6) mWeapon[w]->setText(name);
     RosterLookups lookups = ReadRosterLookups();
     m_regionOfTeam = std::move(lookups.regionOfTeam);
@@ -385,14 +385,14 @@ void frmEditRosters::mWeapon_Click(int Index) {
 }
 
 void frmEditRosters::setRow(int row, const RosterRow& r) {
-    fpRoster->item(row, colFName)->setText(r.FName);
-    fpRoster->item(row, colLName)->setText(r.LName);
-    fpRoster->item(row, colHTMLName)->setText(r.HTMLName);
-    fpRoster->item(row, colAddlText)->setText(r.AddlText);
+    fpRoster->item(row, colFName)->setText(r.fName);
+    fpRoster->item(row, colLName)->setText(r.lName);
+    fpRoster->item(row, colHTMLName)->setText(r.htmlName);
+    fpRoster->item(row, colAddlText)->setText(r.addlText);
     QComboBox* school = cellCombo(row, colSchool);
-    school->setCurrentIndex(r.Team < 0 ? -1 : school->findData(r.Team));
-    cellCombo(row, colExcluded)->setCurrentIndex(r.Team < 0 ? -1 : r.Exclusion);
-    cellCombo(row, colWarnings)->setCurrentIndex(r.Team < 0 ? -1 : r.Warning);
+    school->setCurrentIndex(r.team < 0 ? -1 : school->findData(r.team));
+    cellCombo(row, colExcluded)->setCurrentIndex(r.team < 0 ? -1 : r.exclusion);
+    cellCombo(row, colWarnings)->setCurrentIndex(r.team < 0 ? -1 : r.warning);
     m_rows[size_t(row)] = r;
 }
 
@@ -409,12 +409,12 @@ std::vector<RosterRow> frmEditRosters::rosterRows() const {
     std::vector<RosterRow> rows;
     for (int r = 0; r < 24; ++r) {
         RosterRow x = m_rows[size_t(r)]; // the fencer number, the school's code and the change mark
-        x.FName = fpRoster->item(r, colFName)->text();
-        x.LName = fpRoster->item(r, colLName)->text();
-        x.HTMLName = fpRoster->item(r, colHTMLName)->text();
-        x.AddlText = fpRoster->item(r, colAddlText)->text();
-        x.Exclusion = cellCombo(r, colExcluded)->currentIndex();
-        x.Warning = cellCombo(r, colWarnings)->currentIndex();
+        x.fName = fpRoster->item(r, colFName)->text();
+        x.lName = fpRoster->item(r, colLName)->text();
+        x.htmlName = fpRoster->item(r, colHTMLName)->text();
+        x.addlText = fpRoster->item(r, colAddlText)->text();
+        x.exclusion = cellCombo(r, colExcluded)->currentIndex();
+        x.warning = cellCombo(r, colWarnings)->currentIndex();
         rows.push_back(x);
     }
     return rows;
@@ -425,9 +425,9 @@ void frmEditRosters::fpRoster_Change(int Col, int Row) {
     m_loading = true;
     if (Col == colSchool) {
         const QVariant code = cellCombo(Row, colSchool)->currentData();
-        m_rows[size_t(Row)].Team = code.isValid() ? code.toInt() : -1;
+        m_rows[size_t(Row)].team = code.isValid() ? code.toInt() : -1;
     }
-    m_rows[size_t(Row)].Changed = true;
+    m_rows[size_t(Row)].changed = true;
     m_loading = false;
     m_rosterChanged = true;
     updateSaveEnabled();
@@ -649,8 +649,8 @@ void frmEditRosters::LoadGroups() {
         return;
     }
     for (int k = 0; k < 24; ++k) {
-        const SlotInfo& s = stored.Slots[size_t(k)];
-        if (s.FencerNumber >= 0) setSlot(k, s.Caption, s.FencerNumber, RegionColor(s.Region));
+        const SlotInfo& s = stored.perSlot[size_t(k)];
+        if (s.fencerNumber >= 0) setSlot(k, s.caption, s.fencerNumber, RegionColor(s.region));
     }
     m_selectedSlot = -1;
     m_groupsChanged = false;
@@ -668,7 +668,7 @@ void frmEditRosters::bRerandomize_Click() {
     if (!ensureRosterSaved()) return;
     std::vector<int> teams;
     for (int r = 0; r < 24; ++r) {
-        const int team = m_rows[size_t(r)].Team;
+        const int team = m_rows[size_t(r)].team;
         if (team < 0) {
             MsgBox("You must complete the roster before making groups.",
                    MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Warning, "Incomplete Roster");
@@ -687,7 +687,7 @@ void frmEditRosters::bRerandomize_Click() {
             SlotCaption(fpRoster->item(r, colFName)->text(), fpRoster->item(r, colLName)->text(), abbr);
         const int team = teams[size_t(r)];
         const auto region = m_regionOfTeam.find(team);
-        setSlot(k, caption, m_rows[size_t(r)].FencerNumber,
+        setSlot(k, caption, m_rows[size_t(r)].fencerNumber,
                 RegionColor(region == m_regionOfTeam.end() ? 0 : region->second));
     }
     if (!TeamAbbrevOfSlot(23).isEmpty() && TeamAbbrevOfSlot(23) == TeamAbbrevOfSlot(20))
@@ -770,7 +770,7 @@ void frmEditRosters::bPrint_Click() {
     print::Document doc;
     try {
         WaitCursor wait;
-        doc = print::CompleteRosters(Ctx().DbConn, Ctx().ChampionshipYear, print::currentReportLogo());
+        doc = print::CompleteRosters(Ctx().dbConn, Ctx().championshipYear, print::currentReportLogo());
     } catch (const db::Error& e) {
         reportDatabaseError(e, QStringLiteral("The list of competitors could not be printed."));
         return;

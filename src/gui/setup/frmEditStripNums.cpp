@@ -108,7 +108,7 @@ frmEditStripNums::frmEditStripNums(QWidget* owner) : QDialog(owner) {
 
 void frmEditStripNums::Form_Load() {
     try {
-        for (const auto& [index, text] : ReadBoxes(Ctx().DbConn))
+        for (const auto& [index, text] : ReadBoxes(Ctx().dbConn))
             if (auto it = tStripName.find(index); it != tStripName.end()) it->second->setText(text);
         m_loaded = true;
     } catch (const db::Error& e) {
@@ -167,7 +167,7 @@ frmEditStripNums::SaveOutcome frmEditStripNums::bSave_Click() {
     }
     try {
         WaitCursor wait;
-        SaveBoxes(Ctx().DbConn, texts);
+        SaveBoxes(Ctx().dbConn, texts);
     } catch (const InputRefused& e) {
         reportRefusedInput(e, "The strip names could not be saved.");
         return SaveOutcome::Refused;

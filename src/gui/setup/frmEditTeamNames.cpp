@@ -42,7 +42,7 @@ frmEditTeamNames::frmEditTeamNames(QWidget* owner)
 }
 
 void frmEditTeamNames::Form_Load() {
-    auto& c = Ctx().DbConn;
+    auto& c = Ctx().dbConn;
     try {
         const std::optional<int> max = schools::MaxTeam(c);
         for (const auto& [name, region] : schools::RegionList(c))
@@ -57,7 +57,7 @@ void frmEditTeamNames::Form_Load() {
 }
 
 void frmEditTeamNames::showRecord() {
-    auto& c = Ctx().DbConn;
+    auto& c = Ctx().dbConn;
     const int team = CurRecord();
     const std::optional<schools::School> s = schools::Read(c, team);
     bool deletable = false;
@@ -94,13 +94,13 @@ std::vector<std::pair<QString, QString>> frmEditTeamNames::requiredTexts() const
 }
 
 void frmEditTeamNames::writeRecord() {
-    schools::Save(Ctx().DbConn, CurRecord(),
+    schools::Save(Ctx().dbConn, CurRecord(),
                   {tMediumTeamName->text(), tFullTeamName->text(), tAbbreviation->text(),
                    cmbRegion->currentIndex() >= 0 ? cmbRegion->currentData().toInt() : 0});
 }
 
 void frmEditTeamNames::deleteRecord() {
-    schools::Remove(Ctx().DbConn, CurRecord());
+    schools::Remove(Ctx().dbConn, CurRecord());
 }
 
 void frmEditTeamNames::clearBoxes() {

@@ -86,7 +86,7 @@ void frmUtilities::bFullResults_Click() {
     std::vector<fullresults::Block> blocks;
     try {
         WaitCursor wait;
-        blocks = fullresults::Read(Ctx().DbConn);
+        blocks = fullresults::Read(Ctx().dbConn);
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The full results could not be read.");
         return;
@@ -113,7 +113,7 @@ void frmUtilities::bInitializeResults_Click() {
     }
     try {
         WaitCursor wait;
-        InitializeResults(Ctx().DbConn, eraseRosters);
+        InitializeResults(Ctx().dbConn, eraseRosters);
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The results could not be initialized; nothing was erased.");
     }

@@ -56,12 +56,12 @@ frmWDRule::frmWDRule(QWidget* owner) : QDialog(owner) {
 
 void frmWDRule::Form_Load() {
     // A stored value without a button (4, 5, above 6) selects none.
-    if (auto it = rbFormat.find(Ctx().WDRule); it != rbFormat.end()) it->second->setChecked(true);
+    if (auto it = rbFormat.find(Ctx().wdRule); it != rbFormat.end()) it->second->setChecked(true);
 }
 
 void frmWDRule::bSave_Click() {
     try {
-        SaveInjuryRule(Ctx().DbConn, GetSelectedOption(rbFormat));
+        SaveInjuryRule(Ctx().dbConn, GetSelectedOption(rbFormat));
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The withdrawal rule could not be saved.");
         return;
