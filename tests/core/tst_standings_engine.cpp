@@ -300,6 +300,7 @@ private slots:
         QTest::newRow("extras under rule 1") << "extras" << -1;
         QTest::newRow("injury rule") << "rule" << -1;
         QTest::newRow("school name") << "school" << -1;
+        QTest::newRow("weapon name") << "weapon" << -1;
         QTest::newRow("another connection") << "other" << -1;
     }
     void everyWriteIsSeen() {
@@ -356,6 +357,8 @@ private slots:
             s.medium = "Renamed";
             s.full = "Renamed University";
             schools::Save(conn(), 3, s);
+        } else if (write == QLatin1String("weapon")) {
+            conn().exec("UPDATE Weapons SET WeaponName = 'Renamed Saber' WHERE Weapon = 0");
         } else if (write == QLatin1String("other")) {
             db::Connection other;
             other.open(conn().path());
