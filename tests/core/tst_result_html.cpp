@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <functional>
 
 using namespace publish;
 
@@ -177,6 +178,54 @@ private slots:
         QFile in(golden);
         QVERIFY(in.open(QIODevice::ReadOnly));
         QCOMPARE(ResultHtmlBytes(smallChampionship()), in.readAll());
+    }
+
+    // The parts of a page kept between pages (a section's head, each row of its table, each row of its
+    // pool grid, its injury note) follow every change of what they are made of.
+    void gridPageBytesFollowEveryChange() {
+        ResultPage page = smallChampionship();
+        page.page.gridFlag = true;
+        page.sections[0].boutTable = smallBoutTable();
+        page.sections[1].boutTable = smallBoutTable();
+        auto expected = [&] {
+            return EncodeResultLines(ResultHtmlLines(page), Unencodable::CharacterReference);
+        };
+        const std::vector<std::function<void()>> changes = {
+            [] {},
+            [&] { page.sections[0].boutTable->cells[2][bouttable::FirstBoutColumn + 6] = "4"; },
+            [&] { page.sections[1].boutTable->cells[7][bouttable::VColumn] = "1"; },
+            [&] { page.sections[1].boutTable->cells[24][bouttable::NameColumn] = "\u0141ukasz"; },
+            [&] { std::swap(page.sections[0].rows[4], page.sections[0].rows[5]); },
+            [&] { page.sections[0].rows.pop_back(); },
+            [&] { page.sections[1].rows.push_back(page.sections[0].rows[0]); },
+            [&] { page.sections[0].finalFourSummary.clear(); },
+            [&] { page.sections[1].injured.clear(); },
+            [&] { page.sections[2].teamRows[1].weapon[5] = "11"; },
+            [&] { page.page.wdRule = 1; },
+            [&] { page.page.bronzeBout = false; },
+            [&] {
+                WorkbookGrid g;
+                WorkbookGridRow r;
+                r.name = "Sheet Fencer";
+                r.fnum = "1";
+                g.rows.push_back(r);
+                g.count = 1;
+                page.sections[1].workbookGrid = g;
+            },
+            [&] { page.sections[1].workbookGrid->rows[0].school = "S&1"; },
+            [&] { page.sections[1].workbookGrid.reset(); },
+            [&] { page.page.gridFlag = false; },
+            [&] { page.page.gridFlag = true; },
+        };
+        for (size_t i = 0; i < changes.size(); ++i) {
+            changes[i]();
+            const QByteArray held = ResultHtmlBytes(page);
+            QCOMPARE(held, expected());
+            // A page still held is not written over by the next one.
+            const QByteArray again = ResultHtmlBytes(page);
+            QCOMPARE(held, again);
+            QCOMPARE(held, expected());
+        }
     }
 
     void styleSheet() {

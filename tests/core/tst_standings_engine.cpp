@@ -223,20 +223,84 @@ private slots:
         QCOMPARE(SharedReads(), 1);
     }
 
+    // A save of results patches the kept rows of its weapon: they are the rows a cold read gives, in
+    // its order, and what is computed from them is computed again.
+    void patchedRowsAreReadRows_data() {
+        QTest::addColumn<QString>("save");
+        QTest::newRow("dual: a bout turned round") << "turn";
+        QTest::newRow("dual: a bout cleared") << "clear";
+        QTest::newRow("dual: a new bout") << "new";
+        QTest::newRow("dual: one bout twice") << "twice";
+        QTest::newRow("pool: a bout turned round") << "pool";
+        QTest::newRow("pool: a new bout") << "poolNew";
+    }
+    void patchedRowsAreReadRows() {
+        QFETCH(QString, save);
+        testing_support::seedDrawnWeapon(1);
+        testing_support::fenceRounds(1, 1);
+        const auto fenced = testing_support::scheduledPairs(1, 0).front();
+        const auto open = testing_support::scheduledPairs(1, 3).front();
+        const Options o = options(0);
+        ShowIndividual(conn(), 1, o);
+        const quint64 serial = TheEngine().weapon(conn(), 1).serial;
+        ResetReadCounts();
+        if (save == QLatin1String("pool") || save == QLatin1String("poolNew")) {
+            const auto p = save == QLatin1String("pool") ? fenced : open;
+            PoolSaveRows rows;
+            rows.deletes = {{p.first, p.second}, {p.second, p.first}};
+            rows.inserts = {{p.first, p.second, false, 2}, {p.second, p.first, true, 5}};
+            SavePoolResults(conn(), 1, rows);
+        } else {
+            DualMatchupSave bouts{};
+            const auto p = save == QLatin1String("new") ? open : fenced;
+            const bool decided = save != QLatin1String("clear");
+            bouts[0] = {true, p.first, p.second, 1, 5, false, decided};
+            if (save == QLatin1String("twice")) bouts[1] = {true, p.second, p.first, 4, 5, false, true};
+            if (save == QLatin1String("new"))
+                bouts[1] = {true, fenced.first, fenced.second, 5, 0, true, false};
+            SaveDualResults(conn(), 1, bouts);
+        }
+        const WeaponData patched = TheEngine().weapon(conn(), 1);
+        QCOMPARE(WeaponReads(1), 0);
+        QVERIFY(patched.serial != serial);
+        const IndividualStandings after = ShowIndividual(conn(), 1, o);
+        TheEngine().forget();
+        const WeaponData cold = TheEngine().weapon(conn(), 1);
+        QCOMPARE(WeaponReads(1), 1);
+        auto rowsOf = [](const WeaponData& w) {
+            QStringList out;
+            for (const ResultData& r : w.results)
+                out << QStringLiteral("%1:%2:%3:%4")
+                           .arg(r.fencerNumber)
+                           .arg(r.opponent)
+                           .arg(r.victory)
+                           .arg(r.touches ? QString::number(*r.touches) : QStringLiteral("-"));
+            return out;
+        };
+        QCOMPARE(rowsOf(patched), rowsOf(cold));
+        QVERIFY(patched.resultIndex == cold.resultIndex);
+        const IndividualStandings fresh = ShowIndividual(conn(), 1, o);
+        QCOMPARE(after.rows.size(), fresh.rows.size());
+        for (size_t i = 0; i < fresh.rows.size(); ++i)
+            QCOMPARE(after.rows[i].place + after.rows[i].name + after.rows[i].vb,
+                     fresh.rows[i].place + fresh.rows[i].name + fresh.rows[i].vb);
+    }
+
     // After every kind of write, the standings, the result page and the printout show what a cold
-    // computation shows, and not what they showed before; a save of one weapon reads that weapon again
-    // and no other.
+    // computation shows, and not what they showed before; a save of one weapon reads no other weapon
+    // again, and a save of results reads none: the kept rows follow the rows it wrote.
     void everyWriteIsSeen_data() {
         QTest::addColumn<QString>("write");
-        QTest::addColumn<int>("weaponReadAgain"); // -1: every weapon
-        QTest::newRow("dual save") << "dual" << 1;
-        QTest::newRow("pool save") << "pool" << 2;
+        QTest::addColumn<int>("weaponReadAgain"); // -1: every weapon; 6: none
+        QTest::newRow("dual save") << "dual" << 6;
+        QTest::newRow("pool save") << "pool" << 6;
         QTest::newRow("final-four seeding") << "seeding" << 0;
         QTest::newRow("final-four bracket") << "bracket" << 0;
         QTest::newRow("exclusion in the roster") << "exclusion" << -1;
         QTest::newRow("extras under rule 1") << "extras" << -1;
         QTest::newRow("injury rule") << "rule" << -1;
         QTest::newRow("school name") << "school" << -1;
+        QTest::newRow("weapon name") << "weapon" << -1;
         QTest::newRow("another connection") << "other" << -1;
     }
     void everyWriteIsSeen() {
@@ -293,6 +357,8 @@ private slots:
             s.medium = "Renamed";
             s.full = "Renamed University";
             schools::Save(conn(), 3, s);
+        } else if (write == QLatin1String("weapon")) {
+            conn().exec("UPDATE Weapons SET WeaponName = 'Renamed Saber' WHERE Weapon = 0");
         } else if (write == QLatin1String("other")) {
             db::Connection other;
             other.open(conn().path());

@@ -2,6 +2,7 @@
 
 #include "core/database/Db.h"
 #include "core/entry/DualScores.h"
+#include "core/results/StandingsEngine.h"
 
 DualMatchupSave DualSaveRows(const DualMatchupView& view) {
     DualMatchupSave rows;
@@ -24,6 +25,8 @@ DualMatchupSave DualSaveRows(const DualMatchupView& view) {
 
 void SaveDualResults(db::Connection& conn, int weapon, const DualMatchupSave& bouts) {
     // Only this weapon's results change: the standings keep the other weapons' rows.
+    const quint64 scopeBefore = conn.scopeGeneration(weapon);
+    std::vector<standings::ResultsStep> steps;
     db::WriteScope scope(conn, weapon);
     db::Transaction t(conn);
     auto del = conn.prepare("DELETE FROM Results WHERE Weapon=?1 AND ((FencerNumber=?2 AND Opponent=?3) OR "
@@ -35,6 +38,8 @@ void SaveDualResults(db::Connection& conn, int weapon, const DualMatchupSave& bo
         del.reset();
         del.bindAll({weapon, b.fencerA, b.fencerB});
         del.exec();
+        standings::ResultsStep& step = steps.emplace_back();
+        step.deleted = {{b.fencerA, b.fencerB}, {b.fencerB, b.fencerA}};
         if (!b.victoryA && !b.victoryB) continue;
         ins.reset();
         ins.bindAll({weapon, b.fencerA, b.fencerB, db::yesNo(b.victoryA), b.touchesA});
@@ -42,6 +47,9 @@ void SaveDualResults(db::Connection& conn, int weapon, const DualMatchupSave& bo
         ins.reset();
         ins.bindAll({weapon, b.fencerB, b.fencerA, db::yesNo(b.victoryB), b.touchesB});
         ins.exec();
+        step.inserted = {{b.fencerA, b.fencerB, b.victoryA ? db::YesValue : db::NoValue, b.touchesA},
+                         {b.fencerB, b.fencerA, b.victoryB ? db::YesValue : db::NoValue, b.touchesB}};
     }
     t.commit();
+    standings::TheEngine().resultsSaved(conn, weapon, scopeBefore, steps);
 }

@@ -3,6 +3,7 @@
 #include "core/app/InputRefused.h"
 #include "core/entry/PoolSwap.h"
 #include "core/results/Standings.h"
+#include "core/results/StandingsEngine.h"
 
 #include <QStringList>
 #include <map>
@@ -260,6 +261,7 @@ PoolSaveRows BuildPoolSaveRows(const PoolPositions& positions, const PoolCells& 
 void SavePoolResults(db::Connection& conn, int weapon, const PoolSaveRows& rows) {
     checkPoolRows(rows);
     // Only this weapon's results change: the standings keep the other weapons' rows.
+    const quint64 scopeBefore = conn.scopeGeneration(weapon);
     db::WriteScope scope(conn, weapon);
     db::Transaction t(conn);
     db::Statement del = conn.prepare("DELETE FROM Results WHERE Weapon=? AND FencerNumber=? AND Opponent=?");
@@ -276,4 +278,9 @@ void SavePoolResults(db::Connection& conn, int weapon, const PoolSaveRows& rows)
         ins.exec();
     }
     t.commit();
+    standings::ResultsStep step{rows.deletes, {}};
+    for (const PoolResultRow& row : rows.inserts)
+        step.inserted.push_back(
+            {row.fencer, row.opponent, row.victory ? db::YesValue : db::NoValue, row.touches});
+    standings::TheEngine().resultsSaved(conn, weapon, scopeBefore, {step});
 }

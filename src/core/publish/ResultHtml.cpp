@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace publish {
 
@@ -320,11 +321,10 @@ void gridRowStart(QStringList& out, const QString& S, const QString& school, con
 
 } // namespace
 
-QStringList PoolGridLines(const bouttable::BoutTable& t) {
+namespace {
+// The lines of row c (1 to 24) of a pool grid.
+void poolGridRow(QStringList& out, const bouttable::BoutTable& t, int c) {
     using namespace bouttable;
-    QStringList out;
-    out.reserve(24 * 30 + 40);
-    gridStart(out, 24);
     // Each cell's line built in place: a page of six grids has some four thousand of them.
     QString line;
     auto cell = [&](QLatin1String start, const QString& text, QLatin1String end) {
@@ -335,7 +335,7 @@ QStringList PoolGridLines(const bouttable::BoutTable& t) {
         line += end;
         out << line;
     };
-    for (int c = 1; c <= 24; ++c) {
+    {
         const bool last = c == 24;
         gridRowStart(out, last ? QStringLiteral("b") : QString(), t.at(c, SchoolColumn), t.at(c, NameColumn),
                      QString::number(c));
@@ -358,6 +358,15 @@ QStringList PoolGridLines(const bouttable::BoutTable& t) {
              HtmlEscape(t.at(c, IndColumn)), QLatin1String("&nbsp;</td>"));
         out << QStringLiteral(" </tr>");
     }
+}
+} // namespace
+
+QStringList PoolGridLines(const bouttable::BoutTable& t) {
+    QStringList out;
+    out.reserve(24 * 30 + 40);
+    gridStart(out, 24);
+    for (int c = 1; c <= 24; ++c)
+        poolGridRow(out, t, c);
     gridEnd(out, 24);
     return out;
 }
@@ -412,9 +421,8 @@ QStringList WorkbookGridLines(const WorkbookGrid& g) {
 }
 
 namespace {
-// The lines of one section of the page.
-QStringList SectionHtmlLines(const Section& s, const PageValues& p) {
-    QStringList out;
+// The lines of one section of the page before its pool grid.
+void sectionTop(QStringList& out, const Section& s, const PageValues& p) {
     out << "<p><![if !supportEmptyParas]><![endif]><o:p></o:p></p>"
         << "<HR>";
     const QString heading = ToHtmlName(HtmlEscape(s.reportName.toUpper()), true);
@@ -422,28 +430,45 @@ QStringList SectionHtmlLines(const Section& s, const PageValues& p) {
     out << "<h2><A NAME=\"" + HtmlEscape(s.team ? QString("TM") : s.abbreviation) + "\">" + heading + round +
                "</A></h2>";
     out << "";
-    const bool summary = !s.team && !s.finalFourSummary.isEmpty();
-    if (summary) out << HtmlBracketLines(s.finalFour, p.bronzeBout);
-    const int n = s.rowCount();
-    if (s.team) {
+    if (!s.team && !s.finalFourSummary.isEmpty()) out << HtmlBracketLines(s.finalFour, p.bronzeBout);
+    if (s.team)
         teamTableHead(out, p.wdRule);
-        for (int r = 1; r <= n; ++r)
-            teamRow(out, s.teamRows[r - 1], r, r == n, p.wdRule);
-    } else {
+    else
         weaponTableHead(out);
-        for (int r = 1; r <= n; ++r)
-            weaponRow(out, s.rows[r - 1], r, r == n || (summary && r == 4));
-    }
+}
+
+// Row r (from 1) of the section's table: the last row, and the fourth below a final four, emphasised.
+void sectionRow(QStringList& out, const Section& s, const PageValues& p, int r) {
+    const int n = s.rowCount();
+    if (s.team)
+        teamRow(out, s.teamRows[r - 1], r, r == n, p.wdRule);
+    else
+        weaponRow(out, s.rows[r - 1], r, r == n || (!s.finalFourSummary.isEmpty() && r == 4));
+}
+
+void sectionBottom(QStringList& out, const Section& s) {
     out << "</table>"
         << "";
-    if (!s.team) {
-        injuryNote(out, s.injured);
-        if (p.gridFlag) {
-            if (s.workbookGrid)
-                out << WorkbookGridLines(*s.workbookGrid);
-            else if (s.boutTable)
-                out << PoolGridLines(*s.boutTable);
-        }
+    if (!s.team) injuryNote(out, s.injured);
+}
+
+QStringList SectionLinesBeforeGrid(const Section& s, const PageValues& p) {
+    QStringList out;
+    sectionTop(out, s, p);
+    for (int r = 1; r <= s.rowCount(); ++r)
+        sectionRow(out, s, p, r);
+    sectionBottom(out, s);
+    return out;
+}
+
+// The lines of one section of the page.
+QStringList SectionHtmlLines(const Section& s, const PageValues& p) {
+    QStringList out = SectionLinesBeforeGrid(s, p);
+    if (!s.team && p.gridFlag) {
+        if (s.workbookGrid)
+            out << WorkbookGridLines(*s.workbookGrid);
+        else if (s.boutTable)
+            out << PoolGridLines(*s.boutTable);
     }
     return out;
 }
@@ -451,14 +476,12 @@ QStringList SectionHtmlLines(const Section& s, const PageValues& p) {
 
 namespace {
 // A section's lines depend on its values and the page's flags alone; a section that did not change
-// since the last page (the weapons an export after a save did not touch) takes its lines, and its
-// encoded bytes, again.
+// since the last page (the weapons an export after a save did not touch) takes its lines again.
 struct KeptSection {
     Section section;
     int wdRule = 0;
     bool bronzeBout = false, gridFlag = false;
     QStringList lines;
-    QByteArray bytes; // the lines encoded for the file; empty until asked for
 };
 
 // The kept sections, as many as the page has at least; none moves while the page is built.
@@ -474,12 +497,62 @@ KeptSection& keptSection(std::vector<KeptSection>& kept, size_t i, const Section
         k.gridFlag == p.gridFlag && k.section == s)
         return k;
     k.lines = SectionHtmlLines(s, p);
-    k.bytes.clear();
     k.section = s;
     k.wdRule = p.wdRule;
     k.bronzeBout = p.bronzeBout;
     k.gridFlag = p.gridFlag;
     return k;
+}
+} // namespace
+
+namespace {
+// The parts of a section's bytes, each with what it was made of.
+struct KeptGridRow {
+    bool made = false;
+    std::array<QString, bouttable::Columns + 1> cells{};
+    QByteArray bytes;
+};
+// A row of a section's table, with whether it was emphasised.
+struct KeptTableRow {
+    bool made = false;
+    bool emphasised = false;
+    IndividualRowValues row;
+    TeamRowValues teamRow;
+    QByteArray bytes;
+};
+struct KeptSectionBytes {
+    bool made = false;
+    Section head; // the section without its rows, its injury note and its grids
+    int wdRule = 0;
+    bool bronzeBout = false;
+    QByteArray topBytes;
+    std::vector<KeptTableRow> rows;
+    bool bottomMade = false;
+    bool bottomTeam = false;
+    QStringList injured;
+    QByteArray bottomBytes;
+    std::optional<WorkbookGrid> workbookGrid;
+    QByteArray workbookBytes;
+    std::array<KeptGridRow, 25> gridRows{};
+};
+
+// A kept bout table's texts are shared by its copies: most cells are the same text, not only equal.
+bool sameCells(const std::array<QString, bouttable::Columns + 1>& a,
+               const std::array<QString, bouttable::Columns + 1>& b) {
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!(a[i].size() == b[i].size() && (a[i].constData() == b[i].constData() || a[i] == b[i])))
+            return false;
+    return true;
+}
+
+// What the lines of a section above its table's rows are made of. A field added to Section belongs
+// here unless it is a table row, the injury note or a grid.
+bool sameTop(const Section& a, const Section& b) {
+    auto values = [](const Section& s) {
+        return std::tie(s.team, s.weapon, s.abbreviation, s.reportName, s.lastRound, s.finalFourSummary,
+                        s.finalFour);
+    };
+    return values(a) == values(b);
 }
 } // namespace
 
@@ -522,18 +595,103 @@ QByteArray ResultHtmlBytes(const ResultPage& page) {
                  EncodeResultLines(end, references)};
     }
     std::vector<const QByteArray*> parts;
-    parts.reserve(page.sections.size());
+    parts.reserve(page.sections.size() * 27);
     const QByteArray& head = frame.head;
     const QByteArray& tail = frame.tail;
     qsizetype size = head.size() + tail.size();
-    std::vector<KeptSection>& kept = keptSections(page);
+    auto add = [&](const QByteArray& part) {
+        parts.push_back(&part);
+        size += part.size();
+    };
+    // A pool grid's frame is the same in every section: encoded once.
+    static const std::pair<QByteArray, QByteArray> gridFrame = [] {
+        QStringList start, end;
+        gridStart(start, 24);
+        gridEnd(end, 24);
+        return std::pair(EncodeResultLines(start, references), EncodeResultLines(end, references));
+    }();
+    // Each part of a section (its lines before the grid, a workbook grid, every row of a pool grid) is
+    // encoded again only when what it is made of changed: a save changes a few rows of one grid.
+    static std::vector<KeptSectionBytes> kept;
+    if (kept.size() < page.sections.size()) kept.resize(page.sections.size());
     for (size_t i = 0; i < page.sections.size(); ++i) {
-        KeptSection& k = keptSection(kept, i, page.sections[i], p);
-        if (k.bytes.isEmpty()) k.bytes = EncodeResultLines(k.lines, references);
-        parts.push_back(&k.bytes);
-        size += k.bytes.size();
+        const Section& s = page.sections[i];
+        KeptSectionBytes& k = kept[i];
+        const bool tableChanged = !k.made || k.wdRule != p.wdRule || k.bronzeBout != p.bronzeBout;
+        if (tableChanged || !sameTop(k.head, s)) {
+            k.head.team = s.team;
+            k.head.weapon = s.weapon;
+            k.head.abbreviation = s.abbreviation;
+            k.head.reportName = s.reportName;
+            k.head.lastRound = s.lastRound;
+            k.head.finalFourSummary = s.finalFourSummary;
+            k.head.finalFour = s.finalFour;
+            k.wdRule = p.wdRule;
+            k.bronzeBout = p.bronzeBout;
+            QStringList lines;
+            sectionTop(lines, s, p);
+            k.topBytes = EncodeResultLines(lines, references);
+            k.made = true;
+        }
+        add(k.topBytes);
+        const int n = s.rowCount();
+        if (tableChanged || k.rows.size() < size_t(n)) k.rows.resize(std::max(k.rows.size(), size_t(n)));
+        if (tableChanged)
+            for (KeptTableRow& row : k.rows)
+                row.made = false;
+        for (int r = 1; r <= n; ++r) {
+            KeptTableRow& row = k.rows[size_t(r - 1)];
+            const bool emphasised = r == n || (!s.team && !s.finalFourSummary.isEmpty() && r == 4);
+            const bool same =
+                row.made && row.emphasised == emphasised &&
+                (s.team ? row.teamRow == s.teamRows[size_t(r - 1)] : row.row == s.rows[size_t(r - 1)]);
+            if (!same) {
+                QStringList lines;
+                sectionRow(lines, s, p, r);
+                row.bytes = EncodeResultLines(lines, references);
+                row.emphasised = emphasised;
+                row.row = s.team ? IndividualRowValues() : s.rows[size_t(r - 1)];
+                row.teamRow = s.team ? s.teamRows[size_t(r - 1)] : TeamRowValues();
+                row.made = true;
+            }
+            add(row.bytes);
+        }
+        if (!k.bottomMade || k.bottomTeam != s.team || k.injured != s.injured) {
+            QStringList lines;
+            sectionBottom(lines, s);
+            k.bottomBytes = EncodeResultLines(lines, references);
+            k.bottomTeam = s.team;
+            k.injured = s.injured;
+            k.bottomMade = true;
+        }
+        add(k.bottomBytes);
+        if (s.team || !p.gridFlag) continue;
+        if (s.workbookGrid) {
+            if (k.workbookGrid != s.workbookGrid) {
+                k.workbookGrid = s.workbookGrid;
+                k.workbookBytes = EncodeResultLines(WorkbookGridLines(*s.workbookGrid), references);
+            }
+            add(k.workbookBytes);
+        } else if (s.boutTable) {
+            add(gridFrame.first);
+            for (size_t c = 1; c <= 24; ++c) {
+                KeptGridRow& row = k.gridRows[c];
+                if (!row.made || !sameCells(row.cells, s.boutTable->cells[c])) {
+                    QStringList lines;
+                    poolGridRow(lines, *s.boutTable, int(c));
+                    row.cells = s.boutTable->cells[c];
+                    row.bytes = EncodeResultLines(lines, references);
+                    row.made = true;
+                }
+                add(row.bytes);
+            }
+            add(gridFrame.second);
+        }
     }
-    QByteArray out;
+    // The page is gathered where the last one was when nobody holds that one any more: the memory of
+    // a page is taken once, not once per export.
+    static QByteArray out;
+    out.resize(0);
     out.reserve(size);
     out += head;
     for (const QByteArray* part : parts)

@@ -1,7 +1,6 @@
 #include "core/results/Standings.h"
 
 #include "core/app/ZEVAMain.h"
-#include "core/entry/DualMatchup.h"
 #include "core/results/StandingsEngine.h"
 
 #include <algorithm>
@@ -116,8 +115,10 @@ Options optionsFromContext(db::Connection& conn) {
     o.wdRule = c.wdRule;
     o.bronzeBout = c.bronzeBout;
     o.weaponOverride = c.weaponOverride;
-    for (const auto& [w, name] : ReadWeaponNames(conn))
-        if (w >= 0 && w < 6) o.weaponNames[size_t(w)] = name;
+    // The names the standings engine read with the schools: an export after every save asks for them.
+    const standings::SharedData& shared = TheEngine().shared(conn);
+    for (size_t w = 0; w < 6; ++w)
+        if (!shared.weaponNames[w].isEmpty()) o.weaponNames[w] = shared.weaponNames[w];
     return o;
 }
 

@@ -33,6 +33,26 @@ struct Rewind {
     ~Rewind() { q.reset(); }
 };
 
+// Results ordered by fencer and opponent, as the reading statement orders them.
+bool resultBefore(const ResultData& a, const ResultData& b) {
+    return std::pair(a.fencerNumber, a.opponent) < std::pair(b.fencerNumber, b.opponent);
+}
+
+// Only bouts between two rostered fencers are ever looked up (the foreign keys allow no other).
+void indexResults(WeaponData& w) {
+    const size_t n = w.roster.size();
+    w.resultIndex.assign(n * n, 0);
+    for (size_t i = 0; i < w.results.size(); ++i) {
+        const ResultData& d = w.results[i];
+        const int a = w.rosterIndex[size_t(d.fencerNumber)], b = w.rosterIndex[size_t(d.opponent)];
+        if (a > 0 && b > 0) w.resultIndex[size_t(a - 1) * n + size_t(b - 1)] = int(i) + 1;
+    }
+}
+
+bool storable(const ResultData& d) {
+    return d.fencerNumber >= 0 && d.fencerNumber <= 255 && d.opponent >= 0 && d.opponent <= 255;
+}
+
 WeaponData readWeapon(WeaponStatements& st, int weapon) {
     ++g_weaponReads[weapon];
     WeaponData w;
@@ -67,16 +87,11 @@ WeaponData readWeapon(WeaponStatements& st, int weapon) {
     const Rewind rewindResults{q};
     q.reset();
     q.bind(1, weapon);
-    // Only bouts between two rostered fencers are ever looked up (the foreign keys allow no other).
-    const size_t n = w.roster.size();
-    w.resultIndex.assign(n * n, 0);
     while (q.next()) {
         ResultData d{q.integer(0), q.integer(1), q.integer(2), optionalInt(q, 3)};
-        if (d.fencerNumber < 0 || d.fencerNumber > 255 || d.opponent < 0 || d.opponent > 255) continue;
-        w.results.push_back(d);
-        const int a = w.rosterIndex[size_t(d.fencerNumber)], b = w.rosterIndex[size_t(d.opponent)];
-        if (a > 0 && b > 0) w.resultIndex[size_t(a - 1) * n + size_t(b - 1)] = int(w.results.size());
+        if (storable(d)) w.results.push_back(d);
     }
+    indexResults(w);
     db::Statement& ff = st.finalFour;
     const Rewind rewindFinalFour{ff};
     ff.reset();
@@ -103,6 +118,10 @@ SharedData readShared(db::Connection& conn) {
     db::Statement w = conn.query("SELECT DISTINCT Weapon FROM Roster ORDER BY Weapon");
     while (w.next())
         s.rosterWeapons.push_back(w.integer(0));
+    db::Statement n = conn.query("SELECT Weapon, WeaponName FROM Weapons");
+    while (n.next())
+        if (const int weapon = n.integer(0); weapon >= 0 && weapon <= 6)
+            s.weaponNames[size_t(weapon)] = n.text(1);
     return s;
 }
 
@@ -174,7 +193,8 @@ const WeaponData& Engine::weapon(db::Connection& conn, int weapon) {
                              "Excluded, ExcludedButCount, Injury, Advanced FROM Roster WHERE Weapon = ? "
                              "ORDER BY FencerNumber");
             m_weaponStatements.results =
-                conn.prepare("SELECT FencerNumber, Opponent, Victory, Touches FROM Results WHERE Weapon = ?");
+                conn.prepare("SELECT FencerNumber, Opponent, Victory, Touches FROM Results WHERE Weapon = ? "
+                             "ORDER BY FencerNumber, Opponent");
             m_weaponStatements.finalFour = conn.prepare("SELECT Bout, TopFencer, BottomFencer, Winner, Score "
                                                         "FROM FinalFour WHERE Weapon = ? ORDER BY Bout");
             m_weaponStatementsHandle = conn.handle();
@@ -184,6 +204,36 @@ const WeaponData& Engine::weapon(db::Connection& conn, int weapon) {
         it = m_weapons.insert_or_assign(weapon, std::move(k)).first;
     }
     return it->second.data;
+}
+
+void Engine::resultsSaved(const db::Connection& conn, int weapon, quint64 scopeBefore,
+                          const std::vector<ResultsStep>& steps) {
+    auto it = m_weapons.find(weapon);
+    if (it == m_weapons.end() || m_conn != &conn || m_generation != conn.generation()) return;
+    const quint64 g = conn.scopeGeneration(weapon);
+    if (it->second.scopeGeneration != scopeBefore || g == scopeBefore) return;
+    // A kept computation of the weapon goes with the rows it came from.
+    dropResults(weapon);
+    std::vector<ResultData>& results = it->second.data.results;
+    for (const ResultsStep& step : steps) {
+        for (const auto& [fencer, opponent] : step.deleted)
+            std::erase_if(results, [&](const ResultData& r) {
+                return r.fencerNumber == fencer && r.opponent == opponent;
+            });
+        for (const ResultData& d : step.inserted) {
+            if (!storable(d)) continue;
+            const auto at = std::lower_bound(results.begin(), results.end(), d, resultBefore);
+            if (at != results.end() && !resultBefore(d, *at)) {
+                // The file holds one row per bout side: rows that say otherwise are read again.
+                m_weapons.erase(it);
+                return;
+            }
+            results.insert(at, d);
+        }
+    }
+    indexResults(it->second.data);
+    it->second.data.serial = ++g_serials;
+    it->second.scopeGeneration = g;
 }
 
 void Engine::forget() {

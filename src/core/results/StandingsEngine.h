@@ -78,12 +78,14 @@ struct SchoolData {
     int wExtras = 0;
 };
 
-// What every weapon shares: the schools, the schedule's group pairs by round, the weapons on the roster.
+// What every weapon shares: the schools, the schedule's group pairs by round, the weapons on the roster,
+// the weapons' names.
 struct SharedData {
     quint64 serial = 0;
     std::map<int, SchoolData> schools;
     std::array<std::vector<std::pair<int, int>>, 7> schedule{}; // round 0..6: (group1, group2)
     std::vector<int> rosterWeapons;
+    std::array<QString, 7> weaponNames{}; // WeaponName of the Weapons rows 0 to 6
     const SchoolData* school(const std::optional<int>& team) const;
 };
 
@@ -100,6 +102,13 @@ struct FencerTally {
     double vPct = 0;
 };
 
+// One step of a save of a weapon's results: the bouts (fencer, opponent) it deleted, then the rows it
+// inserted.
+struct ResultsStep {
+    std::vector<std::pair<int, int>> deleted;
+    std::vector<ResultData> inserted;
+};
+
 // The statements that read one weapon, bound to its number at each read.
 struct WeaponStatements {
     db::Statement roster, results, finalFour;
@@ -113,6 +122,12 @@ public:
     const SharedData& shared(db::Connection& conn);
     // Forgets everything read (a benchmark's cold start).
     void forget();
+    // A save of the weapon's results, committed inside its WriteScope, that names every row it deleted
+    // and inserted, step by step: the kept rows follow it instead of being read again. They are patched
+    // only when they were read at scopeBefore (the weapon's scope generation when the save began) and
+    // nothing else was committed since; otherwise the weapon is read at its next use as always.
+    void resultsSaved(const db::Connection& conn, int weapon, quint64 scopeBefore,
+                      const std::vector<ResultsStep>& steps);
 
     // A result computed from a weapon's rows (its standings, its bout table), one slot per type, kept
     // beside the rows: it goes with them when they are read again or forgotten.
