@@ -11,6 +11,7 @@
 #include "gui/entry/frmChooseRefNum.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -208,6 +209,8 @@ bool EntryWindow::keepTypedAhead(QObject* watched, QEvent* event) {
     if (type != QEvent::ShortcutOverride)
         m_typedAhead.push_back(std::make_unique<QKeyEvent>(type, key->key(), key->modifiers(), key->text(),
                                                            key->isAutoRepeat(), key->count()));
+    // Taken: the key goes on to no parent, where it would be kept a second time.
+    event->accept();
     feedChooser();
     return true;
 }
@@ -250,6 +253,15 @@ void EntryWindow::feedChooser() {
 
 void EntryWindow::replayTypedAhead() {
     if (!m_typingAhead) return;
+    // The keyboard comes back to this window a little after the chooser closes; until then keys are
+    // kept, since a window that is not active acts on none of its keys.
+    if (!isActiveWindow() && isVisible()) {
+        activateWindow();
+        QElapsedTimer waited;
+        waited.start();
+        while (!isActiveWindow() && waited.elapsed() < 100)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
     // A key let go after its press reached the chooser (the Enter that closed it) is the chooser's.
     std::vector<std::unique_ptr<QKeyEvent>> kept;
     std::vector<int> pressed;
