@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WindowTestSupport.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/RefNum.h"
 #include "gui/app/ChildWindows.h"
@@ -7,11 +8,79 @@
 #include "gui/entry/frmEnterDual.h"
 #include "gui/publish/Downloads.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <deque>
+
+namespace {
+// A scanner typing a text at a fixed rate, whatever the program is doing: each key goes to the window
+// that has the focus when the window system hands it over, as a real keyboard's key does.
+class Scanner : public QObject {
+public:
+    explicit Scanner(QWindow* home) : m_home(home), m_seen(home), m_target(home) {
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+            m_seen = now;
+            m_seenAt.start();
+        });
+    }
+    void type(const QString& text, int msPerKey) {
+        for (QChar ch : text)
+            m_keys.push_back(ch);
+        m_timer.setInterval(msPerKey);
+        connect(&m_timer, &QTimer::timeout, this, &Scanner::next, Qt::UniqueConnection);
+        m_timer.start();
+    }
+    bool done() const { return m_keys.empty() && m_pending == 0; }
+
+private:
+    void next() {
+        if (m_keys.empty()) {
+            m_timer.stop();
+            return;
+        }
+        const QChar ch = m_keys.front();
+        m_keys.pop_front();
+        ++m_pending;
+        // Queued: the timer never waits for what the key sets off.
+        QMetaObject::invokeMethod(
+            this,
+            [this, ch] {
+                --m_pending;
+                const Qt::Key key = ch == '/'    ? Qt::Key_Slash
+                                    : ch == '\r' ? Qt::Key_Return
+                                                 : Qt::Key(Qt::Key_0 + (ch.unicode() - '0'));
+                // A window manager gives the keyboard to a new window a little after it is shown:
+                // until then keys still go to the window that had it.
+                QWindow* now = QGuiApplication::focusWindow();
+                if (m_seenAt.isValid() && m_seenAt.elapsed() >= FocusLagMs) m_target = m_seen;
+                QWindow* target = m_target && m_target->isVisible() ? m_target.data() : now;
+                if (!target) {
+                    // The offscreen platform has no window manager to give the keyboard back to the
+                    // entry window when a chooser closes: do what a window manager does.
+                    m_home->requestActivate();
+                    target = m_home;
+                }
+                for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+                    qt_handleKeyEvent(target, t, key, Qt::NoModifier, QString(ch));
+            },
+            Qt::QueuedConnection);
+    }
+    static constexpr int FocusLagMs = 15;
+    QWindow* m_home;
+    QPointer<QWindow> m_seen;
+    QPointer<QWindow> m_target;
+    QElapsedTimer m_seenAt;
+    std::deque<QChar> m_keys;
+    int m_pending = 0;
+    QTimer m_timer;
+};
+} // namespace
 
 class tst_goto : public QObject {
     Q_OBJECT
@@ -131,6 +200,62 @@ private slots:
         for (QLineEdit* box : w.Score)
             QCOMPARE(box->text(), QString());
         QVERIFY(!w.bSave->isEnabled());
+    }
+
+    // Scans typed at 1 to 10 ms a key without waiting, each followed at once by the score of the
+    // matchup it opens: the chooser takes every key of its scan and closes, the scores land in the
+    // matchups scanned and are saved by the next scan's "/".
+    void scansAtScannerSpeed_data() {
+        QTest::addColumn<int>("msPerKey");
+        for (int ms : {1, 2, 3, 5, 7, 10, 60})
+            QTest::newRow(qPrintable(QStringLiteral("%1 ms a key").arg(ms))) << ms;
+    }
+    void scansAtScannerSpeed() {
+        QFETCH(int, msPerKey);
+        auto dir = testing_support::makeTempDir();
+        testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
+        testing_support::seedDrawnWeapon(0);
+        testing_support::seedDrawnWeapon(1);
+        Ctx().CurRound = 1;
+        frmEnterDual w(nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        // Round 2 (dual round 1) of weapon 1, strip sets 1 to 4, then weapon 2's, then weapon 1's
+        // again; then one scan more that only saves the last score.
+        QStringList refs;
+        for (int burst = 0; burst < 12; ++burst)
+            refs << QStringLiteral("2%1%2").arg(1 + (burst / 4) % 2).arg(1 + burst % 4);
+        QString typed;
+        for (const QString& ref : refs)
+            typed += "/" + ref + "\r" + "53\r";
+        typed += "/211\r";
+        Scanner scanner(w.windowHandle());
+        // A chooser still open well after the last key has kept keys that were not its own: it is
+        // closed, so the test can tell.
+        bool stuck = false;
+        QTimer watchdog;
+        QElapsedTimer idle;
+        connect(&watchdog, &QTimer::timeout, [&] {
+            if (!scanner.done()) return idle.invalidate();
+            if (!idle.isValid()) idle.start();
+            if (idle.elapsed() < 1000) return;
+            if (auto* open = qobject_cast<frmChooseRefNum*>(QApplication::activeModalWidget())) {
+                stuck = true;
+                open->reject();
+            }
+        });
+        watchdog.start(50);
+        scanner.type(typed, msPerKey);
+        QTRY_VERIFY_WITH_TIMEOUT(scanner.done(), 20000);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!stuck);
+        QCOMPARE(testing_support::shown("Error"), 0);
+        QCOMPARE(w.lRefNum->text(), QString("Ref #211"));
+        // Every matchup scanned holds its first bout, 5-3 for the fencer on the left.
+        QCOMPARE(
+            Ctx().DbConn.scalar("SELECT COUNT(*) FROM Results WHERE Victory = -1 AND Touches = 5").toInt(),
+            8);
+        QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM Results").toInt(), 16);
     }
 
     // With unsaved changes the same scan saves first, without the automatic export.

@@ -8,8 +8,10 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <array>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +21,7 @@
 
 class QKeyEvent;
 class QMenuBar;
+class frmChooseRefNum;
 
 // Which menus a window has beyond the weapon and round menus, "&Tools" and "&Help".
 struct EntryMenuLayout {
@@ -83,8 +86,8 @@ protected:
     // Ctrl+1..6 chooses the weapon; true when the key was one of them.
     bool weaponKey(const QKeyEvent* e);
 
-    // The keys of a scan: from here until takeTypedAhead every key meant for this window is kept
-    // instead of delivered, so the digits after the "/" reach Go To and never a score cell.
+    // The keys of a scan: from here until they are taken, replayed or dropped every key meant for this
+    // window is kept instead of delivered, so the digits after the "/" reach Go To and never a score cell.
     void beginTypeAhead();
     // The keys kept so far, in order, and the end of keeping; queued keys are taken first.
     std::vector<std::unique_ptr<QKeyEvent>> takeTypedAhead();
@@ -92,6 +95,16 @@ protected:
     void dropTypedAhead();
     // The window's part of the keeping; a window with its own filter calls it first.
     bool keepTypedAhead(QObject* watched, QEvent* event);
+    // Go To's chooser, typed into with the keys kept since the "/" and then with every key typed for
+    // this window or the chooser, in the order typed, until a key closes it; the number chosen, 0 when
+    // cancelled. A key the window system still sends to this window while the chooser waits for the
+    // keyboard is one Qt would drop (the window is blocked): it is taken where the window is first
+    // asked about it. Keys typed after the one that closed the chooser stay kept for
+    // replayTypedAhead().
+    int runGoToChooser();
+    // Once the window shows what Go To opened: the keys kept after the chooser closed go to the focused
+    // control as typed, and keeping ends.
+    void replayTypedAhead();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -99,8 +112,15 @@ private:
     std::map<int, QString> m_stripNames;  // strip set -> name, as last put into the strip items
     QString m_stripCaption;               // the strip items' caption until a name is read
     std::optional<int> m_handOver;
+    void feedChooser();
+    void replayWhenActive(int tries);
     bool m_typingAhead = false;
     std::vector<std::unique_ptr<QKeyEvent>> m_typedAhead;
+    QPointer<frmChooseRefNum> m_chooser; // Go To's chooser while it runs
+    bool m_chooserRunning = false;       // its loop runs, so a key may close it
+    bool m_feeding = false;
+    const QEvent* m_feedingKey = nullptr;            // the key being handed to the chooser passes the keeping
+    std::deque<std::unique_ptr<QKeyEvent>> m_replay; // kept keys not yet handed to a control
 };
 
 template <size_t N> void EntryWindow::checkOnly(const std::array<QAction*, N>& items, int checked) {

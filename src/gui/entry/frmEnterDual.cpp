@@ -558,8 +558,11 @@ void frmEnterDual::mGoto_Click() {
         dropTypedAhead();
         return;
     }
-    const int n = frmChooseRefNum::Choose(this, takeTypedAhead());
-    if (n == 0) return;
+    const int n = runGoToChooser();
+    if (n == 0) {
+        replayTypedAhead();
+        return;
+    }
     auto& c = Ctx();
     const DecodedRef r = DecodeRefNum(n);
     c.curWeapon = qint16(r.weapon);
@@ -567,8 +570,10 @@ void frmEnterDual::mGoto_Click() {
     c.curStripset = qint16(r.stripset);
     if (c.curRound != 0) {
         LoadNewMatchup();
+        replayTypedAhead();
         return;
     }
+    dropTypedAhead();
     handOver(0);
 }
 

@@ -587,16 +587,21 @@ void frmEnterPool::mGoto_Click() {
                MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Warning, "ZEVA Fencing");
         return;
     }
-    const int n = frmChooseRefNum::Choose(this, takeTypedAhead());
-    if (n == 0) return;
+    const int n = runGoToChooser();
+    if (n == 0) {
+        replayTypedAhead();
+        return;
+    }
     const DecodedRef ref = DecodeRefNum(n);
     auto& c = Ctx();
     if (ref.round == 0) {
         c.curWeapon = qint16(ref.weapon);
         c.curStripset = qint16(ref.stripset);
         LoadPool();
+        replayTypedAhead();
         return;
     }
+    dropTypedAhead();
     if (!ComputePoolTotals(false)) return;
     c.curWeapon = qint16(ref.weapon);
     c.curStripset = qint16(ref.stripset);
