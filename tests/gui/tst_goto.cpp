@@ -216,7 +216,7 @@ private slots:
         testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
         testing_support::seedDrawnWeapon(0);
         testing_support::seedDrawnWeapon(1);
-        Ctx().CurRound = 1;
+        Ctx().curRound = 1;
         frmEnterDual w(nullptr);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -253,9 +253,9 @@ private slots:
         QCOMPARE(w.lRefNum->text(), QString("Ref #211"));
         // Every matchup scanned holds its first bout, 5-3 for the fencer on the left.
         QCOMPARE(
-            Ctx().DbConn.scalar("SELECT COUNT(*) FROM Results WHERE Victory = -1 AND Touches = 5").toInt(),
+            Ctx().dbConn.scalar("SELECT COUNT(*) FROM Results WHERE Victory = -1 AND Touches = 5").toInt(),
             8);
-        QCOMPARE(Ctx().DbConn.scalar("SELECT COUNT(*) FROM Results").toInt(), 16);
+        QCOMPARE(Ctx().dbConn.scalar("SELECT COUNT(*) FROM Results").toInt(), 16);
     }
 
     // With unsaved changes the same scan saves first, without the automatic export.
