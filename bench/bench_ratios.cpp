@@ -140,6 +140,7 @@ struct SaveState {
 // The results window's widgets, laid out as it lays them out, with the first weapon's rows put in.
 struct BareWindow {
     std::vector<std::vector<QString>> rows;
+    QSize size{560, 470}; // the size the results window opens at, so the same cells are painted
     void open() const {
         QDialog d;
         auto* menu = new QMenuBar(&d);
@@ -170,7 +171,7 @@ struct BareWindow {
         for (const char* b : {"&Print", "&Grid Only", "&Download", "&Return"})
             buttons->addWidget(new QPushButton(b, &d));
         layout->addLayout(buttons);
-        d.resize(560, 470);
+        d.resize(size);
         // The nine columns the window shows, at the widths it sets them to before it fits them to
         // their texts: the same cells come into view.
         const std::array<double, 9> units{4.0, 22.12, 13.37, 4.25, 4.62, 4.0, 4.0, 5.0, 3.0};
@@ -336,6 +337,13 @@ int main(int argc, char** argv) {
         for (const auto& r : s.rows)
             bare.rows.push_back({r.place, r.name, r.school, r.vb, r.pctText(), QString::number(r.ts),
                                  QString::number(r.tr), r.ind, r.v});
+        {
+            // The window opens as large as its tables need (up to the screen): the floor shows as much.
+            frmShowResults w(nullptr);
+            w.show();
+            QApplication::processEvents();
+            bare.size = w.size();
+        }
         compare(
             "results-window", 1.1, repetitions,
             [] {

@@ -33,6 +33,7 @@ struct IndividualRow {
     double sheetPlace = 0; // workbook weapons only: the sheet's place as a number, 0 when empty
 
     QString pctText() const { return QString::number(pct, 'f', 3); }
+    bool operator==(const IndividualRow&) const = default;
 };
 
 // One position of the final-four arrays; FencerNumber 99 = nobody known yet.

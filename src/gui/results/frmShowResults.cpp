@@ -427,6 +427,9 @@ void frmShowResults::ShowStandings(int Index) {
 }
 
 void frmShowResults::fillIndividualGrid() {
+    // The activation right after opening computes the rows the window opened with: nothing to redo.
+    if (m_individualFilled && m_individualModel->rows() == m_individual.rows) return;
+    m_individualFilled = true;
     fpResults[0]->setUpdatesEnabled(false);
     m_individualModel->setRows(m_individual.rows);
     sizeColumns(0);

@@ -116,6 +116,7 @@ private:
     bool m_lastFailed = false;
     bool m_busy = false;
     bool m_fitted = false;
+    bool m_individualFilled = false; // the individual grid shows m_individual's rows
     std::vector<std::pair<QPointer<QWidget>, bool>> m_heldWidgets;
     std::vector<std::pair<QPointer<QAction>, bool>> m_heldActions;
     std::optional<standings::PrintChoice> m_printChoice;
