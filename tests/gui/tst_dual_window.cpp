@@ -468,7 +468,7 @@ private slots:
     void previousRoundHandsOverToThePool() {
         Ctx().curStripset = 2;
         int pools = 0;
-        ChildWindows::EnterPool = [&](QWidget*) -> std::optional<int> {
+        ChildWindows::EnterPool = [&](QWidget*, TypedKeys) -> std::optional<int> {
             ++pools;
             [] {
                 QCOMPARE(Ctx().curRound, qint16(0));
@@ -476,7 +476,7 @@ private slots:
             }();
             return std::nullopt;
         };
-        ChildWindows::EnterDual = [](QWidget* owner) {
+        ChildWindows::EnterDual = [](QWidget* owner, TypedKeys) {
             whenModal("frmEnterDual", [] {
                 auto* w = qobject_cast<frmEnterDual*>(QApplication::activeModalWidget());
                 QVERIFY(w);

@@ -142,7 +142,7 @@ private slots:
 
         // The overview: weapon 0 complete, weapon 1 missing everything; a click opens its dual window.
         QString opened;
-        ChildWindows::EnterDual = [&](QWidget*) -> std::optional<int> {
+        ChildWindows::EnterDual = [&](QWidget*, TypedKeys) -> std::optional<int> {
             opened = QStringLiteral("%1 %2 %3").arg(c.curWeapon).arg(c.curRound).arg(c.curStripset);
             return std::nullopt;
         };

@@ -6,6 +6,7 @@
 #include "gui/app/MessageBoxes.h"
 #include "gui/entry/frmChooseRefNum.h"
 #include "gui/entry/frmEnterDual.h"
+#include "gui/entry/frmEnterPool.h"
 #include "gui/publish/Downloads.h"
 
 #include <QElapsedTimer>
@@ -80,6 +81,19 @@ private:
     int m_pending = 0;
     QTimer m_timer;
 };
+// Queues the keys of `text` as the window system delivers a scanner's burst: all to the window that
+// has the focus as they are typed, before the program acts on any of them.
+void queueBurst(QWindow* target, const QString& text) {
+    for (QChar ch : text) {
+        const Qt::Key key = ch == '/'    ? Qt::Key_Slash
+                            : ch == '\r' ? Qt::Key_Return
+                                         : Qt::Key(Qt::Key_0 + (ch.unicode() - '0'));
+        for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+            QMetaObject::invokeMethod(
+                qApp, [=] { qt_handleKeyEvent(target, t, key, Qt::NoModifier, QString(ch)); },
+                Qt::QueuedConnection);
+    }
+}
 } // namespace
 
 class tst_goto : public QObject {
@@ -256,6 +270,88 @@ private slots:
             Ctx().dbConn.scalar("SELECT COUNT(*) FROM Results WHERE Victory = -1 AND Touches = 5").toInt(),
             8);
         QCOMPARE(Ctx().dbConn.scalar("SELECT COUNT(*) FROM Results").toInt(), 16);
+    }
+
+    // A scan in the dual window of a pool's scoresheet, followed at once by its first scores: the dual
+    // window hands the scores over with the round, and the pool window that opens types them into
+    // its first score boxes.
+    void scoresFollowTheScanFromDualToPool() {
+        auto dir = testing_support::makeTempDir();
+        testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
+        testing_support::seedDrawnWeapon(0);
+        Ctx().curRound = 1;
+        frmEnterDual dual(nullptr);
+        dual.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dual));
+        queueBurst(dual.windowHandle(), "/112\r54");
+        QTRY_VERIFY(!dual.isVisible());
+        QCOMPARE(dual.handOverRound(), std::optional<int>(0));
+        QCOMPARE(Ctx().curStripset, qint16(1));
+        frmEnterPool pool(nullptr, dual.takeHandOverKeys());
+        pool.show();
+        QTRY_COMPARE(pool.lScore[2]->text(), QString("4"));
+        QCOMPARE(pool.lScore[1]->text(), QString("5"));
+        QCOMPARE(pool.lRefNum->text(), QString("Ref #112"));
+        QCOMPARE(testing_support::shown("Error"), 0);
+        // Typed as the operator would have: the focus moved on after each score.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pool.lScore[3]));
+        QVERIFY(pool.DataToSave() != 0);
+        // The keys went with the hand-over once.
+        QVERIFY(dual.takeHandOverKeys().empty());
+    }
+
+    // The other way: a dual scoresheet scanned in the pool window, its score typed at once, shown in
+    // the dual window that opens and saved by the next scan there.
+    void scoresFollowTheScanFromPoolToDual() {
+        auto dir = testing_support::makeTempDir();
+        testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
+        testing_support::seedDrawnWeapon(0);
+        Ctx().curRound = 0;
+        frmEnterPool pool(nullptr);
+        pool.show();
+        QVERIFY(QTest::qWaitForWindowActive(&pool));
+        queueBurst(pool.windowHandle(), "/212\r53\r");
+        QTRY_VERIFY(!pool.isVisible());
+        QCOMPARE(pool.handOverRound(), std::optional<int>(1));
+        frmEnterDual dual(nullptr, pool.takeHandOverKeys());
+        dual.show();
+        // "53" and Enter: the first bout 5-3, and the focus on to the next box.
+        QTRY_COMPARE(dual.Score[0]->text(), QString("5-3"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dual.Score[1]));
+        QCOMPARE(dual.lRefNum->text(), QString("Ref #212"));
+        QVERIFY(dual.bSave->isEnabled());
+        queueBurst(dual.windowHandle(), "/211\r");
+        QTRY_COMPARE(dual.lRefNum->text(), QString("Ref #211"));
+        QCOMPARE(testing_support::shown("Error"), 0);
+        QCOMPARE(Ctx().dbConn.scalar("SELECT COUNT(*) FROM Results").toInt(), 2);
+        QCOMPARE(
+            Ctx().dbConn.scalar("SELECT COUNT(*) FROM Results WHERE Victory = -1 AND Touches = 5").toInt(),
+            1);
+    }
+
+    // The entry loop gives the next window the keys the closing one handed over, and nothing after.
+    void entryLoopPassesTheKeysOn() {
+        Ctx().curRound = 1;
+        std::vector<int> received;
+        bool wrongKey = false;
+        ChildWindows::EnterDual = [&](QWidget*, TypedKeys typed) -> std::optional<EntryHandOver> {
+            received.push_back(int(typed.size()));
+            TypedKeys keys;
+            keys.push_back(std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5"));
+            keys.push_back(std::make_unique<QKeyEvent>(QEvent::KeyRelease, Qt::Key_5, Qt::NoModifier, "5"));
+            return EntryHandOver(0, std::move(keys));
+        };
+        ChildWindows::EnterPool = [&](QWidget*, TypedKeys typed) -> std::optional<EntryHandOver> {
+            received.push_back(int(typed.size()));
+            if (!typed.empty() && typed.front()->key() != Qt::Key_5) wrongKey = true;
+            if (received.size() < 4) return EntryHandOver(1);
+            return std::nullopt;
+        };
+        RunEntryLoop(nullptr);
+        ChildWindows::EnterDual = nullptr;
+        ChildWindows::EnterPool = nullptr;
+        QCOMPARE(received, (std::vector<int>{0, 2, 0, 2}));
+        QVERIFY(!wrongKey);
     }
 
     // With unsaved changes the same scan saves first, without the automatic export.

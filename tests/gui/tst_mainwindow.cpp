@@ -222,16 +222,16 @@ private slots:
         QStringList shown;
         // The dual window hands over to the pool round, the pool window to the final four,
         // and the final-four window is closed by the operator.
-        ChildWindows::EnterDual = [&](QWidget* owner) -> std::optional<int> {
+        ChildWindows::EnterDual = [&](QWidget* owner, TypedKeys) -> std::optional<int> {
             [&] { QCOMPARE(owner, &w); }();
             shown << QStringLiteral("dual %1").arg(Ctx().curRound);
             return 0;
         };
-        ChildWindows::EnterPool = [&](QWidget*) -> std::optional<int> {
+        ChildWindows::EnterPool = [&](QWidget*, TypedKeys) -> std::optional<int> {
             shown << "pool";
             return 8;
         };
-        ChildWindows::EnterFinal4 = [&](QWidget*) -> std::optional<int> {
+        ChildWindows::EnterFinal4 = [&](QWidget*, TypedKeys) -> std::optional<int> {
             shown << "final";
             return std::nullopt;
         };

@@ -655,7 +655,7 @@ private slots:
         Ctx().dbConn.exec("UPDATE Roster SET Excluded = -1 WHERE Weapon = 0 AND FencerNumber = 8");
         int dualShown = 0;
         int dualRound = -1, dualWeapon = -1, dualStrip = -1;
-        ChildWindows::EnterDual = [&](QWidget*) -> std::optional<int> {
+        ChildWindows::EnterDual = [&](QWidget*, TypedKeys) -> std::optional<int> {
             ++dualShown;
             dualRound = Ctx().curRound;
             dualWeapon = Ctx().curWeapon;

@@ -15,13 +15,15 @@ ChildWindows::Show ChildWindows::Utilities;
 
 void RunEntryLoop(QWidget* owner) {
     auto& c = Ctx();
+    TypedKeys typedAhead;
     for (;;) {
         const ChildWindows::Enter& show = c.curRound == 0   ? ChildWindows::EnterPool
                                           : c.curRound == 8 ? ChildWindows::EnterFinal4
                                                             : ChildWindows::EnterDual;
         if (!show) return;
-        const std::optional<int> next = show(owner);
+        std::optional<EntryHandOver> next = show(owner, std::move(typedAhead));
         if (!next) return;
-        c.curRound = qint16(*next);
+        c.curRound = qint16(next->round);
+        typedAhead = std::move(next->keys);
     }
 }

@@ -3,15 +3,30 @@
 // there.
 #pragma once
 
+#include <QKeyEvent>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
+// Keys typed ahead of the window they are meant for, in the order typed.
+using TypedKeys = std::vector<std::unique_ptr<QKeyEvent>>;
+
+// What an entry window hands over as it closes for another kind of round: the round, and the keys
+// typed after the Go To that chose it, which the next window replays into its first score box.
+struct EntryHandOver {
+    EntryHandOver(int toRound, TypedKeys typed = {}) : round(toRound), keys(std::move(typed)) {}
+    int round;
+    TypedKeys keys;
+};
+
 struct ChildWindows {
     using Show = std::function<void(QWidget* owner)>;
-    // An entry window: the round it hands over to when it closes for another kind of round, else none.
-    using Enter = std::function<std::optional<int>(QWidget* owner)>;
+    // An entry window, given the keys the previous one handed over: what it hands over when it closes
+    // for another kind of round, else none.
+    using Enter = std::function<std::optional<EntryHandOver>(QWidget* owner, TypedKeys typedAhead)>;
     static Enter EnterPool;
     static Enter EnterDual;
     static Enter EnterFinal4;

@@ -14,9 +14,12 @@
 #include "gui/setup/frmUtilities.h"
 
 namespace {
-// The round an entry window handed over to; none when it did not open.
-template <class W> std::optional<int> handOver(const std::unique_ptr<W>& w) {
-    return w ? w->handOverRound() : std::nullopt;
+// What an entry window handed over; none when it did not open or the operator closed it.
+template <class W> std::optional<EntryHandOver> handOver(const std::unique_ptr<W>& w) {
+    if (!w) return std::nullopt;
+    const std::optional<int> round = w->handOverRound();
+    if (!round) return std::nullopt;
+    return EntryHandOver(*round, w->takeHandOverKeys());
 }
 
 } // namespace
@@ -25,13 +28,16 @@ void ChildWindows::installDefaults() {
     EditRosters = [](QWidget* owner) {
         openWindow<frmEditRosters>(owner, "The roster window could not be opened.");
     };
-    EnterPool = [](QWidget* owner) {
-        return handOver(openWindow<frmEnterPool>(owner, "The pool window could not be opened."));
+    EnterPool = [](QWidget* owner, TypedKeys typedAhead) {
+        return handOver(
+            openWindow<frmEnterPool>(owner, "The pool window could not be opened.", std::move(typedAhead)));
     };
-    EnterDual = [](QWidget* owner) {
-        return handOver(openWindow<frmEnterDual>(owner, "The dual entry window could not be opened."));
+    EnterDual = [](QWidget* owner, TypedKeys typedAhead) {
+        return handOver(openWindow<frmEnterDual>(owner, "The dual entry window could not be opened.",
+                                                 std::move(typedAhead)));
     };
-    EnterFinal4 = [](QWidget* owner) {
+    // Go To never hands over to the final four: nothing is typed ahead for it.
+    EnterFinal4 = [](QWidget* owner, TypedKeys) {
         return handOver(openWindow<frmEnterFinal4>(owner, "The final-four window could not be opened."));
     };
     FindMissing = [](QWidget* owner) {

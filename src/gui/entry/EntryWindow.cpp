@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <algorithm>
+#include <iterator>
 
 EntryWindow::EntryWindow(QWidget* owner, const QString& name) : QDialog(owner) {
     setObjectName(name);
@@ -89,9 +90,19 @@ QMenuBar* EntryWindow::buildMenus(const EntryMenuLayout& l) {
     return bar;
 }
 
-void EntryWindow::handOverTo(int round) {
+void EntryWindow::handOverTo(int round, TypedKeys typedAhead) {
     Ctx().curRound = qint16(round);
     m_handOver = round;
+    m_handOverKeys = std::move(typedAhead);
+}
+
+void EntryWindow::replayHandedOver(TypedKeys typedAhead) {
+    if (typedAhead.empty()) return;
+    beginTypeAhead();
+    m_typedAhead.insert(m_typedAhead.begin(), std::make_move_iterator(typedAhead.begin()),
+                        std::make_move_iterator(typedAhead.end()));
+    // Once the window's loop runs, so it is shown and its first score box has the focus.
+    QTimer::singleShot(0, this, [this] { replayTypedAhead(); });
 }
 
 void EntryWindow::loadWeaponNames() {

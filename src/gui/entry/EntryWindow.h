@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/database/Db.h"
+#include "gui/app/ChildWindows.h"
 #include "gui/app/ErrorReports.h"
 
 #include <QAction>
@@ -59,14 +60,20 @@ public:
     void mAbout_Click();
     // The round the window handed over to as it closed; none when the operator closed it.
     std::optional<int> handOverRound() const { return m_handOver; }
+    // The keys typed after the Go To that handed over, for the window that opens next; taken once.
+    TypedKeys takeHandOverKeys() { return std::move(m_handOverKeys); }
     // Switches the automatic export and keeps the choice; the menu check follows.
     void mAutoDownload_Click();
 
 protected:
     EntryWindow(QWidget* owner, const QString& name);
 
-    // Makes `round` the current round and marks the window as handing over to it; the caller closes.
-    void handOverTo(int round);
+    // Makes `round` the current round and marks the window as handing over to it with the keys typed
+    // ahead for the next window; the caller closes.
+    void handOverTo(int round, TypedKeys typedAhead = {});
+    // Keys handed over by the window that closed for this one: replayed once this window is active,
+    // as replayTypedAhead() does, before any key typed while it opens.
+    void replayHandedOver(TypedKeys typedAhead);
     // Builds the menu bar into the window's top layout and connects the weapon, round and strip items.
     QMenuBar* buildMenus(const EntryMenuLayout& layout);
     // The weapon items take the names of the open championship; a database error is thrown.
@@ -112,6 +119,7 @@ private:
     std::map<int, QString> m_stripNames;  // strip set -> name, as last put into the strip items
     QString m_stripCaption;               // the strip items' caption until a name is read
     std::optional<int> m_handOver;
+    TypedKeys m_handOverKeys;
     void feedChooser();
     void replayWhenActive(int tries);
     bool m_typingAhead = false;

@@ -75,10 +75,11 @@ private:
 const QColor InactiveBorderGrey(0xB4, 0xB4, 0xB4);
 } // namespace
 
-frmEnterDual::frmEnterDual(QWidget* owner) : EntryWindow(owner, "frmEnterDual") {
+frmEnterDual::frmEnterDual(QWidget* owner, TypedKeys typedAhead) : EntryWindow(owner, "frmEnterDual") {
     buildLayout();
     connectCommands();
     load();
+    replayHandedOver(std::move(typedAhead));
 }
 
 void frmEnterDual::buildLayout() {
@@ -489,8 +490,8 @@ bool frmEnterDual::settleChanges() {
     return EntryWindow::settleChanges(unsaved(), [this] { return bSave_Click(); });
 }
 
-void frmEnterDual::handOver(int round) {
-    handOverTo(round);
+void frmEnterDual::handOver(int round, TypedKeys typedAhead) {
+    handOverTo(round, std::move(typedAhead));
     // The changes were settled before: closing asks nothing more.
     m_closing = true;
     reject();
@@ -573,8 +574,8 @@ void frmEnterDual::mGoto_Click() {
         replayTypedAhead();
         return;
     }
-    dropTypedAhead();
-    handOver(0);
+    // The scores typed after the scan go with the hand-over to the pool window.
+    handOver(0, takeTypedAhead());
 }
 
 void frmEnterDual::saveAndGoTo() {

@@ -22,7 +22,8 @@ class ScoreFocusWatcher;
 class frmEnterDual : public EntryWindow {
     Q_OBJECT
 public:
-    explicit frmEnterDual(QWidget* owner);
+    // `typedAhead`: the keys a pool window's Go To handed over, replayed into the first score box.
+    explicit frmEnterDual(QWidget* owner, TypedKeys typedAhead = {});
     ~frmEnterDual() override;
 
     void LoadNewMatchup();
@@ -100,7 +101,7 @@ private:
     // The unsaved-changes question and its answer; false when the move is to stop.
     bool settleChanges();
     // Settles the changes and hands over to the entry window of another kind of round.
-    void handOver(int round);
+    void handOver(int round, TypedKeys typedAhead = {});
     void syncMenuChecks();
     // "/" and Ctrl+B: save without the automatic export, then Go To.
     void saveAndGoTo();

@@ -88,10 +88,11 @@ void PoolScoreBox::focusInEvent(QFocusEvent* e) {
 
 // ---- the window ----
 
-frmEnterPool::frmEnterPool(QWidget* owner) : EntryWindow(owner, "frmEnterPool") {
+frmEnterPool::frmEnterPool(QWidget* owner, TypedKeys typedAhead) : EntryWindow(owner, "frmEnterPool") {
     buildLayout();
     connectCommands();
     load();
+    replayHandedOver(std::move(typedAhead));
 }
 
 void frmEnterPool::buildLayout() {
@@ -569,11 +570,11 @@ void frmEnterPool::mFinalFour_Click() {
     handOver(8, declined);
 }
 
-void frmEnterPool::handOver(int round, bool editsDeclined) {
+void frmEnterPool::handOver(int round, bool editsDeclined, TypedKeys typedAhead) {
     // The grid is checked before anything changes, so a refused check leaves the round as it was;
     // edits the operator has just declined are not checked at all.
     if (!editsDeclined && !ComputePoolTotals(false)) return;
-    handOverTo(round);
+    handOverTo(round, std::move(typedAhead));
     m_closeApproved = true;
     QDialog::reject();
 }
@@ -601,11 +602,13 @@ void frmEnterPool::mGoto_Click() {
         replayTypedAhead();
         return;
     }
-    dropTypedAhead();
+    // The scores typed after the scan go with the hand-over to the dual window; a refused check
+    // drops them.
+    TypedKeys typedAhead = takeTypedAhead();
     if (!ComputePoolTotals(false)) return;
     c.curWeapon = qint16(ref.weapon);
     c.curStripset = qint16(ref.stripset);
-    handOver(ref.round, true);
+    handOver(ref.round, true, std::move(typedAhead));
 }
 
 // ---- closing ----

@@ -38,7 +38,8 @@ private:
 class frmEnterPool : public EntryWindow {
     Q_OBJECT
 public:
-    explicit frmEnterPool(QWidget* owner);
+    // `typedAhead`: the keys a dual window's Go To handed over, replayed into the first score box.
+    explicit frmEnterPool(QWidget* owner, TypedKeys typedAhead = {});
 
     // The unsaved-data flag: 0 nothing to save, 1 save without asking, 2 edited.
     int DataToSave() const;
@@ -109,7 +110,7 @@ private:
     void ClearPoolTotals();
     bool SavePoolIfNeeded(const QString& Reason, bool* declined = nullptr);
     bool savePool();
-    void handOver(int round, bool editsDeclined);
+    void handOver(int round, bool editsDeclined, TypedKeys typedAhead = {});
     void setDataToSave(int flag);
     void moveFocus(int from, PoolMove move);
     bool canFocus(int x) const;
