@@ -5,7 +5,6 @@
 #include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgets.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -44,19 +43,6 @@ frmChooseRefNum::frmChooseRefNum(QWidget* owner) : QDialog(owner) {
     connect(bCancel, &QPushButton::clicked, this, &frmChooseRefNum::bCancel_Click);
     // Enter reaches Go as the default button only: a second handler would report one error twice.
     tRefNum->setFocus();
-}
-
-int frmChooseRefNum::Choose(QWidget* owner) {
-    return Choose(owner, {});
-}
-
-int frmChooseRefNum::Choose(QWidget* owner, std::vector<std::unique_ptr<QKeyEvent>> typedAhead) {
-    frmChooseRefNum dlg(owner);
-    // Posted, so they arrive in order once the chooser runs, as if typed into it.
-    for (auto& e : typedAhead)
-        QCoreApplication::postEvent(dlg.tRefNum, e.release());
-    dlg.exec();
-    return dlg.chosen();
 }
 
 bool frmChooseRefNum::ValidateRefNum(qint64 n) {

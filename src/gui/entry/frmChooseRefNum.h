@@ -2,8 +2,6 @@
 #pragma once
 
 #include <QDialog>
-#include <memory>
-#include <vector>
 
 class QKeyEvent;
 class QLabel;
@@ -14,12 +12,6 @@ class frmChooseRefNum : public QDialog {
     Q_OBJECT
 public:
     explicit frmChooseRefNum(QWidget* owner);
-
-    // Shows the chooser modally and returns the chosen number: 0 when cancelled.
-    static int Choose(QWidget* owner);
-    // The same, with the keys of a scan that reached the owner before the chooser opened:
-    // they are typed into the text box first.
-    static int Choose(QWidget* owner, std::vector<std::unique_ptr<QKeyEvent>> typedAhead);
 
     // The number a valid Go chose; 0 on every other way of closing.
     int chosen() const { return m_chosen; }

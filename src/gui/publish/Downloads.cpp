@@ -45,8 +45,9 @@ void TellOnce(const QString& text) {
     MsgBox(text, MessageBoxes::Icon::Warning);
 }
 
-std::optional<publish::ExportResult> ExportAfterSave(const publish::ExportProviders& providers) {
-    if (!Ctx().autoDownload || !Ctx().dbConn.isOpen()) return std::nullopt;
+namespace {
+// The page after a save, once it is decided that it is written: failures and left-out sheets told once.
+publish::ExportResult writePageAfterSave(const publish::ExportProviders& providers) {
     WaitCursor wait;
     const publish::ExportResult r = publish::RunAutomaticExport(Ctx().dbConn, Ctx().genderDownload,
                                                                 publish::ExportContextFromCtx(), providers);
@@ -54,18 +55,27 @@ std::optional<publish::ExportResult> ExportAfterSave(const publish::ExportProvid
     if (r.written && !r.gridsLeftOut.empty()) TellOnce(publish::GridsLeftOutText(r));
     return r;
 }
+bool exportWanted() {
+    return Ctx().autoDownload && Ctx().dbConn.isOpen();
+}
+} // namespace
+
+std::optional<publish::ExportResult> ExportAfterSave(const publish::ExportProviders& providers) {
+    if (!exportWanted()) return std::nullopt;
+    return writePageAfterSave(providers);
+}
 
 std::optional<publish::ExportResult> ExportAfterSave() {
-    if (!Ctx().autoDownload || !Ctx().dbConn.isOpen()) return std::nullopt;
+    if (!exportWanted()) return std::nullopt;
     if (standIn()) {
         standIn()();
         return std::nullopt;
     }
-    return ExportAfterSave(publish::LoadingStandingsProviders(Ctx().dbConn, Ctx().dbConn.path(),
-                                                              [](const std::vector<WorkbookNotice>& notices) {
-                                                                  for (const WorkbookNotice& n : notices)
-                                                                      TellOnce(n.text());
-                                                              }));
+    return writePageAfterSave(publish::LoadingStandingsProviders(
+        Ctx().dbConn, openDatabasePath(), [](const std::vector<WorkbookNotice>& notices) {
+            for (const WorkbookNotice& n : notices)
+                TellOnce(n.text());
+        }));
 }
 
 void ResetExportNotices() {
