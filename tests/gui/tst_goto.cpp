@@ -4,12 +4,14 @@
 #include "core/entry/RefNum.h"
 #include "gui/app/ChildWindows.h"
 #include "gui/app/MessageBoxes.h"
+#include "gui/entry/EntryWindow.h"
 #include "gui/entry/frmChooseRefNum.h"
 #include "gui/entry/frmEnterDual.h"
 #include "gui/entry/frmEnterPool.h"
 #include "gui/publish/Downloads.h"
 
 #include <QElapsedTimer>
+#include <QInputDevice>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -17,14 +19,29 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <atomic>
+#include <chrono>
 #include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 namespace {
+// The key a scanner or the operator types for a character of a test's text: "/" and Enter of a scan,
+// digits, and "F" for F5, the operator's key that saves a pool's totals.
+Qt::Key keyOf(QChar ch) {
+    if (ch == '/') return Qt::Key_Slash;
+    if (ch == '\r') return Qt::Key_Return;
+    if (ch == 'F') return Qt::Key_F5;
+    return Qt::Key(Qt::Key_0 + (ch.unicode() - '0'));
+}
+
 // A scanner typing a text at a fixed rate, whatever the program is doing: each key goes to the window
 // that has the focus when the window system hands it over, as a real keyboard's key does.
 class Scanner : public QObject {
 public:
-    explicit Scanner(QWindow* home) : m_home(home), m_seen(home), m_target(home) {
+    // `windowBelow`: the window a window manager gives the keyboard to when the one that had it closes.
+    explicit Scanner(std::function<QWindow*()> windowBelow) : m_windowBelow(std::move(windowBelow)) {
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
             m_seen = now;
             m_seenAt.start();
@@ -53,27 +70,25 @@ private:
             this,
             [this, ch] {
                 --m_pending;
-                const Qt::Key key = ch == '/'    ? Qt::Key_Slash
-                                    : ch == '\r' ? Qt::Key_Return
-                                                 : Qt::Key(Qt::Key_0 + (ch.unicode() - '0'));
                 // A window manager gives the keyboard to a new window a little after it is shown:
                 // until then keys still go to the window that had it.
-                QWindow* now = QGuiApplication::focusWindow();
                 if (m_seenAt.isValid() && m_seenAt.elapsed() >= FocusLagMs) m_target = m_seen;
-                QWindow* target = m_target && m_target->isVisible() ? m_target.data() : now;
-                if (!target) {
-                    // The offscreen platform has no window manager to give the keyboard back to the
-                    // entry window when a chooser closes: do what a window manager does.
-                    m_home->requestActivate();
-                    target = m_home;
+                QWindow* target = m_target;
+                if (!target || !target->isVisible()) target = QGuiApplication::focusWindow();
+                if (!target || !target->isVisible()) {
+                    // The offscreen platform has no window manager to give the keyboard to the window
+                    // below when one closes: do what a window manager does.
+                    target = m_windowBelow();
+                    target->requestActivate();
                 }
                 for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
-                    qt_handleKeyEvent(target, t, key, Qt::NoModifier, QString(ch));
+                    qt_handleKeyEvent(target, t, keyOf(ch), Qt::NoModifier,
+                                      ch == 'F' ? QString() : QString(ch));
             },
             Qt::QueuedConnection);
     }
     static constexpr int FocusLagMs = 15;
-    QWindow* m_home;
+    std::function<QWindow*()> m_windowBelow;
     QPointer<QWindow> m_seen;
     QPointer<QWindow> m_target;
     QElapsedTimer m_seenAt;
@@ -81,13 +96,90 @@ private:
     int m_pending = 0;
     QTimer m_timer;
 };
+// A keyboard of its own: a thread types each key at its time, whatever the program is doing, to the
+// window that has the keyboard then, as a window manager gives it: to a window as it is shown, to the
+// window below as it is hidden. A key typed while the program is busy waits in the window system's
+// queue for it, addressed to the window it was typed to; the keyboard goes on once the program has
+// taken the key.
+class KeyboardThread : public QObject {
+public:
+    // `windowBelow`: the window that has the keyboard once `hidden` is hidden.
+    explicit KeyboardThread(std::function<QWindow*(QWidget* hidden)> windowBelow)
+        : m_windowBelow(std::move(windowBelow)), m_window(QGuiApplication::focusWindow()) {
+        qApp->installEventFilter(this);
+    }
+    ~KeyboardThread() override {
+        // A key waits for the program to take it: the program goes on taking keys until the last one.
+        m_stop = true;
+        while (!m_done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (m_thread.joinable()) m_thread.join();
+    }
+    void type(const QString& text, int msPerKey) {
+        m_done = false;
+        // Made on this thread: the window system makes the keyboard device on first use.
+        (void)QInputDevice::primaryKeyboard();
+        m_thread = std::thread([this, text, msPerKey] {
+            for (QChar ch : text) {
+                if (m_stop) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(msPerKey));
+                for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    QWindow* window;
+                    {
+                        std::lock_guard<std::mutex> hold(m_lock);
+                        window = m_window;
+                    }
+                    qt_handleKeyEvent(window, t, keyOf(ch), Qt::NoModifier,
+                                      ch == 'F' ? QString() : QString(ch));
+                }
+            }
+            m_done = true;
+        });
+    }
+    bool done() const { return m_done; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || !w->isWindow() || w->windowType() == Qt::ToolTip) return false;
+        if (event->type() == QEvent::Show) {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_window = w->windowHandle();
+        } else if (event->type() == QEvent::Hide) {
+            // Taken under the lock, so no key is typed to a window about to go.
+            std::lock_guard<std::mutex> hold(m_lock);
+            if (m_window == w->windowHandle()) m_window = m_windowBelow(w);
+        }
+        return false;
+    }
+
+private:
+    std::function<QWindow*(QWidget*)> m_windowBelow;
+    std::mutex m_lock;
+    QWindow* m_window;
+    std::atomic<bool> m_done{true};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// The entry windows in the order they were shown.
+class EntryWindowsShown : public QObject {
+public:
+    QStringList names;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<EntryWindow*>(watched))
+            names << watched->objectName();
+        return false;
+    }
+};
+
 // Queues the keys of `text` as the window system delivers a scanner's burst: all to the window that
 // has the focus as they are typed, before the program acts on any of them.
 void queueBurst(QWindow* target, const QString& text) {
     for (QChar ch : text) {
-        const Qt::Key key = ch == '/'    ? Qt::Key_Slash
-                            : ch == '\r' ? Qt::Key_Return
-                                         : Qt::Key(Qt::Key_0 + (ch.unicode() - '0'));
+        const Qt::Key key = keyOf(ch);
         for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
             QMetaObject::invokeMethod(
                 qApp, [=] { qt_handleKeyEvent(target, t, key, Qt::NoModifier, QString(ch)); },
@@ -243,7 +335,7 @@ private slots:
         for (const QString& ref : refs)
             typed += "/" + ref + "\r" + "53\r";
         typed += "/211\r";
-        Scanner scanner(w.windowHandle());
+        Scanner scanner([&] { return w.windowHandle(); });
         // A chooser still open well after the last key has kept keys that were not its own: it is
         // closed, so the test can tell.
         bool stuck = false;
@@ -270,6 +362,92 @@ private slots:
             Ctx().dbConn.scalar("SELECT COUNT(*) FROM Results WHERE Victory = -1 AND Touches = 5").toInt(),
             8);
         QCOMPARE(Ctx().dbConn.scalar("SELECT COUNT(*) FROM Results").toInt(), 16);
+    }
+
+    // Through the entry loop, scans of pool and dual scoresheets typed at 1 to 10 ms a key on a
+    // keyboard of its own, so keys arrive while the program is busy closing one window and opening the
+    // next, each scan followed at once by its scores (a pool's with F5 after them, as the operator
+    // saves it): pool to pool, pool to dual, dual to dual and back. The keys typed while one window
+    // gives way to the other reach the one that opens, so every score lands in the scoresheet scanned
+    // before it and no key is left for a chooser or a box.
+    void entryLoopAtScannerSpeed_data() {
+        QTest::addColumn<int>("msPerKey");
+        for (int ms : {1, 2, 3, 5, 7, 10})
+            QTest::newRow(qPrintable(QStringLiteral("%1 ms a key").arg(ms))) << ms;
+    }
+    void entryLoopAtScannerSpeed() {
+        QFETCH(int, msPerKey);
+        auto dir = testing_support::makeTempDir();
+        testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
+        testing_support::seedDrawnWeapon(0);
+        testing_support::seedDrawnWeapon(1);
+        ChildWindows::installDefaults();
+        Ctx().curRound = 0;
+        QWidget main;
+        main.resize(400, 300);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        // A whole pool, row by row: every bout won 5-3 by the fencer of the upper row.
+        QString pool;
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 6; ++c)
+                if (c != r) pool += c > r ? '5' : '3';
+        const QString typed = "/111\r" + pool + "F" + "/112\r" + pool + "F" + "/211\r53\r" + "/212\r53\r" +
+                              "/113\r" + pool + "F" + "/221\r53\r" + "/121\r" + pool + "F" + "/114\r";
+        // The window below a dialog that closes: the entry window still open, else the main window.
+        KeyboardThread keyboard([&](QWidget* hidden) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != hidden && w->isVisible() && qobject_cast<EntryWindow*>(w)) return w->windowHandle();
+            return main.windowHandle();
+        });
+        bool stuck = false;
+        EntryWindowsShown windows;
+        qApp->installEventFilter(&windows);
+        QTimer driver;
+        QElapsedTimer idle;
+        connect(&driver, &QTimer::timeout, [&] {
+            QWidget* top = QApplication::activeModalWidget();
+            if (!idle.isValid() && qobject_cast<EntryWindow*>(top) && top->isActiveWindow()) {
+                idle.start();
+                keyboard.type(typed, msPerKey);
+                return;
+            }
+            if (!keyboard.done() || !idle.isValid()) return;
+            if (idle.elapsed() < 500) return;
+            // A chooser still open well after the last key kept keys that were not its own; an entry
+            // window that does not close holds scores that were not saved.
+            if (auto* open = qobject_cast<frmChooseRefNum*>(top)) {
+                stuck = true;
+                open->reject();
+            } else if (auto* entry = qobject_cast<EntryWindow*>(top)) {
+                if (idle.elapsed() < 1500) return entry->reject();
+                stuck = true;
+                entry->done(QDialog::Rejected);
+            }
+        });
+        connect(&driver, &QTimer::timeout, [&] {
+            if (!keyboard.done()) idle.restart();
+        });
+        driver.start(20);
+        RunEntryLoop(&main);
+        driver.stop();
+        QStringList said;
+        for (const auto& box : MessageBoxes::history())
+            said << box.text;
+        QVERIFY2(!stuck, qPrintable(said.join(" | ")));
+        QCOMPARE(windows.names, QStringList({"frmEnterPool", "frmEnterDual", "frmEnterPool", "frmEnterDual",
+                                             "frmEnterPool"}));
+        QCOMPARE(said, QStringList());
+        // Four pools of 30 results, and three matchups' first bouts: every bout won 5-3 from the left
+        // or from the upper row.
+        QCOMPARE(Ctx().dbConn.scalar("SELECT COUNT(*) FROM Results").toInt(), 4 * 30 + 3 * 2);
+        QCOMPARE(
+            Ctx().dbConn.scalar("SELECT COUNT(*) FROM Results WHERE Victory = -1 AND Touches = 5").toInt(),
+            4 * 15 + 3);
+        QCOMPARE(
+            Ctx().dbConn.scalar("SELECT COUNT(*) FROM Results WHERE Victory = 0 AND Touches = 3").toInt(),
+            4 * 15 + 3);
+        QCOMPARE(Ctx().dbConn.scalar("SELECT COUNT(DISTINCT Weapon) FROM Results").toInt(), 2);
     }
 
     // A scan in the dual window of a pool's scoresheet, followed at once by its first scores: the dual

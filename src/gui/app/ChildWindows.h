@@ -11,8 +11,11 @@
 
 class QWidget;
 
-// Keys typed ahead of the window they are meant for, in the order typed.
-using TypedKeys = std::vector<std::unique_ptr<QKeyEvent>>;
+// Keys typed ahead of the window they are meant for, in the order typed; `typing` when the keyboard
+// was still typing for the next window as the last one closed, so keys may still be on their way.
+struct TypedKeys : std::vector<std::unique_ptr<QKeyEvent>> {
+    bool typing = false;
+};
 
 // What an entry window hands over as it closes for another kind of round: the round, and the keys
 // typed after the Go To that chose it, which the next window replays into its first score box.

@@ -90,17 +90,39 @@ QMenuBar* EntryWindow::buildMenus(const EntryMenuLayout& l) {
     return bar;
 }
 
-void EntryWindow::handOverTo(int round, TypedKeys typedAhead) {
+void EntryWindow::handOverTo(int round) {
     Ctx().curRound = qint16(round);
     m_handOver = round;
-    m_handOverKeys = std::move(typedAhead);
+    // Once this window is hidden the window system gives the keyboard to the owner until the next
+    // window has it: keys typed there meanwhile are the next window's too.
+    if (m_typingAhead) m_keepOwnersKeys = true;
+}
+
+TypedKeys EntryWindow::takeHandOverKeys() {
+    if (!m_handOver || !m_typingAhead) return {};
+    // Keys the window system still holds for this window, now hidden, are taken before it goes.
+    TypedKeys keys;
+    keys.std::vector<std::unique_ptr<QKeyEvent>>::operator=(takeTypedAhead());
+    keys.typing = true;
+    return keys;
 }
 
 void EntryWindow::replayHandedOver(TypedKeys typedAhead) {
-    if (typedAhead.empty()) return;
+    if (typedAhead.empty() && !typedAhead.typing) return;
     beginTypeAhead();
+    m_keepOwnersKeys = true;
     m_typedAhead.insert(m_typedAhead.begin(), std::make_move_iterator(typedAhead.begin()),
                         std::make_move_iterator(typedAhead.end()));
+    m_replayOnShow = true;
+}
+
+void EntryWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_replayOnShow) return;
+    m_replayOnShow = false;
+    // Keys typed to the owner while this window was being made wait in the window system's queue:
+    // taken now, the last moment before this window blocks the owner, which would lose them unseen.
+    QCoreApplication::processEvents();
     // Once the window's loop runs, so it is shown and its first score box has the focus.
     QTimer::singleShot(0, this, [this] { replayTypedAhead(); });
 }
@@ -189,6 +211,8 @@ std::vector<std::unique_ptr<QKeyEvent>> EntryWindow::takeTypedAhead() {
 void EntryWindow::dropTypedAhead() {
     if (m_typingAhead) qApp->removeEventFilter(this);
     m_typingAhead = false;
+    m_keepOwnersKeys = false;
+    m_releasesMade.clear();
     m_typedAhead.clear();
 }
 
@@ -215,11 +239,29 @@ bool EntryWindow::keepTypedAhead(QObject* watched, QEvent* event) {
         return false;
     // The chooser's own keys join the same line, so it takes them in the order typed.
     const bool chooser = m_chooser && w->window() == m_chooser;
-    if (w->window() != this && !chooser) return false; // a question's own keys stay its own
+    const bool owner = m_keepOwnersKeys && parentWidget() && w->window() == parentWidget()->window();
+    if (w->window() != this && !chooser && !owner) return false; // a question's own keys stay its own
     auto* key = static_cast<QKeyEvent*>(event);
+    // A key typed to the owner, or to this window once hidden, loses its release when that window is
+    // blocked by the next one or gone: the release is kept with the press, and the real one, if it
+    // comes in time, is not kept a second time.
+    const std::pair<QWidget*, int> lone{w->window(), key->key()};
+    if (type == QEvent::KeyRelease) {
+        const auto made = std::find(m_releasesMade.begin(), m_releasesMade.end(), lone);
+        if (made != m_releasesMade.end()) {
+            m_releasesMade.erase(made);
+            event->accept();
+            return true;
+        }
+    }
     if (type != QEvent::ShortcutOverride)
         m_typedAhead.push_back(std::make_unique<QKeyEvent>(type, key->key(), key->modifiers(), key->text(),
                                                            key->isAutoRepeat(), key->count()));
+    if (type == QEvent::KeyPress && (owner || !isVisible())) {
+        m_typedAhead.push_back(std::make_unique<QKeyEvent>(QEvent::KeyRelease, key->key(), key->modifiers(),
+                                                           key->text(), key->isAutoRepeat(), key->count()));
+        m_releasesMade.push_back(lone);
+    }
     // Taken: the key goes on to no parent, where it would be kept a second time.
     event->accept();
     feedChooser();

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 class QKeyEvent;
@@ -60,19 +61,21 @@ public:
     void mAbout_Click();
     // The round the window handed over to as it closed; none when the operator closed it.
     std::optional<int> handOverRound() const { return m_handOver; }
-    // The keys typed after the Go To that handed over, for the window that opens next; taken once.
-    TypedKeys takeHandOverKeys() { return std::move(m_handOverKeys); }
+    // The keys typed after the Go To that handed over, up to the window's close and after it, for the
+    // window that opens next; taken once.
+    TypedKeys takeHandOverKeys();
     // Switches the automatic export and keeps the choice; the menu check follows.
     void mAutoDownload_Click();
 
 protected:
     EntryWindow(QWidget* owner, const QString& name);
 
-    // Makes `round` the current round and marks the window as handing over to it with the keys typed
-    // ahead for the next window; the caller closes.
-    void handOverTo(int round, TypedKeys typedAhead = {});
+    // Makes `round` the current round and marks the window as handing over to it; the keys being kept
+    // go on being kept, for the next window; the caller closes.
+    void handOverTo(int round);
     // Keys handed over by the window that closed for this one: replayed once this window is active,
-    // as replayTypedAhead() does, before any key typed while it opens.
+    // as replayTypedAhead() does, before any key typed while it opens, those typed to the owner
+    // meanwhile included.
     void replayHandedOver(TypedKeys typedAhead);
     // Builds the menu bar into the window's top layout and connects the weapon, round and strip items.
     QMenuBar* buildMenus(const EntryMenuLayout& layout);
@@ -113,16 +116,21 @@ protected:
     // control as typed, and keeping ends.
     void replayTypedAhead();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Takes what the window system still holds for the owner before the window blocks it, and starts
+    // replaying the keys handed over; a window with its own showEvent calls this first.
+    void showEvent(QShowEvent* event) override;
 
 private:
     std::array<QString, 6> m_weaponNames; // as the championship names them; empty until read
     std::map<int, QString> m_stripNames;  // strip set -> name, as last put into the strip items
     QString m_stripCaption;               // the strip items' caption until a name is read
     std::optional<int> m_handOver;
-    TypedKeys m_handOverKeys;
     void feedChooser();
     void replayWhenActive(int tries);
     bool m_typingAhead = false;
+    bool m_keepOwnersKeys = false; // keys typed to the owner's window are kept too (a hand-over)
+    bool m_replayOnShow = false;   // keys were handed over: replayed once the window shows
+    std::vector<std::pair<QWidget*, int>> m_releasesMade; // window and key of releases kept with their press
     std::vector<std::unique_ptr<QKeyEvent>> m_typedAhead;
     QPointer<frmChooseRefNum> m_chooser; // Go To's chooser while it runs
     bool m_chooserRunning = false;       // its loop runs, so a key may close it

@@ -386,7 +386,7 @@ void frmEnterDual::FocusFirstScore() {
 }
 
 void frmEnterDual::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    EntryWindow::showEvent(event);
     // The first showing puts the focus on the first enabled box, as a reload does.
     if (!event->spontaneous()) focusFirstEnabledBox();
 }
@@ -490,8 +490,8 @@ bool frmEnterDual::settleChanges() {
     return EntryWindow::settleChanges(unsaved(), [this] { return bSave_Click(); });
 }
 
-void frmEnterDual::handOver(int round, TypedKeys typedAhead) {
-    handOverTo(round, std::move(typedAhead));
+void frmEnterDual::handOver(int round) {
+    handOverTo(round);
     // The changes were settled before: closing asks nothing more.
     m_closing = true;
     reject();
@@ -575,7 +575,7 @@ void frmEnterDual::mGoto_Click() {
         return;
     }
     // The scores typed after the scan go with the hand-over to the pool window.
-    handOver(0, takeTypedAhead());
+    handOver(0);
 }
 
 void frmEnterDual::saveAndGoTo() {

@@ -101,7 +101,7 @@ private:
     // The unsaved-changes question and its answer; false when the move is to stop.
     bool settleChanges();
     // Settles the changes and hands over to the entry window of another kind of round.
-    void handOver(int round, TypedKeys typedAhead = {});
+    void handOver(int round);
     void syncMenuChecks();
     // "/" and Ctrl+B: save without the automatic export, then Go To.
     void saveAndGoTo();

@@ -240,7 +240,7 @@ void frmEnterPool::load() {
 }
 
 void frmEnterPool::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
+    EntryWindow::showEvent(e);
     if (canFocus(1)) focusCell(1);
 }
 
@@ -570,11 +570,11 @@ void frmEnterPool::mFinalFour_Click() {
     handOver(8, declined);
 }
 
-void frmEnterPool::handOver(int round, bool editsDeclined, TypedKeys typedAhead) {
+void frmEnterPool::handOver(int round, bool editsDeclined) {
     // The grid is checked before anything changes, so a refused check leaves the round as it was;
     // edits the operator has just declined are not checked at all.
     if (!editsDeclined && !ComputePoolTotals(false)) return;
-    handOverTo(round, std::move(typedAhead));
+    handOverTo(round);
     m_closeApproved = true;
     QDialog::reject();
 }
@@ -604,11 +604,10 @@ void frmEnterPool::mGoto_Click() {
     }
     // The scores typed after the scan go with the hand-over to the dual window; a refused check
     // drops them.
-    TypedKeys typedAhead = takeTypedAhead();
-    if (!ComputePoolTotals(false)) return;
+    if (!ComputePoolTotals(false)) return dropTypedAhead();
     c.curWeapon = qint16(ref.weapon);
     c.curStripset = qint16(ref.stripset);
-    handOver(ref.round, true, std::move(typedAhead));
+    handOver(ref.round, true);
 }
 
 // ---- closing ----

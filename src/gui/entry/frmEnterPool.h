@@ -110,7 +110,7 @@ private:
     void ClearPoolTotals();
     bool SavePoolIfNeeded(const QString& Reason, bool* declined = nullptr);
     bool savePool();
-    void handOver(int round, bool editsDeclined, TypedKeys typedAhead = {});
+    void handOver(int round, bool editsDeclined);
     void setDataToSave(int flag);
     void moveFocus(int from, PoolMove move);
     bool canFocus(int x) const;
