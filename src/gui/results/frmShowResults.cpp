@@ -19,6 +19,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,7 +28,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSet>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -89,22 +89,39 @@ int charWidth(const QWidget* w, double units) {
     return int(units * w->fontMetrics().averageCharWidth()) + 12;
 }
 
+// The widths of texts in one font, kept across fills and windows: the same names, schools and
+// figures come back at every opening, and measuring a text shapes it anew.
+class TextWidths {
+public:
+    explicit TextWidths(const QFont& font) : m_metrics(font) {
+        const QString key = font.key();
+        if (key != s_fontKey || s_widths.size() > 4096) {
+            s_fontKey = key;
+            s_widths.clear();
+        }
+    }
+    qreal operator()(const QString& text) {
+        const auto known = s_widths.constFind(text);
+        if (known != s_widths.cend()) return *known;
+        return *s_widths.insert(text, m_metrics.horizontalAdvance(text));
+    }
+
+private:
+    QFontMetricsF m_metrics;
+    static inline QString s_fontKey;
+    static inline QHash<QString, qreal> s_widths;
+};
+
 // The width that shows a column's longest text whole, as the view's cells draw it (the text, the
 // item's margins on both sides and the grid line). Measured straight from the model's texts once per
 // fill: asking the view lays every cell out through its delegate.
 int widestText(const QTableView* g, int column) {
     const QAbstractItemModel* m = g->model();
     if (m->rowCount() == 0) return 0;
-    const QFontMetricsF metrics(g->font());
+    TextWidths width(g->font());
     qreal widest = 0;
-    // A text many rows share ("0", "3/7", a school) is measured once.
-    QSet<QString> measured;
-    for (int r = 0, n = m->rowCount(); r < n; ++r) {
-        const QString text = m->index(r, column).data().toString();
-        if (measured.contains(text)) continue;
-        measured.insert(text);
-        widest = std::max(widest, metrics.horizontalAdvance(text));
-    }
+    for (int r = 0, n = m->rowCount(); r < n; ++r)
+        widest = std::max(widest, width(m->index(r, column).data().toString()));
     const int margin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
     // One pixel more than the text's own width: its layout rounds up where the measure may not.
     return int(std::ceil(widest)) + 1 + 2 * margin + (g->showGrid() ? 1 : 0);
@@ -197,7 +214,6 @@ void frmShowResults::buildLayout() {
     layout->addSpacing(8);
     layout->addLayout(buttons);
     resize(560, 470);
-    SetBackgroundBgr(this, TeamColor);
 }
 
 void frmShowResults::connectCommands() {
@@ -299,12 +315,13 @@ void frmShowResults::showEvent(QShowEvent* e) {
 void frmShowResults::fitToTables() {
     constexpr int FencersPerWeapon = 24;
     const int rows = std::max({FencersPerWeapon, m_individualModel->rowCount(), m_teamModel->rowCount()});
-    auto wholeTable = [rows](const QTableView* g) {
+    // Both headers are one line of the same font: measured once.
+    const int header = fpResults[0]->horizontalHeader()->sizeHint().height();
+    auto wholeTable = [rows, header](const QTableView* g) {
         int width = 2 * g->frameWidth();
         for (int c = 0; c < g->model()->columnCount(); ++c)
             if (!g->isColumnHidden(c)) width += g->columnWidth(c);
-        return QSize(width, 2 * g->frameWidth() + g->horizontalHeader()->sizeHint().height() +
-                                rows * g->verticalHeader()->defaultSectionSize());
+        return QSize(width, 2 * g->frameWidth() + header + rows * g->verticalHeader()->defaultSectionSize());
     };
     const QTableView* shown = fpResults[size_t(std::max(0, tabCategory->currentIndex()))];
     const QSize table = wholeTable(fpResults[0]).expandedTo(wholeTable(fpResults[1]));
