@@ -2,6 +2,16 @@
 
 namespace {
 const QStringList IndividualHeadings{"Place", "Name", "School", "V/B", "Pct.", "TS", "TR", "Ind", "V"};
+
+// The text of every cell of `rows`, as `text` gives it.
+template <class Model, class Row>
+std::vector<std::array<QString, Model::ColumnCount>> cellTexts(const std::vector<Row>& rows) {
+    std::vector<std::array<QString, Model::ColumnCount>> texts(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < Model::ColumnCount; ++c)
+            texts[r][size_t(c)] = Model::text(rows[r], typename Model::Column(c));
+    return texts;
+}
 } // namespace
 
 // ---- individual standings ----
@@ -9,6 +19,7 @@ const QStringList IndividualHeadings{"Place", "Name", "School", "V/B", "Pct.", "
 void IndividualStandingsModel::setRows(std::vector<standings::IndividualRow> rows) {
     beginResetModel();
     m_rows = std::move(rows);
+    m_texts = cellTexts<IndividualStandingsModel>(m_rows);
     endResetModel();
 }
 
@@ -62,8 +73,8 @@ int IndividualStandingsModel::columnCount(const QModelIndex& parent) const {
 
 QVariant IndividualStandingsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(m_rows.size())) return {};
-    if (role != Qt::DisplayRole) return {};
-    return text(m_rows[size_t(index.row())], Column(index.column()));
+    if (role != Qt::DisplayRole || index.column() >= ColumnCount) return {};
+    return m_texts[size_t(index.row())][size_t(index.column())];
 }
 
 QVariant IndividualStandingsModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -76,6 +87,7 @@ QVariant IndividualStandingsModel::headerData(int section, Qt::Orientation orien
 void TeamTableModel::setRows(std::vector<standings::TeamRow> rows) {
     beginResetModel();
     m_rows = std::move(rows);
+    m_texts = cellTexts<TeamTableModel>(m_rows);
     endResetModel();
 }
 
@@ -131,8 +143,8 @@ int TeamTableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant TeamTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(m_rows.size())) return {};
-    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-    return text(m_rows[size_t(index.row())], Column(index.column()));
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || index.column() >= ColumnCount) return {};
+    return m_texts[size_t(index.row())][size_t(index.column())];
 }
 
 QVariant TeamTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -33,6 +33,8 @@ public:
 
 private:
     std::vector<standings::IndividualRow> m_rows;
+    // Every cell's text, made when the rows are set: a view asks for a cell's text at every paint.
+    std::vector<std::array<QString, ColumnCount>> m_texts;
 };
 
 class TeamTableModel : public QAbstractTableModel {
@@ -66,6 +68,7 @@ public:
 
 private:
     std::vector<standings::TeamRow> m_rows;
+    std::vector<std::array<QString, ColumnCount>> m_texts; // as the individual model's
     std::array<QString, 6> m_abbreviations{};
     bool m_xtraEditable = false;
 };
