@@ -104,9 +104,12 @@ namespace {
 // be read on paper: below 70 % of its size it is cut at the cell's right edge instead, its start kept.
 constexpr double SmallestShrink = 0.7;
 
-void shrinkToFit(TextBox& t) {
-    const double width = QFontMetricsF(t.font.toQFont()).horizontalAdvance(t.text);
-    if (width <= t.rect.width() || t.rect.width() <= 0) return;
+void shrinkToFit(TextBox& t, FontMeasure& measure) {
+    if (t.rect.width() <= 0) return;
+    measure.use(t.font);
+    if (measure.surelyFits(t.text, t.rect.width())) return;
+    const double width = measure.width(t.text);
+    if (width <= t.rect.width()) return;
     const double fit = double(t.rect.width()) / width;
     t.font.pointSize *= std::max(SmallestShrink, fit);
     if (fit < SmallestShrink) {
@@ -219,6 +222,7 @@ Document layoutGrid(const Grid& grid, const GridPrintOptions& o) {
                                     if (rr != r || cc != c)
                                         covered[size_t(rr) * size_t(grid.columnCount()) + size_t(cc)] = 1;
                     }
+                FontMeasure measure;
                 for (int vr = rb.first; vr <= rb.last; ++vr) {
                     for (int vc = cb.first; vc <= cb.last; ++vc) {
                         const int r = rows[size_t(vr)];
@@ -245,7 +249,7 @@ Document layoutGrid(const Grid& grid, const GridPrintOptions& o) {
                             if (grid.overflow)
                                 t.clip = false;
                             else
-                                shrinkToFit(t);
+                                shrinkToFit(t, measure);
                             t.middle = true;
                             page.items.emplace_back(t);
                         }

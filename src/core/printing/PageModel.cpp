@@ -24,6 +24,25 @@ QFont FontSpec::toQFont() const {
     return f;
 }
 
+void FontMeasure::use(const FontSpec& spec) {
+    if (m_valid && m_spec == spec) return;
+    m_valid = true;
+    m_spec = spec;
+    m_font = spec.toQFont();
+    m_metrics.emplace(m_font);
+    m_widest = m_metrics->maxWidth();
+}
+
+qreal FontMeasure::width(const QString& text) const {
+    return m_metrics ? m_metrics->horizontalAdvance(text) : 0;
+}
+
+bool FontMeasure::surelyFits(const QString& text, qreal room) const {
+    const bool ownCharacters =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+    return m_metrics && ownCharacters && text.size() * m_widest <= room;
+}
+
 QStringList Page::texts() const {
     QStringList out;
     for (const Item& item : items)
@@ -73,29 +92,7 @@ QPen pen(const QColor& color, int width) {
     return p;
 }
 
-bool latin1(const QString& text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
-}
-
-// The font of the last text box painted, with its metrics: the boxes of a page come in runs of one font.
-struct LastFont {
-    bool valid = false;
-    FontSpec spec;
-    QFont font;
-    std::optional<QFontMetricsF> metrics;
-    qreal widestCharacter = 0;
-
-    void use(const FontSpec& s) {
-        if (valid && spec == s) return;
-        valid = true;
-        spec = s;
-        font = s.toQFont();
-        metrics.emplace(font);
-        widestCharacter = metrics->maxWidth();
-    }
-};
-
-void paintItem(QPainter& painter, const TextBox& t, LastFont& last) {
+void paintItem(QPainter& painter, const TextBox& t, FontMeasure& last) {
     if (t.fill.isValid()) painter.fillRect(t.rect, t.fill);
     if (t.border) {
         painter.setPen(pen(Qt::black, 15));
@@ -105,7 +102,7 @@ void paintItem(QPainter& painter, const TextBox& t, LastFont& last) {
     if (t.text.isEmpty()) return;
     // Every item sets the pen and font it paints with, so only a clip needs the state saved.
     last.use(t.font);
-    painter.setFont(last.font);
+    painter.setFont(last.font());
     painter.setPen(t.color);
     int flags = int(horizontal(t.align)) | (t.middle ? Qt::AlignVCenter : Qt::AlignTop);
     if (t.wrap) flags |= Qt::TextWordWrap;
@@ -116,10 +113,8 @@ void paintItem(QPainter& painter, const TextBox& t, LastFont& last) {
         if (t.wrap || t.text.contains(QLatin1Char('\n'))) {
             const QRectF need = painter.boundingRect(QRectF(t.rect), flags, t.text);
             cut = need.width() > t.rect.width() || need.height() > t.rect.height();
-        } else if (!latin1(t.text) || t.text.size() * last.widestCharacter > t.rect.width()) {
-            // A line of the font's own characters that would fit even if every one were its widest is
-            // not measured (another script may come from a wider fallback font).
-            cut = last.metrics->horizontalAdvance(t.text) > t.rect.width();
+        } else if (!last.surelyFits(t.text, t.rect.width())) {
+            cut = last.width(t.text) > t.rect.width();
         }
     }
     if (cut) {
@@ -130,12 +125,12 @@ void paintItem(QPainter& painter, const TextBox& t, LastFont& last) {
     if (cut) painter.restore();
 }
 
-void paintItem(QPainter& painter, const Line& l, LastFont&) {
+void paintItem(QPainter& painter, const Line& l, FontMeasure&) {
     painter.setPen(pen(l.color, l.width));
     painter.drawLine(l.from, l.to);
 }
 
-void paintItem(QPainter& painter, const Rect& r, LastFont&) {
+void paintItem(QPainter& painter, const Rect& r, FontMeasure&) {
     if (r.fill.isValid()) painter.fillRect(r.rect, r.fill);
     if (r.border.isValid()) {
         painter.setPen(pen(r.border, r.borderWidth));
@@ -144,7 +139,7 @@ void paintItem(QPainter& painter, const Rect& r, LastFont&) {
     }
 }
 
-void paintItem(QPainter& painter, const Image& img, LastFont&) {
+void paintItem(QPainter& painter, const Image& img, FontMeasure&) {
     if (img.image.isNull() || img.rect.isEmpty()) return;
     const QSize fitted = img.image.size().scaled(img.rect.size(), Qt::KeepAspectRatio);
     const QRect target(img.rect.x() + (img.rect.width() - fitted.width()) / 2,
@@ -160,7 +155,7 @@ void paintPage(const Page& page, QPainter& painter, const QTransform& toDevice) 
     painter.setTransform(toDevice);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    LastFont last;
+    FontMeasure last;
     for (const Item& item : page.items)
         std::visit([&painter, &last](const auto& i) { paintItem(painter, i, last); }, item);
     painter.restore();

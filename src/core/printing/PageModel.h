@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
 #include <QPoint>
@@ -10,6 +12,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -35,6 +38,26 @@ struct FontSpec {
     // The font sized in twips (pixel size = points x 20), for laying out and for painting on twips.
     QFont toQFont() const;
     friend bool operator==(const FontSpec&, const FontSpec&) = default;
+};
+
+// A font with its metrics, set up again only when the font changes: the boxes of a page come in runs
+// of one font.
+class FontMeasure {
+public:
+    void use(const FontSpec& spec);
+    const QFont& font() const { return m_font; }
+    // The width of one line of text as it is laid out.
+    qreal width(const QString& text) const;
+    // A line of the font's own characters that would fit in `room` even if every one were its widest
+    // surely fits, unmeasured (a character of another script may come from a wider fallback font).
+    bool surelyFits(const QString& text, qreal room) const;
+
+private:
+    bool m_valid = false;
+    FontSpec m_spec;
+    QFont m_font;
+    std::optional<QFontMetricsF> m_metrics;
+    qreal m_widest = 0;
 };
 
 // The two faces of the reports and scoresheets.
