@@ -4,6 +4,7 @@
 // the per-pair ratios and the median times: "NAME ratio R goal G (measure X ms, floor Y ms)".
 #include "BenchSupport.h"
 #include "TestSupport.h"
+#include "core/app/Colors.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/DualSave.h"
 #include "core/printing/ResultsReports.h"
@@ -37,6 +38,7 @@
 #include <array>
 #include <cstdio>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -153,8 +155,26 @@ struct BareWindow {
         menu->addMenu("&Help")->addAction("&About...");
         auto* layout = new QVBoxLayout(&d);
         layout->setMenuBar(menu);
-        layout->addWidget(new QLabel("Weapon", &d));
-        layout->addWidget(new QLabel("Final Standings", &d));
+        // The two bands and the weapon's colour, as the window paints them.
+        for (const auto& [text, points, colour] :
+             {std::tuple{"Weapon", 14.25, QColor(0x00, 0x00, 0x80)},
+              std::tuple{"Final Standings", 12.0, QColor(0x80, 0x00, 0x80)}}) {
+            auto* band = new QLabel(text, &d);
+            QFont f("Times New Roman");
+            f.setPointSizeF(points);
+            f.setBold(true);
+            band->setFont(f);
+            QPalette p = band->palette();
+            p.setColor(QPalette::Window, colour);
+            p.setColor(QPalette::WindowText, Qt::white);
+            band->setPalette(p);
+            band->setAutoFillBackground(true);
+            layout->addWidget(band);
+        }
+        QPalette background = d.palette();
+        background.setColor(QPalette::Window, colorFromBgr(quint32(Ctx().weaponColor[0])));
+        d.setPalette(background);
+        d.setAutoFillBackground(true);
         auto* tabs = new QTabWidget(&d);
         QTableWidget* grids[2] = {};
         for (int i = 0; i < 2; ++i) {
