@@ -2,8 +2,7 @@
 
 #include "core/database/Schema.h"
 #include "core/results/Standings.h"
-
-#include <map>
+#include "core/results/StandingsEngine.h"
 
 namespace confirm {
 
@@ -86,29 +85,17 @@ FencerBouts ShowFencerBouts(db::Connection& conn, int w, int f) {
         l.opponent = q.integer("Opponent");
         out.lines.push_back(l);
     }
-    // The fencer's rows joined with the opponents' rows of the same bouts, read once.
-    struct Result {
-        bool victory, defeat;
-        int ts, tr;
-    };
-    std::map<int, Result> results;
-    db::Statement r =
-        conn.query("SELECT R.Opponent AS Opponent, R.Victory AS Victory, RE1.Victory AS Defeat, "
-                   "R.Touches AS TS, RE1.Touches AS TR FROM Results AS R INNER JOIN Results AS RE1 "
-                   "ON R.Opponent = RE1.FencerNumber AND R.FencerNumber = RE1.Opponent "
-                   "AND R.Weapon = RE1.Weapon WHERE R.Weapon = ? AND R.FencerNumber = ?",
-                   {w, f});
-    while (r.next())
-        results[r.integer("Opponent")] = {r.yesNo("Victory"), r.yesNo("Defeat"), r.integer("TS"),
-                                          r.integer("TR")};
+    // The bouts' figures from the standings' own rows: a bout counts when both its sides are stored.
+    const standings::WeaponData& rows = standings::TheEngine().weapon(conn, w);
     for (BoutLine& l : out.lines) {
-        auto it = results.find(l.opponent);
-        if (it == results.end()) continue;
+        const standings::ResultData* mine = rows.result(f, l.opponent);
+        const standings::ResultData* theirs = rows.result(l.opponent, f);
+        if (!mine || !theirs) continue;
         l.hasResult = true;
-        l.victory = it->second.victory;
-        l.defeat = !l.victory && it->second.defeat;
-        l.ts = it->second.ts;
-        l.tr = it->second.tr;
+        l.victory = mine->victory != 0;
+        l.defeat = !l.victory && theirs->victory != 0;
+        l.ts = mine->touches.value_or(0);
+        l.tr = theirs->touches.value_or(0);
         out.victories += l.victory;
         out.defeats += l.defeat;
         out.touchesScored += l.ts;
