@@ -23,6 +23,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <thread>
 
@@ -161,6 +162,13 @@ private:
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
+
+// One row per rate a scanner types at, "msPerKey" milliseconds a key.
+void keyRates(std::initializer_list<int> rates) {
+    QTest::addColumn<int>("msPerKey");
+    for (int ms : rates)
+        QTest::newRow(qPrintable(QStringLiteral("%1 ms a key").arg(ms))) << ms;
+}
 
 // The entry windows in the order they were shown.
 class EntryWindowsShown : public QObject {
@@ -311,11 +319,7 @@ private slots:
     // Scans typed at 1 to 10 ms a key without waiting, each followed at once by the score of the
     // matchup it opens: the chooser takes every key of its scan and closes, the scores land in the
     // matchups scanned and are saved by the next scan's "/".
-    void scansAtScannerSpeed_data() {
-        QTest::addColumn<int>("msPerKey");
-        for (int ms : {1, 2, 3, 5, 7, 10, 60})
-            QTest::newRow(qPrintable(QStringLiteral("%1 ms a key").arg(ms))) << ms;
-    }
+    void scansAtScannerSpeed_data() { keyRates({1, 2, 3, 5, 7, 10, 60}); }
     void scansAtScannerSpeed() {
         QFETCH(int, msPerKey);
         auto dir = testing_support::makeTempDir();
@@ -370,11 +374,7 @@ private slots:
     // saves it): pool to pool, pool to dual, dual to dual and back. The keys typed while one window
     // gives way to the other reach the one that opens, so every score lands in the scoresheet scanned
     // before it and no key is left for a chooser or a box.
-    void entryLoopAtScannerSpeed_data() {
-        QTest::addColumn<int>("msPerKey");
-        for (int ms : {1, 2, 3, 5, 7, 10})
-            QTest::newRow(qPrintable(QStringLiteral("%1 ms a key").arg(ms))) << ms;
-    }
+    void entryLoopAtScannerSpeed_data() { keyRates({1, 2, 3, 5, 7, 10}); }
     void entryLoopAtScannerSpeed() {
         QFETCH(int, msPerKey);
         auto dir = testing_support::makeTempDir();
