@@ -11,6 +11,8 @@
 #include <QDir>
 #include <algorithm>
 #include <exception>
+#include <map>
+#include <optional>
 
 namespace publish {
 
@@ -77,6 +79,24 @@ QStringList InjuredFencers(db::Connection& conn, int weapon) {
 }
 
 namespace {
+// What a weapon's section is made from, beside the page's request: the standings' computation, the
+// weapon's rows and the shared rows the engine read (the injured fencers, the pool grid).
+struct SectionKey {
+    quint64 computation = 0;
+    quint64 weaponRows = 0;
+    quint64 sharedRows = 0;
+    QString abbreviation;
+    bool html = false;
+    bool grid = false;
+    bool bronzeBout = false;
+    bool operator==(const SectionKey&) const = default;
+};
+
+std::map<int, std::optional<std::pair<SectionKey, Section>>>& keptSections() {
+    static std::map<int, std::optional<std::pair<SectionKey, Section>>> kept;
+    return kept;
+}
+
 std::array<QString, 6> weaponAbbreviations(db::Connection& conn) {
     const ChampionshipWeapons weapons = WeaponsOf(conn);
     std::array<QString, 6> a;
@@ -100,6 +120,23 @@ ResultPage BuildResultPage(db::Connection& conn, const DownloadRequest& request,
 
     for (int w : WeaponsOfScope(request.genderDownload)) {
         const standings::IndividualStandings st = providers.individual(w);
+        // A weapon's section is made again only when what it is made from changed: after a save the
+        // saved weapon's alone. The workbook's grid is read apart from its standings: never kept.
+        const bool keepable = st.computation != 0 && !context.weaponOverride[w];
+        std::optional<SectionKey> key;
+        if (keepable)
+            key = SectionKey{st.computation,
+                             standings::TheEngine().weapon(conn, w).serial,
+                             standings::TheEngine().shared(conn).serial,
+                             abbreviations[w],
+                             html,
+                             page.page.gridFlag,
+                             context.bronzeBout};
+        auto& kept = keptSections()[w];
+        if (key && kept && kept->first == *key) {
+            page.sections.push_back(kept->second);
+            continue;
+        }
         Section s;
         s.weapon = w;
         s.abbreviation = abbreviations[w];
@@ -121,6 +158,10 @@ ResultPage BuildResultPage(db::Connection& conn, const DownloadRequest& request,
                 s.boutTable = bouttable::FillGrid(conn, w, true, st, context.bronzeBout);
             }
         }
+        if (key)
+            kept.emplace(std::move(*key), s);
+        else
+            kept.reset();
         page.sections.push_back(std::move(s));
     }
 

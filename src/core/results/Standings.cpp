@@ -331,6 +331,7 @@ IndividualStandings ShowIndividual(db::Connection& conn, int weapon, const Optio
     auto& kept = TheEngine().kept<std::pair<IndividualKey, IndividualStandings>>(weapon);
     if (kept && kept->first == key) return kept->second;
     IndividualStandings s = IndividualOf(w, shared, o);
+    s.computation = NextSerial();
     kept.emplace(std::move(key), s);
     return s;
 }

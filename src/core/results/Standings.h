@@ -65,6 +65,9 @@ struct IndividualStandings {
     bool hasFinalFour = false; // the roster has finalists (sum of Advanced is not 0)
     FinalFourState finalFour;
     std::vector<IndividualRow> rows;
+    // The engine's computation these standings are a copy of, a number no other computation of the
+    // run has; 0 for standings the engine did not keep. What is made from them may be kept by it.
+    quint64 computation = 0;
 };
 
 // One row of a team table: the texts (and numbers) of the grid's 15 columns.

@@ -245,6 +245,10 @@ void Engine::forget() {
     m_results.clear();
 }
 
+quint64 NextSerial() {
+    return ++g_serials;
+}
+
 Engine& TheEngine() {
     static Engine engine;
     return engine;

@@ -176,6 +176,9 @@ public:
     ~EngineRun();
 };
 
+// A number no read or computation of the run had before.
+quint64 NextSerial();
+
 // The one engine of the run (the program has one championship open at a time; another connection
 // replaces what was kept).
 Engine& TheEngine();
