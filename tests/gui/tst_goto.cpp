@@ -36,6 +36,10 @@ Qt::Key keyOf(QChar ch) {
     if (ch == 'F') return Qt::Key_F5;
     return Qt::Key(Qt::Key_0 + (ch.unicode() - '0'));
 }
+// The text that key carries: F5 carries none.
+QString textOf(QChar ch) {
+    return ch == 'F' ? QString() : QString(ch);
+}
 
 // A scanner typing a text at a fixed rate, whatever the program is doing: each key goes to the window
 // that has the focus when the window system hands it over, as a real keyboard's key does.
@@ -83,8 +87,7 @@ private:
                     target->requestActivate();
                 }
                 for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
-                    qt_handleKeyEvent(target, t, keyOf(ch), Qt::NoModifier,
-                                      ch == 'F' ? QString() : QString(ch));
+                    qt_handleKeyEvent(target, t, keyOf(ch), Qt::NoModifier, textOf(ch));
             },
             Qt::QueuedConnection);
     }
@@ -130,8 +133,7 @@ public:
                         std::lock_guard<std::mutex> hold(m_lock);
                         window = m_window;
                     }
-                    qt_handleKeyEvent(window, t, keyOf(ch), Qt::NoModifier,
-                                      ch == 'F' ? QString() : QString(ch));
+                    qt_handleKeyEvent(window, t, keyOf(ch), Qt::NoModifier, textOf(ch));
                 }
             }
             m_done = true;
@@ -190,7 +192,7 @@ void queueBurst(QWindow* target, const QString& text) {
         const Qt::Key key = keyOf(ch);
         for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
             QMetaObject::invokeMethod(
-                qApp, [=] { qt_handleKeyEvent(target, t, key, Qt::NoModifier, QString(ch)); },
+                qApp, [=] { qt_handleKeyEvent(target, t, key, Qt::NoModifier, textOf(ch)); },
                 Qt::QueuedConnection);
     }
 }
@@ -290,21 +292,8 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Score[0]));
-        QWindow* target = w.windowHandle();
-        const struct {
-            Qt::Key key;
-            const char* text;
-        } keys[] = {{Qt::Key_Slash, "/"}, {Qt::Key_0, "0"}, {Qt::Key_2, "2"},
-                    {Qt::Key_4, "4"},     {Qt::Key_3, "3"}, {Qt::Key_Return, "\r"}};
-        for (const auto& k : keys) {
-            for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
-                // Delivered as the window system delivers them: to the window that had the focus.
-                QMetaObject::invokeMethod(
-                    qApp,
-                    [=] { qt_handleKeyEvent(target, t, k.key, Qt::NoModifier, QString::fromLatin1(k.text)); },
-                    Qt::QueuedConnection);
-            }
-        }
+        // Delivered as the window system delivers them: to the window that had the focus.
+        queueBurst(w.windowHandle(), "/0243\r");
         QTRY_COMPARE(w.lRefNum->text(), QString("Ref #243"));
         QCOMPARE(Ctx().curWeapon, qint16(3));
         QCOMPARE(Ctx().curRound, qint16(1));
@@ -546,17 +535,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         // Typed but not yet left: the scan checks the box first.
         QTest::keyClicks(w.Score[0], "53");
-        QWindow* target = w.windowHandle();
-        for (const char* text : {"/", "0", "2", "1", "2", "\r"}) {
-            const Qt::Key key = text[0] == '/'    ? Qt::Key_Slash
-                                : text[0] == '\r' ? Qt::Key_Return
-                                                  : Qt::Key(Qt::Key_0 + (text[0] - '0'));
-            for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
-                QMetaObject::invokeMethod(
-                    qApp,
-                    [=] { qt_handleKeyEvent(target, t, key, Qt::NoModifier, QString::fromLatin1(text)); },
-                    Qt::QueuedConnection);
-        }
+        queueBurst(w.windowHandle(), "/0212\r");
         QTRY_COMPARE(w.lRefNum->text(), QString("Ref #212"));
         QCOMPARE(exports, 0);
         QCOMPARE(Ctx().dbConn.scalar("SELECT COUNT(*) FROM Results").toInt(), 2);

@@ -32,9 +32,7 @@ std::vector<StandingRow> LoadStandings(db::Connection& conn, int weapon, int wdR
                   .arg(displayName("Roster", "Teams"));
     } else {
         // The standings order without the finalists first: the engine ranks as the results window does.
-        const standings::SharedData& shared = standings::TheEngine().shared(conn);
-        std::vector<standings::FencerTally> ranked =
-            standings::TallyFencers(standings::TheEngine().weapon(conn, weapon), shared, wdRule);
+        std::vector<standings::FencerTally> ranked = standings::KeptTallies(conn, weapon, wdRule);
         std::sort(ranked.begin(), ranked.end(),
                   [](const auto& a, const auto& b) { return standings::RankedBefore(a, b, false); });
         std::vector<StandingRow> rows;

@@ -227,7 +227,6 @@ void ResultsScratchpadRefill(db::Connection& conn, const standings::Options& o) 
         insert.exec();
     };
     // Rows go in in the standings' order, so the report's rows that share a place keep it.
-    const standings::SharedData& shared = standings::TheEngine().shared(conn);
     for (int w = 0; w < 6; ++w) {
         if (standings::isWorkbookWeapon(o, w)) {
             std::vector<standings::WorkbookStandingRow> rows = o.workbookStandings.at(w);
@@ -238,8 +237,7 @@ void ResultsScratchpadRefill(db::Connection& conn, const standings::Options& o) 
             continue;
         }
         // The standings' own count of bouts: the same exclusion and injury rules.
-        std::vector<standings::FencerTally> ranked =
-            standings::TallyFencers(standings::TheEngine().weapon(conn, w), shared, o.wdRule);
+        std::vector<standings::FencerTally> ranked = standings::KeptTallies(conn, w, o.wdRule);
         std::sort(ranked.begin(), ranked.end(),
                   [](const auto& a, const auto& b) { return standings::RankedBefore(a, b, true); });
         for (const standings::FencerTally& t : ranked) {

@@ -92,9 +92,10 @@ struct SectionKey {
     bool operator==(const SectionKey&) const = default;
 };
 
-std::map<int, std::optional<std::pair<SectionKey, Section>>>& keptSections() {
-    static std::map<int, std::optional<std::pair<SectionKey, Section>>> kept;
-    return kept;
+// By weapon, the last section built and what it was built from.
+std::map<int, std::pair<SectionKey, Section>>& builtSections() {
+    static std::map<int, std::pair<SectionKey, Section>> built;
+    return built;
 }
 
 std::array<QString, 6> weaponAbbreviations(db::Connection& conn) {
@@ -122,9 +123,8 @@ ResultPage BuildResultPage(db::Connection& conn, const DownloadRequest& request,
         const standings::IndividualStandings st = providers.individual(w);
         // A weapon's section is made again only when what it is made from changed: after a save the
         // saved weapon's alone. The workbook's grid is read apart from its standings: never kept.
-        const bool keepable = st.computation != 0 && !context.weaponOverride[w];
         std::optional<SectionKey> key;
-        if (keepable)
+        if (st.computation != 0 && !context.weaponOverride[w])
             key = SectionKey{st.computation,
                              standings::TheEngine().weapon(conn, w).serial,
                              standings::TheEngine().shared(conn).serial,
@@ -132,9 +132,9 @@ ResultPage BuildResultPage(db::Connection& conn, const DownloadRequest& request,
                              html,
                              page.page.gridFlag,
                              context.bronzeBout};
-        auto& kept = keptSections()[w];
-        if (key && kept && kept->first == *key) {
-            page.sections.push_back(kept->second);
+        const auto built = builtSections().find(w);
+        if (key && built != builtSections().end() && built->second.first == *key) {
+            page.sections.push_back(built->second.second);
             continue;
         }
         Section s;
@@ -159,9 +159,9 @@ ResultPage BuildResultPage(db::Connection& conn, const DownloadRequest& request,
             }
         }
         if (key)
-            kept.emplace(std::move(*key), s);
+            builtSections().insert_or_assign(w, std::pair(std::move(*key), s));
         else
-            kept.reset();
+            builtSections().erase(w);
         page.sections.push_back(std::move(s));
     }
 

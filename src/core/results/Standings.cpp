@@ -442,30 +442,12 @@ QString TeamVictoriesStatement(const std::vector<int>& weapons, int wdRule) {
         .arg(QLatin1String(BoutJoins), weaponList(weapons), injuryClause(wdRule));
 }
 
-namespace {
-// A weapon's tallies, kept beside its rows while they and the shared rows are those they came from:
-// every team table after a save tallies the saved weapon alone.
-const std::vector<FencerTally>& keptTallies(db::Connection& conn, int weapon, int wdRule) {
-    struct Key {
-        quint64 weapon = 0, shared = 0;
-        int wdRule = 0;
-        bool operator==(const Key&) const = default;
-    };
-    const SharedData& shared = TheEngine().shared(conn);
-    const WeaponData& w = TheEngine().weapon(conn, weapon);
-    const Key key{w.serial, shared.serial, wdRule};
-    auto& kept = TheEngine().kept<std::pair<Key, std::vector<FencerTally>>>(weapon);
-    if (!kept || kept->first != key) kept.emplace(key, TallyFencers(w, shared, wdRule));
-    return kept->second;
-}
-} // namespace
-
 std::map<int, SchoolPoints> ReadSchoolPoints(db::Connection& conn, const std::vector<int>& weapons,
                                              int wdRule) {
     std::map<int, SchoolPoints> schools;
     for (int w : weapons) {
         if (w < 0 || w >= 6) continue;
-        for (const FencerTally& t : keptTallies(conn, w, wdRule)) {
+        for (const FencerTally& t : KeptTallies(conn, w, wdRule)) {
             auto [it, fresh] = schools.try_emplace(t.school->team);
             SchoolPoints& p = it->second;
             if (fresh) {

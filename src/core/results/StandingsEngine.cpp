@@ -291,6 +291,21 @@ std::vector<FencerTally> TallyFencers(const WeaponData& w, const SharedData& s, 
     return out;
 }
 
+const std::vector<FencerTally>& KeptTallies(db::Connection& conn, int weapon, int wdRule) {
+    struct Key {
+        quint64 weapon = 0, shared = 0;
+        int wdRule = 0;
+        bool operator==(const Key&) const = default;
+    };
+    Engine& engine = TheEngine();
+    const SharedData& shared = engine.shared(conn);
+    const WeaponData& w = engine.weapon(conn, weapon);
+    const Key key{w.serial, shared.serial, wdRule};
+    auto& kept = engine.kept<std::pair<Key, std::vector<FencerTally>>>(weapon);
+    if (!kept || kept->first != key) kept.emplace(key, TallyFencers(w, shared, wdRule));
+    return kept->second;
+}
+
 bool RankedBefore(const FencerTally& a, const FencerTally& b, bool finalistsFirst) {
     if (finalistsFirst && a.fencer->advanced != b.fencer->advanced)
         return a.fencer->advanced < b.fencer->advanced;

@@ -185,6 +185,9 @@ Engine& TheEngine();
 
 // The tallies of a weapon's fencers who are not excluded and have a counted bout, by fencer number.
 std::vector<FencerTally> TallyFencers(const WeaponData& w, const SharedData& s, int wdRule);
+// The same of the connection's weapon, kept beside its rows while they and the shared rows are those
+// they came from: after a save only the saved weapon is tallied again.
+const std::vector<FencerTally>& KeptTallies(db::Connection& conn, int weapon, int wdRule);
 
 // The standings order of the database's rows: finalists first, victories, ratio, indicator, touches
 // scored, last and first name as SQLite's NOCASE compares them, fencer number.

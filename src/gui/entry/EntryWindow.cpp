@@ -34,6 +34,12 @@ namespace {
 QString weaponItemCaption(int weapon) {
     return QStringLiteral("Weapon %1").arg(weapon + 1);
 }
+
+// A key as typed, kept to be delivered later as a press or a release.
+std::unique_ptr<QKeyEvent> keyCopy(const QKeyEvent& key, QEvent::Type type) {
+    return std::make_unique<QKeyEvent>(type, key.key(), key.modifiers(), key.text(), key.isAutoRepeat(),
+                                       key.count());
+}
 } // namespace
 
 QMenuBar* EntryWindow::buildMenus(const EntryMenuLayout& l) {
@@ -101,10 +107,7 @@ void EntryWindow::handOverTo(int round) {
 TypedKeys EntryWindow::takeHandOverKeys() {
     if (!m_handOver || !m_typingAhead) return {};
     // Keys the window system still holds for this window, now hidden, are taken before it goes.
-    TypedKeys keys;
-    keys.std::vector<std::unique_ptr<QKeyEvent>>::operator=(takeTypedAhead());
-    keys.typing = true;
-    return keys;
+    return TypedKeys{takeTypedAhead(), true};
 }
 
 void EntryWindow::replayHandedOver(TypedKeys typedAhead) {
@@ -254,12 +257,9 @@ bool EntryWindow::keepTypedAhead(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (type != QEvent::ShortcutOverride)
-        m_typedAhead.push_back(std::make_unique<QKeyEvent>(type, key->key(), key->modifiers(), key->text(),
-                                                           key->isAutoRepeat(), key->count()));
+    if (type != QEvent::ShortcutOverride) m_typedAhead.push_back(keyCopy(*key, type));
     if (type == QEvent::KeyPress && (owner || !isVisible())) {
-        m_typedAhead.push_back(std::make_unique<QKeyEvent>(QEvent::KeyRelease, key->key(), key->modifiers(),
-                                                           key->text(), key->isAutoRepeat(), key->count()));
+        m_typedAhead.push_back(keyCopy(*key, QEvent::KeyRelease));
         m_releasesMade.push_back(lone);
     }
     // Taken: the key goes on to no parent, where it would be kept a second time.
