@@ -40,10 +40,11 @@ void BM_ResultsRunLayout(benchmark::State& state) {
     int pages = 0;
     for (auto _ : state) {
         pages = 0;
-        print::RunResultsPrint(Ctx().dbConn, everything(), o, runSettings(), [&](const print::Document& d) {
-            pages += int(d.pages.size());
-            return true;
-        });
+        (void)print::RunResultsPrint(Ctx().dbConn, everything(), o, runSettings(),
+                                     [&](const print::Document& d) {
+                                         pages += int(d.pages.size());
+                                         return true;
+                                     });
     }
     state.counters["pages"] = pages;
 }
@@ -56,10 +57,11 @@ void BM_ResultsRunToPdf(benchmark::State& state) {
     int jobs = 0;
     for (auto _ : state) {
         jobs = 0;
-        print::RunResultsPrint(Ctx().dbConn, everything(), o, runSettings(), [&](const print::Document& d) {
-            return print::writePdf(
-                d, bench_support::folder()->filePath(QStringLiteral("job%1.pdf").arg(jobs++)));
-        });
+        (void)print::RunResultsPrint(
+            Ctx().dbConn, everything(), o, runSettings(), [&](const print::Document& d) {
+                return print::writePdf(
+                    d, bench_support::folder()->filePath(QStringLiteral("job%1.pdf").arg(jobs++)));
+            });
     }
     state.counters["jobs"] = jobs;
 }

@@ -381,7 +381,7 @@ int main(int argc, char** argv) {
         settings.footerFileName = "ZEVA2025";
         const standings::Options o = options();
         std::vector<print::Document> docs;
-        print::RunResultsPrint(conn(), everything(), o, settings, [&](const print::Document& d) {
+        (void)print::RunResultsPrint(conn(), everything(), o, settings, [&](const print::Document& d) {
             docs.push_back(d);
             return true;
         });
@@ -389,10 +389,11 @@ int main(int argc, char** argv) {
         compare(
             "printed-results", 1.2, std::max(3, repetitions / 3),
             [&] {
-                print::RunResultsPrint(conn(), everything(), o, settings, [&](const print::Document& d) {
-                    return print::writePdf(
-                        d, bench_support::folder()->filePath(QStringLiteral("job%1.pdf").arg(n++ % 15)));
-                });
+                (void)print::RunResultsPrint(
+                    conn(), everything(), o, settings, [&](const print::Document& d) {
+                        return print::writePdf(
+                            d, bench_support::folder()->filePath(QStringLiteral("job%1.pdf").arg(n++ % 15)));
+                    });
             },
             [&] { drawStraight(docs); });
     }

@@ -204,6 +204,65 @@ private slots:
         QVERIFY(FinalFourUndecided(with(false, false)));
     }
 
+    // A ticked weapon without fencers has no section of empty names and is not counted undecided.
+    void weaponWithoutFencers() {
+        const auto choice = choose({0, 1, 3}, false);
+        const auto data = BuildAnnouncementData(
+            choice,
+            [](int w) {
+                if (w == 0) return standings::IndividualStandings{}; // no fencers
+                standings::IndividualStandings s = weaponRows({"1", "2", "3"});
+                s.hasFinalFour = true;
+                s.finalFour.finalFourInProgress = w == 3;
+                return s;
+            },
+            [] { return standings::TeamTable{}; });
+        QCOMPARE(data.undecidedWeapons, std::vector<int>{3});
+        const QStringList script = texts(AwardsScript(data, choice, "2025"));
+        QVERIFY(!script.join('\n').contains(" MEN'S SABER"));
+        QVERIFY(!script.join('\n').contains(" Men's Saber"));
+        QVERIFY2(!script.join('\n').contains("from , "), qPrintable(script.join('\n')));
+        QVERIFY(script.contains("First, the top eight finishers in the MEN'S FOIL:"));
+        QVERIFY(script.contains("The top eight finishers in the WOMEN'S SABER:"));
+        QCOMPARE(script.filter("ZEVA champion in the").size(), 2);
+    }
+
+    // The question before the script: the weapons whose final four is not decided, and apart from them
+    // those without fencers; nothing to ask when every ticked weapon has its champion.
+    void scriptQuestion_data() {
+        QTest::addColumn<std::vector<int>>("undecided");
+        QTest::addColumn<std::vector<int>>("withoutFencers");
+        QTest::addColumn<QString>("question");
+        const QString ask = "\n\nDo you want to create the script anyway?";
+        QTest::newRow("all decided") << std::vector<int>{} << std::vector<int>{} << QString();
+        QTest::newRow("undecided")
+            << std::vector<int>{0, 4} << std::vector<int>{}
+            << "The final four is not decided in Men's Saber, Women's Foil: the script "
+               "would name a champion who has not won the gold bout." +
+                   ask;
+        QTest::newRow("without fencers")
+            << std::vector<int>{} << std::vector<int>{5}
+            << "Women's Ep\u00E9e has no fencers: the script would leave it out." + ask;
+        QTest::newRow("two without fencers")
+            << std::vector<int>{} << std::vector<int>{2, 5}
+            << "Men's Ep\u00E9e, Women's Ep\u00E9e have no fencers: the script would leave them out." + ask;
+        QTest::newRow("both")
+            << std::vector<int>{0} << std::vector<int>{5}
+            << "The final four is not decided in Men's Saber, and Women's Ep\u00E9e has no "
+               "fencers: the script would name a champion who has not won the gold bout and "
+               "leave out the weapon without fencers." +
+                   ask;
+    }
+    void scriptQuestion() {
+        QFETCH(std::vector<int>, undecided);
+        QFETCH(std::vector<int>, withoutFencers);
+        QFETCH(QString, question);
+        AwardsData data;
+        data.undecidedWeapons = undecided;
+        data.weaponsWithoutFencers = withoutFencers;
+        QCOMPARE(ScriptQuestion(data, choose({0, 1, 2, 3, 4, 5}, false)), question);
+    }
+
     // Each build starts empty: a weapon with fewer rows than the last build holds only its own.
     void eachBuildStartsEmpty() {
         const auto choice = choose({0}, true);
@@ -324,10 +383,13 @@ private slots:
             opened = url;
             return true;
         };
-        QCOMPARE(WriteAwardsScript(data, choice, "2025", path), QString());
+        const Outcome<> written = WriteAwardsScript(data, choice, "2025", path);
+        QVERIFY2(written.ok(), qPrintable(written.reason()));
         QCOMPARE(opened, QUrl::fromLocalFile(path));
         DocumentOpener() = [](const QUrl&) { return false; };
-        QVERIFY(WriteAwardsScript(data, choice, "2025", path).contains("could not be opened"));
+        const Outcome<> notOpened = WriteAwardsScript(data, choice, "2025", path);
+        QVERIFY(!notOpened);
+        QVERIFY(notOpened.reason().contains("could not be opened"));
         DocumentOpener() = {};
 
         QFile f(path);

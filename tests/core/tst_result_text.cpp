@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <sys/mount.h>
 
@@ -291,7 +292,9 @@ private slots:
         QFETCH(int, size);
         QFile full("/dev/full");
         if (!full.open(QIODevice::WriteOnly)) QSKIP("no /dev/full here");
-        QCOMPARE(WriteAndCommit(full, QByteArray(size, 'x')), ResultDiskFullText);
+        const Outcome<> written = WriteAndCommit(full, QByteArray(size, 'x'));
+        QVERIFY(!written);
+        QCOMPARE(written.reason(), ResultDiskFullText);
     }
 
     // The same through the temporary file and rename on a small file system that fills up: the write
@@ -302,19 +305,78 @@ private slots:
         if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
             QSKIP("mounting a small file system is not allowed here");
         const QString path = dir->filePath("ZEVA2025.TXT");
-        const QString first = WriteResultFile(path, QByteArray(1000, 'a'));
-        const QString second = WriteResultFile(path, QByteArray(200000, 'b'));
+        const Outcome<> first = WriteResultFile(path, QByteArray(1000, 'a'));
+        const Outcome<> second = WriteResultFile(path, QByteArray(200000, 'b'));
         QFile f(path);
         const bool opened = f.open(QIODevice::ReadOnly);
         const QByteArray kept = f.readAll();
         f.close();
         const QStringList left = QDir(dir->path()).entryList(QDir::Files | QDir::Hidden);
         ::umount2(mountPoint.constData(), MNT_DETACH);
-        QCOMPARE(first, QString());
-        QCOMPARE(second, ResultDiskFullText);
+        QVERIFY2(first.ok(), qPrintable(first.reason()));
+        QVERIFY(!second);
+        QCOMPARE(second.reason(), ResultDiskFullText);
         QVERIFY(opened);
         QCOMPARE(kept, QByteArray(1000, 'a'));
         QCOMPARE(left, QStringList({"ZEVA2025.TXT"}));
+    }
+
+    // A write ended before its rename (the program killed) leaves the temporary file QSaveFile named
+    // beside the page; the next write of that page removes it and nothing else.
+    void leftoverTemporaryFiles_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("left by a killed write") << "ZEVA2026.HTML"
+                                                << "ZEVA2026.HTML.ospLQp" << false << true;
+        QTest::newRow("placeholder drawn as X") << "ZEVA2026.HTML"
+                                                << "ZEVA2026.HTML.XXXXXX" << false << true;
+        QTest::newRow("placeholder in the name") << "XXXXXXXX.HTML"
+                                                 << "ospLQpab.HTML" << false << true;
+        QTest::newRow("appended to such a name") << "XXXXXXXX.HTML"
+                                                 << "XXXXXXXX.HTML.ospLQp" << false << false;
+        QTest::newRow("a digit") << "ZEVA2026.HTML"
+                                 << "ZEVA2026.HTML.osp1Qp" << false << false;
+        QTest::newRow("a dash") << "ZEVA2026.HTML"
+                                << "ZEVA2026.HTML.osp-Qp" << false << false;
+        QTest::newRow("not ASCII") << "ZEVA2026.HTML"
+                                   << "ZEVA2026.HTML.ospLQ\u00e9" << false << false;
+        QTest::newRow("five letters") << "ZEVA2026.HTML"
+                                      << "ZEVA2026.HTML.ospLQ" << false << false;
+        QTest::newRow("seven letters") << "ZEVA2026.HTML"
+                                       << "ZEVA2026.HTML.ospLQpq" << false << false;
+        QTest::newRow("no dot") << "ZEVA2026.HTML"
+                                << "ZEVA2026.HTMLxospLQp" << false << false;
+        QTest::newRow("more after it") << "ZEVA2026.HTML"
+                                       << "ZEVA2026.HTML.ospLQp.bak" << false << false;
+        QTest::newRow("another case") << "ZEVA2026.HTML"
+                                      << "ZEVA2026.html.ospLQp" << false << false;
+        QTest::newRow("the text file's") << "ZEVA2026.HTML"
+                                         << "ZEVA2026.TXT.ospLQp" << false << false;
+        QTest::newRow("another page's") << "ZEVA2026.HTML"
+                                        << "ZEVA2025.HTML.ospLQp" << false << false;
+        QTest::newRow("a folder") << "ZEVA2026.HTML"
+                                  << "ZEVA2026.HTML.ospLQp" << true << false;
+    }
+    void leftoverTemporaryFiles() {
+        QFETCH(QString, target);
+        QFETCH(QString, name);
+        QFETCH(bool, folder);
+        QFETCH(bool, removed);
+        auto dir = testing_support::makeTempDir();
+        const QDir d(dir->path());
+        if (folder) {
+            QVERIFY(d.mkdir(name));
+        } else {
+            QFile f(d.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("<HTML><BODY>half a page");
+        }
+        const Outcome<> written = WriteResultFile(d.filePath(target), "<HTML></HTML>\r\n");
+        QVERIFY2(written.ok(), qPrintable(written.reason()));
+        QCOMPARE(QFileInfo::exists(d.filePath(name)), !removed);
+        QVERIFY(QFileInfo::exists(d.filePath(target)));
     }
 
     // A name stored before control characters were refused still gives one line per row, in the text file

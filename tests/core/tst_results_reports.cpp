@@ -74,7 +74,7 @@ void fenceFinalFour(int w, bool medalBouts = true) {
 
 QStringList jobNames(const standings::PrintChoice& plan, const standings::Options& o, int failAt = -1) {
     QStringList jobs;
-    RunResultsPrint(conn(), plan, o, settings(), [&](const Document& d) {
+    (void)RunResultsPrint(conn(), plan, o, settings(), [&](const Document& d) {
         jobs << d.jobName;
         return jobs.size() - 1 != failAt;
     });
@@ -654,18 +654,24 @@ private slots:
                  weapons.isEmpty() ? 1 : 0);
     }
 
-    // A job that fails ends the run.
+    // Every job is handed on with nothing held on the file (the print target may wait for the
+    // operator); a job that fails ends the run and is named.
     void runStopsAtFailure() {
         standings::PrintChoice plan;
         plan.teams = {true, true, true};
         plan.weapons[0] = true;
         plan.grid = true;
-        bool ok = true;
         int calls = 0;
-        RunResultsPrint(
-            conn(), plan, options(), settings(), [&](const Document&) { return ++calls != 2; }, &ok);
+        bool heldWhilePrinting = false;
+        const Outcome<QString> run =
+            RunResultsPrint(conn(), plan, options(), settings(), [&](const Document&) {
+                heldWhilePrinting = heldWhilePrinting || conn().inTransaction();
+                return ++calls != 2;
+            });
         QCOMPARE(calls, 2);
-        QVERIFY(!ok);
+        QVERIFY(!heldWhilePrinting);
+        QVERIFY(!run);
+        QCOMPARE(run.reason(), QString("The printout \"ZEVA Team Results - Men's Teams\" was not printed."));
     }
 
     // Each report end to end: written as a PDF and read back.

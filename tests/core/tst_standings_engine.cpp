@@ -106,7 +106,7 @@ QString everything() {
     choice.teams = {true, true, true};
     choice.weapons = {true, true, true, true, true, true};
     choice.grid = true;
-    print::RunResultsPrint(conn(), choice, o, settings, [&](const print::Document& d) {
+    (void)print::RunResultsPrint(conn(), choice, o, settings, [&](const print::Document& d) {
         out << d.texts();
         return true;
     });
@@ -217,7 +217,7 @@ private slots:
         standings::PrintChoice choice;
         choice.weapons = {true, false, false, true, false, false};
         choice.grid = true;
-        print::RunResultsPrint(conn(), choice, o, {}, [](const print::Document&) { return true; });
+        QVERIFY(print::RunResultsPrint(conn(), choice, o, {}, [](const print::Document&) { return true; }));
         ShowIndividual(conn(), 0, o);
         QCOMPARE(WeaponReads(0), 1);
         QCOMPARE(SharedReads(), 1);

@@ -276,6 +276,44 @@ private slots:
         QVERIFY(w.bPrint[0]->isEnabled() && w.bPrint[1]->isEnabled() && w.bExit->isEnabled());
     }
 
+    // While a message of the printout waits for the operator (where the PDFs went, a job that could not
+    // be written), nothing is held on the file: another program's write goes through.
+    void noLockWhileAMessageWaits_data() {
+        QTest::addColumn<bool>("pdfInTheWay");
+        QTest::newRow("where the PDFs went") << false;
+        QTest::newRow("PDF not written") << true;
+    }
+    void noLockWhileAMessageWaits() {
+        QFETCH(bool, pdfInTheWay);
+        print::setTarget(std::make_unique<print::SystemPrintTarget>([] { return false; }));
+        if (pdfInTheWay) QVERIFY(QDir(m_dir->path()).mkdir("ZEVA Results - Men's Saber.pdf"));
+        db::setBusyTimeoutMs(100);
+        db::Connection other;
+        other.open(m_dir->filePath("ZEVA2025.mdb"));
+        db::setBusyTimeoutMs(db::DefaultBusyTimeoutMs);
+        QStringList refused; // one entry per box: empty when the write went through
+        MessageBoxes::setTestMode(false);
+        MessageBoxes::setHandler([&](const MessageBoxes::Request& r) {
+            try {
+                other.exec("UPDATE Teams SET Extras = Extras + 0");
+                refused << QString();
+            } catch (const db::Error& e) {
+                refused << e.message();
+            }
+            return MessageBoxes::defaultAnswer(r.style);
+        });
+        Ctx().curWeapon = 0;
+        frmShowResults w(nullptr);
+        w.Form_Activate();
+        MessageBoxes::clear();
+        w.bPrint[1]->click();
+        MessageBoxes::setHandler({});
+        MessageBoxes::setTestMode(true);
+        QCOMPARE(MessageBoxes::count(), 1);
+        QVERIFY(MessageBoxes::lastText().contains(pdfInTheWay ? "could not be written" : "No printer"));
+        QCOMPARE(refused, QStringList{QString()});
+    }
+
     // A weapon marked for override without its workbook prints the database's standings under their own
     // heading, as the screen shows them, and the operator is told once in this run of the program.
     void markedWeaponWithoutWorkbook() {

@@ -240,10 +240,11 @@ private slots:
             standings::PrintChoice choice;
             choice.weapons[2] = true;
             QStringList texts;
-            print::RunResultsPrint(Ctx().dbConn, choice, w.options(), {}, [&](const print::Document& d) {
-                texts << d.texts();
-                return true;
-            });
+            (void)print::RunResultsPrint(Ctx().dbConn, choice, w.options(), {},
+                                         [&](const print::Document& d) {
+                                             texts << d.texts();
+                                             return true;
+                                         });
             return texts;
         };
         auto downloaded = [&] {

@@ -27,7 +27,9 @@ public:
     int rowCount() const { return m_rows; }
     int columnCount() const { return m_cols; }
 
-    GridCell& cell(int row, int col); // 0-based
+    // 0-based. Every layout indexes within the grid it made: a cell outside it is a fault of the code,
+    // thrown as std::out_of_range, never a condition an operator is told about.
+    GridCell& cell(int row, int col);
     const GridCell& cell(int row, int col) const;
     void setText(int row, int col, const QString& text) { cell(row, col).text = text; }
     // Merges the block; its text, alignment and shading are those of the top left cell.

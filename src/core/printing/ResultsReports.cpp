@@ -584,38 +584,49 @@ QString WorkbookNotPrintedText(const standings::PrintChoice& choice, const stand
            " are printed from the database.";
 }
 
-QString RunResultsPrint(db::Connection& conn, const standings::PrintChoice& choice,
-                        const standings::Options& o, const ResultsReportSettings& s,
-                        const std::function<bool(const Document&)>& print, bool* ok) {
-    if (ok) *ok = true;
-    // One transaction refills the scratch tables for the whole run (one disk sync, not one per
-    // statement); the standings do not read them, so their kept rows stay.
+namespace {
+
+struct LaidOutRun {
+    std::vector<Document> jobs;
+    QString reportTitle; // the last weapon's
+};
+
+// Every job of the run laid out, in print order, with the scratch tables refilled in one transaction
+// (one disk sync, not one per statement) that is committed before the function returns; the standings
+// do not read those tables, so their kept rows stay.
+LaidOutRun layOutRun(db::Connection& conn, const standings::PrintChoice& choice, const standings::Options& o,
+                     const ResultsReportSettings& s) {
+    LaidOutRun run;
     db::WriteScope scratch(conn, standings::ScratchTablesScope);
-    const standings::EngineRun run;
+    const standings::EngineRun engineRun;
     db::Transaction tx(conn);
-    auto finish = [&](const QString& title) {
-        tx.commit();
-        return title;
-    };
-    auto hand = [&](const Document& doc) {
-        if (print(doc)) return true;
-        if (ok) *ok = false;
-        return false;
-    };
     for (int kind = 0; kind < 3; ++kind)
-        if (choice.teams[size_t(kind)] && !hand(TeamResults(conn, kind, o, s))) return finish(QString());
+        if (choice.teams[size_t(kind)]) run.jobs.push_back(TeamResults(conn, kind, o, s));
     const std::vector<int> weapons = choice.weaponList();
-    if (weapons.empty()) return finish(QString());
-    ResultsScratchpadRefill(conn, o);
-    QString title;
+    if (!weapons.empty()) ResultsScratchpadRefill(conn, o);
     for (int w : weapons) {
-        const IndividualStep step = IndividualResults(conn, w, o, s);
-        title = step.reportTitle;
-        if (!choice.gridOnly && !hand(step.doc)) return finish(title);
-        if (choice.grid && !o.weaponOverride[size_t(w)] && !hand(DoGrid(conn, w, title, o, s)))
-            return finish(title);
+        IndividualStep step = IndividualResults(conn, w, o, s);
+        run.reportTitle = step.reportTitle;
+        if (!choice.gridOnly) run.jobs.push_back(std::move(step.doc));
+        if (choice.grid && !o.weaponOverride[size_t(w)])
+            run.jobs.push_back(DoGrid(conn, w, run.reportTitle, o, s));
     }
-    return finish(title);
+    tx.commit();
+    return run;
+}
+
+} // namespace
+
+Outcome<QString> RunResultsPrint(db::Connection& conn, const standings::PrintChoice& choice,
+                                 const standings::Options& o, const ResultsReportSettings& s,
+                                 const std::function<bool(const Document&)>& print) {
+    // The print target may wait for the operator (where the PDFs went, a failure): by then nothing is
+    // held on the file.
+    const LaidOutRun run = layOutRun(conn, choice, o, s);
+    for (const Document& doc : run.jobs)
+        if (!print(doc))
+            return Failure{QStringLiteral("The printout \"%1\" was not printed.").arg(doc.jobName)};
+    return run.reportTitle;
 }
 
 } // namespace print

@@ -2,6 +2,7 @@
 // results (IndividualResults), its bout table (DoGrid), and the run that prints them in order.
 #pragma once
 
+#include "core/app/Outcome.h"
 #include "core/printing/BandedReport.h"
 #include "core/printing/GridPrint.h"
 #include "core/results/BoutTable.h"
@@ -81,11 +82,12 @@ Document DoGrid(db::Connection& conn, int weapon, const QString& reportTitle,
 QString WorkbookNotPrintedText(const standings::PrintChoice& choice, const standings::Options& options);
 
 // Prints what the choice asks for, in order: the team tables, then each chosen weapon's results and its
-// bout table (none for a weapon marked for override; "&Grid Only" prints the bout tables alone).
-// `print` hands one job on; a job that fails ends the run. Returns the last weapon's ReportTitle.
-// Throws db::Error.
-QString RunResultsPrint(db::Connection& conn, const standings::PrintChoice& choice,
-                        const standings::Options& options, const ResultsReportSettings& settings,
-                        const std::function<bool(const Document&)>& print, bool* ok = nullptr);
+// bout table (none for a weapon marked for override; "&Grid Only" prints the bout tables alone). Every
+// job is laid out and the scratch tables committed before the first job is handed to `print`, which
+// tells the operator when a job fails; a job that fails ends the run. Returns the last weapon's
+// ReportTitle (empty when no weapon was chosen), or the job that was not printed. Throws db::Error.
+Outcome<QString> RunResultsPrint(db::Connection& conn, const standings::PrintChoice& choice,
+                                 const standings::Options& options, const ResultsReportSettings& settings,
+                                 const std::function<bool(const Document&)>& print);
 
 } // namespace print

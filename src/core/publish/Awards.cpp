@@ -17,7 +17,10 @@ AwardsData BuildAnnouncementData(const standings::PrintChoice& choice,
     for (int w = 0; w < 6; ++w) {
         if (!choice.weapons[w]) continue;
         const auto st = individual(w);
-        if (FinalFourUndecided(st)) data.undecidedWeapons.push_back(w);
+        if (st.rows.empty())
+            data.weaponsWithoutFencers.push_back(w);
+        else if (FinalFourUndecided(st))
+            data.undecidedWeapons.push_back(w);
         const int n = std::min<int>(int(st.rows.size()), 8);
         for (int r = 1; r <= n; ++r) {
             const auto& row = st.rows[r - 1];
@@ -128,11 +131,11 @@ std::vector<ScriptParagraph> AwardsScript(const AwardsData& data, const standing
 
     bool first = true;
     for (int w = 0; w < 6; ++w) {
-        if (!choice.weapons[w]) continue;
-        const auto& rows = data.awardFencers[w + 1];
         // The countdown starts at the last row actually filled: a weapon with fewer finishers
-        // announces only those.
+        // announces only those, and one without fencers has no section.
         const int filled = data.fencerRows[w + 1];
+        if (!choice.weapons[w] || filled == 0) continue;
+        const auto& rows = data.awardFencers[w + 1];
         t.keepWithNext = true;
         t.type(first ? "First, the" : "The");
         first = false;
@@ -318,16 +321,44 @@ std::function<bool(const QUrl&)>& DocumentOpener() {
     return opener;
 }
 
-QString WriteAwardsScript(const AwardsData& data, const standings::PrintChoice& choice, const QString& year,
-                          const QString& path) {
+QString ScriptQuestion(const AwardsData& data, const standings::PrintChoice& choice) {
+    auto names = [&](const std::vector<int>& weapons) {
+        QStringList n;
+        for (int w : weapons)
+            n << choice.weaponCaptions[size_t(w)];
+        return n.join(", ");
+    };
+    const bool undecided = !data.undecidedWeapons.empty();
+    const size_t empty = data.weaponsWithoutFencers.size();
+    if (!undecided && empty == 0) return QString();
+    const QString noFencers =
+        names(data.weaponsWithoutFencers) + (empty == 1 ? " has no fencers" : " have no fencers");
+    QString why;
+    if (!undecided) {
+        why = noFencers +
+              (empty == 1 ? ": the script would leave it out." : ": the script would leave them out.");
+    } else {
+        why = "The final four is not decided in " + names(data.undecidedWeapons);
+        if (empty > 0) why += ", and " + noFencers;
+        why += ": the script would name a champion who has not won the gold bout";
+        if (empty > 0)
+            why += empty == 1 ? " and leave out the weapon without fencers"
+                              : " and leave out the weapons without fencers";
+        why += '.';
+    }
+    return why + "\n\nDo you want to create the script anyway?";
+}
+
+Outcome<> WriteAwardsScript(const AwardsData& data, const standings::PrintChoice& choice, const QString& year,
+                            const QString& path) {
     const QByteArray bytes = AwardsScriptDocument(AwardsScript(data, choice, year));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return "The awards script could not be written to " + path + ": " + file.errorString();
+        return Failure{"The awards script could not be written to " + path + ": " + file.errorString()};
     const auto& open = DocumentOpener();
     if (!open || !open(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())))
-        return "The awards script was written to " + path + " but could not be opened.";
-    return QString();
+        return Failure{"The awards script was written to " + path + " but could not be opened."};
+    return {};
 }
 
 } // namespace awards

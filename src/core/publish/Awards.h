@@ -2,6 +2,7 @@
 // then the top four schools and the team champions, as a text document for the announcer.
 #pragma once
 
+#include "core/app/Outcome.h"
 #include "core/results/ResultsRequests.h"
 #include "core/results/Standings.h"
 
@@ -27,8 +28,10 @@ struct AwardsData {
     std::array<AwardEntry, 5> awardTeams{};
     std::array<int, 7> fencerRows{};
     int teamRows = 0;
-    // The chosen weapons whose final four is not decided: their champion is not known yet.
+    // The chosen weapons with fencers whose final four is not decided: their champion is not known yet.
     std::vector<int> undecidedWeapons;
+    // The chosen weapons whose standings hold no fencer: the script has no section for them.
+    std::vector<int> weaponsWithoutFencers;
 };
 
 // Whether the gold is still open: no finalists yet, or a final-four bout still to be fenced.
@@ -72,8 +75,12 @@ QString AwardsScriptPath(const QString& databasePath);
 // Opens a written document in the desktop's word processor; the window layer sets it.
 std::function<bool(const QUrl&)>& DocumentOpener();
 
-// Writes the script to path and opens it. Empty on success, else what went wrong.
-QString WriteAwardsScript(const AwardsData& data, const standings::PrintChoice& choice, const QString& year,
-                          const QString& path);
+// The question asked before the script is written, naming the chosen weapons whose final four is not
+// decided and those without fencers; empty when every chosen weapon has its champion.
+QString ScriptQuestion(const AwardsData& data, const standings::PrintChoice& choice);
+
+// Writes the script to path and opens it; on failure, what went wrong.
+Outcome<> WriteAwardsScript(const AwardsData& data, const standings::PrintChoice& choice, const QString& year,
+                            const QString& path);
 
 } // namespace awards

@@ -195,7 +195,8 @@ ExportResult RunExport(db::Connection& conn, const DownloadRequest& request, con
         const ResultPage page = BuildResultPage(conn, request, context, providers, &result);
         const QByteArray bytes = text ? EncodeResultLines(ResultTextLines(page), Unencodable::QuestionMark)
                                       : ResultHtmlBytes(page);
-        result.error = WriteResultFile(*path, bytes);
+        if (const Outcome<> written = WriteResultFile(*path, bytes); !written)
+            result.error = written.reason();
     } catch (const db::Error& e) {
         result.error = e.message();
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
@@ -25,6 +26,44 @@ std::optional<char> toCp1252(char32_t cp) {
 
 bool isControl(char32_t cp) {
     return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
+}
+
+// Whether name is one QSaveFile gives the temporary file of target (both names without a folder): the
+// target's name with its last run of six or more "X" replaced, or with ".XXXXXX" appended, and the
+// placeholder filled with ASCII letters.
+bool isTemporaryNameOf(const QString& target, const QString& name) {
+    static const QRegularExpression placeholders(QStringLiteral("X{6,}"));
+    QString pattern = target;
+    qsizetype at = -1, length = 0;
+    for (auto it = placeholders.globalMatch(target); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        at = m.capturedStart();
+        length = m.capturedLength();
+    }
+    if (at < 0) {
+        pattern += QStringLiteral(".XXXXXX");
+        at = target.size() + 1;
+        length = 6;
+    }
+    if (name == target || name.size() != pattern.size()) return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (i < at || i >= at + length) {
+            if (c != pattern[i].unicode()) return false;
+        } else if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The temporary files of earlier writes of path: on a file system without unnamed temporary files, a
+// write ended before its rename leaves one for good.
+void removeLeftoverTemporaryFiles(const QString& path) {
+    const QFileInfo target(path);
+    QDir folder = target.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks))
+        if (isTemporaryNameOf(target.fileName(), name)) folder.remove(name);
 }
 
 } // namespace
@@ -92,13 +131,14 @@ std::optional<QString> ResultFilePath(const QString& databasePath, const QString
     return path;
 }
 
-QString WriteResultFile(const QString& path, const QByteArray& bytes) {
+Outcome<> WriteResultFile(const QString& path, const QByteArray& bytes) {
+    removeLeftoverTemporaryFiles(path);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    if (!file.open(QIODevice::WriteOnly)) return Failure{file.errorString()};
     return WriteAndCommit(file, bytes);
 }
 
-QString WriteAndCommit(QFileDevice& file, const QByteArray& bytes) {
+Outcome<> WriteAndCommit(QFileDevice& file, const QByteArray& bytes) {
     auto* saveFile = qobject_cast<QSaveFile*>(&file);
     // A write that runs out of room stops short without an error of its own ("Unknown error"); the
     // system's reason is read right after it.
@@ -112,11 +152,11 @@ QString WriteAndCommit(QFileDevice& file, const QByteArray& bytes) {
     } else if (saveFile) {
         saveFile->cancelWriting();
     }
-    if (ok) return QString();
-    if (reason == ENOSPC || reason == EDQUOT) return ResultDiskFullText;
+    if (ok) return {};
+    if (reason == ENOSPC || reason == EDQUOT) return Failure{ResultDiskFullText};
     if (file.error() == QFileDevice::NoError || file.errorString() == QLatin1String("Unknown error"))
-        return QStringLiteral("The file could not be written completely.");
-    return file.errorString();
+        return Failure{QStringLiteral("The file could not be written completely.")};
+    return Failure{file.errorString()};
 }
 
 } // namespace publish

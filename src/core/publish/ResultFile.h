@@ -2,6 +2,8 @@
 // write that never leaves a truncated file.
 #pragma once
 
+#include "core/app/Outcome.h"
+
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
@@ -21,17 +23,18 @@ QByteArray EncodeResultLines(const QStringList& lines, Unencodable unencodable);
 // capitals, and extension ("TXT" or "HTML"). Empty when that would be the database itself.
 std::optional<QString> ResultFilePath(const QString& databasePath, const QString& extension);
 
-// Writes bytes to path through a temporary file renamed into place. Empty on success, else the
-// reason; the old file then stays as it was.
-QString WriteResultFile(const QString& path, const QByteArray& bytes);
+// Writes bytes to path through a temporary file renamed into place; on failure the old file stays as
+// it was. The temporary files of earlier writes of path that were never renamed (the program was
+// ended in between) are removed first.
+Outcome<> WriteResultFile(const QString& path, const QByteArray& bytes);
 
 // What a write on a full disk says.
 inline const QString ResultDiskFullText = QStringLiteral(
     "The disk is full: the result file was not written. Make room on the disk, then try again.");
 
-// Writes bytes to a file opened for writing and commits it (a QSaveFile) or flushes it; empty on success,
-// else the reason, ResultDiskFullText when the disk or the quota is full. A QSaveFile that fails is
-// cancelled, so the old file stays.
-QString WriteAndCommit(QFileDevice& file, const QByteArray& bytes);
+// Writes bytes to a file opened for writing and commits it (a QSaveFile) or flushes it; on failure the
+// reason is ResultDiskFullText when the disk or the quota is full. A QSaveFile that fails is cancelled,
+// so the old file stays.
+Outcome<> WriteAndCommit(QFileDevice& file, const QByteArray& bytes);
 
 } // namespace publish

@@ -97,7 +97,6 @@ bool SystemPrintTarget::printToPdf(const Document& doc) {
                MessageBoxes::Icon::Warning, PrintTitle);
         return false;
     }
-    m_lastPdf = path;
     const QString folder = QFileInfo(path).absolutePath();
     if (folder != m_toldFolder) {
         m_toldFolder = folder;

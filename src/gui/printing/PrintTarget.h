@@ -40,7 +40,6 @@ public:
     bool print(const Document& doc) override;
 
     bool printerAvailable() const;
-    QString lastPdfPath() const { return m_lastPdf; }
 
 private:
     bool printOnPrinter(const Document& doc);
@@ -48,7 +47,6 @@ private:
 
     PrinterProbe m_probe;
     QString m_toldFolder; // the PDF folder the operator was told about
-    QString m_lastPdf;
 };
 
 // The target of the run (a SystemPrintTarget unless a test installed another).

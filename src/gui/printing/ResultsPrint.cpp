@@ -77,11 +77,14 @@ ResultsPrintOutcome RunPrintedResults(frmShowResults& owner, ResultsPrintRequest
     WaitCursor wait;
     try {
         settings.logo = print::currentReportLogo();
-        bool ok = true;
-        outcome.reportTitle = print::RunResultsPrint(
-            Ctx().dbConn, *outcome.choice, owner.options(), settings,
-            [](const print::Document& doc) { return print::printDocument(doc); }, &ok);
-        if (ok) outcome.status = ResultsPrintOutcome::Status::Printed;
+        // A job that failed was told by the print target.
+        const Outcome<QString> printed =
+            print::RunResultsPrint(Ctx().dbConn, *outcome.choice, owner.options(), settings,
+                                   [](const print::Document& doc) { return print::printDocument(doc); });
+        if (printed) {
+            outcome.status = ResultsPrintOutcome::Status::Printed;
+            outcome.reportTitle = printed.value();
+        }
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The results could not be printed.");
     } catch (const std::exception& e) {

@@ -23,7 +23,7 @@ struct ResultsPrintOutcome {
     Status status = Status::Cancelled;
     std::optional<standings::PrintChoice> choice; // what was asked for; empty when cancelled
     std::optional<bool> letterhead;               // the letterhead answer, when it was asked
-    std::optional<QString> reportTitle;           // the last printed weapon's round status, once jobs ran
+    std::optional<QString> reportTitle;           // the last printed weapon's round status, once all printed
 };
 
 // The run from the owner's shown weapon and tab, with the owner's commands greyed while it prints

@@ -87,27 +87,22 @@ void SetExportAfterSaveStandIn(std::function<void()> f) {
 }
 
 bool CreateAnnouncementScript(const awards::AwardsData& data, const standings::PrintChoice& choice) {
-    if (!data.undecidedWeapons.empty()) {
-        QStringList names;
-        for (int w : data.undecidedWeapons)
-            names << choice.weaponCaptions[size_t(w)];
-        // The script would name as champion a fencer whose gold bout is not fenced.
-        if (MsgBox("The final four is not decided in " + names.join(", ") +
-                       ": the script would name a champion who has not won the gold bout.\n\n"
-                       "Do you want to create the script anyway?",
-                   MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Question |
-                       MessageBoxes::Default::Second,
-                   "Print Results") != MessageBoxes::Answer::Yes)
-            return false;
-    }
+    // The script would name as champion a fencer whose gold bout is not fenced, or leave a ticked weapon
+    // out.
+    if (const QString question = awards::ScriptQuestion(data, choice);
+        !question.isEmpty() &&
+        MsgBox(question,
+               MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Question | MessageBoxes::Default::Second,
+               "Print Results") != MessageBoxes::Answer::Yes)
+        return false;
     const QString path = awards::AwardsScriptPath(openDatabasePath());
-    QString error;
+    Outcome<> written;
     {
         WaitCursor wait;
-        error = awards::WriteAwardsScript(data, choice, Ctx().championshipYear, path);
+        written = awards::WriteAwardsScript(data, choice, Ctx().championshipYear, path);
     }
-    if (error.isEmpty()) return true;
-    MsgBox(error, MessageBoxes::Icon::Warning);
+    if (written) return true;
+    MsgBox(written.reason(), MessageBoxes::Icon::Warning);
     return false;
 }
 
