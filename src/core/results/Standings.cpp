@@ -116,9 +116,9 @@ Options optionsFromContext(db::Connection& conn) {
     o.bronzeBout = c.bronzeBout;
     o.weaponOverride = c.weaponOverride;
     // The names the standings engine read with the schools: an export after every save asks for them.
-    const standings::SharedData& shared = TheEngine().shared(conn);
+    const std::shared_ptr<const SharedData> shared = TheEngine().shared(conn);
     for (size_t w = 0; w < 6; ++w)
-        if (!shared.weaponNames[w].isEmpty()) o.weaponNames[w] = shared.weaponNames[w];
+        if (!shared->weaponNames[w].isEmpty()) o.weaponNames[w] = shared->weaponNames[w];
     return o;
 }
 
@@ -140,8 +140,8 @@ QString IndText(int ind) {
 }
 
 QString RoundStatus(db::Connection& conn, int weapon) {
-    const SharedData& shared = TheEngine().shared(conn);
-    return RoundStatusOf(TheEngine().weapon(conn, weapon), shared);
+    const Rows rows = TheEngine().rows(conn, weapon);
+    return RoundStatusOf(*rows.weapon, *rows.shared);
 }
 
 QString RoundStatusOf(const WeaponData& w, const SharedData& shared) {
@@ -202,7 +202,7 @@ QString RankingStatement(int wdRule) {
 }
 
 FinalFourState LoadFinalFour(db::Connection& conn, int weapon, bool bronzeBout) {
-    return FinalFourOf(TheEngine().weapon(conn, weapon), bronzeBout);
+    return FinalFourOf(*TheEngine().weapon(conn, weapon), bronzeBout);
 }
 
 FinalFourState FinalFourOf(const WeaponData& w, bool bronzeBout) {
@@ -325,14 +325,14 @@ IndividualKey keyOf(const WeaponData& w, const SharedData& shared, const Options
 IndividualStandings ShowIndividual(db::Connection& conn, int weapon, const Options& o) {
     // A weapon whose rows and options are unchanged since its last computation takes that one again:
     // an export after a save computes the saved weapon alone.
-    const SharedData& shared = TheEngine().shared(conn);
-    const WeaponData& w = TheEngine().weapon(conn, weapon);
-    IndividualKey key = keyOf(w, shared, o);
-    auto& kept = TheEngine().kept<std::pair<IndividualKey, IndividualStandings>>(weapon);
-    if (kept && kept->first == key) return kept->second;
-    IndividualStandings s = IndividualOf(w, shared, o);
+    const Rows rows = TheEngine().rows(conn, weapon);
+    IndividualKey key = keyOf(*rows.weapon, *rows.shared, o);
+    using KeptStandings = std::pair<IndividualKey, IndividualStandings>;
+    if (const auto kept = TheEngine().kept<KeptStandings>(weapon); kept && kept->first == key)
+        return kept->second;
+    IndividualStandings s = IndividualOf(*rows.weapon, *rows.shared, o);
     s.computation = NextSerial();
-    kept.emplace(std::move(key), s);
+    TheEngine().keep(weapon, std::make_shared<const KeptStandings>(std::move(key), s));
     return s;
 }
 
@@ -447,7 +447,8 @@ std::map<int, SchoolPoints> ReadSchoolPoints(db::Connection& conn, const std::ve
     std::map<int, SchoolPoints> schools;
     for (int w : weapons) {
         if (w < 0 || w >= 6) continue;
-        for (const FencerTally& t : KeptTallies(conn, w, wdRule)) {
+        const std::shared_ptr<const Tallies> tallies = KeptTallies(conn, w, wdRule);
+        for (const FencerTally& t : tallies->fencers) {
             auto [it, fresh] = schools.try_emplace(t.school->team);
             SchoolPoints& p = it->second;
             if (fresh) {
@@ -522,10 +523,10 @@ TeamTable ShowTeams(db::Connection& conn, int kind, const Options& o) {
         auto it = o.workbookTeams.find(w);
         if (it != o.workbookTeams.end() && !it->second.empty()) workbookRows = true;
     }
-    const SharedData& shared = TheEngine().shared(conn);
+    const std::shared_ptr<const SharedData> shared = TheEngine().shared(conn);
     if (workbookRows && t.showXtra) {
         // A school whose only rows come from the workbook still has its typed extra victories.
-        for (const auto& [team, school] : shared.schools)
+        for (const auto& [team, school] : shared->schools)
             extras[team] = {school.extras, school.mExtras, school.wExtras};
     }
     for (const auto& [team, p] : points) {
@@ -545,10 +546,11 @@ TeamTable ShowTeams(db::Connection& conn, int kind, const Options& o) {
     // Bouts still to fence, for fencers and opponents who are neither excluded nor injured.
     std::map<int, int> left;
     int leftWithoutSchool = 0;
-    for (int weapon : shared.rosterWeapons) {
+    for (int weapon : shared->rosterWeapons) {
         if (kind == 1 && (weapon < 0 || weapon > 2)) continue;
         if (kind == 2 && (weapon < 3 || weapon > 5)) continue;
-        const WeaponData& w = TheEngine().weapon(conn, weapon);
+        const std::shared_ptr<const WeaponData> rows = TheEngine().weapon(conn, weapon);
+        const WeaponData& w = *rows;
         for (const FencerData& f : w.roster) {
             if (f.excluded || f.injury) continue;
             int n = 0;
