@@ -105,7 +105,7 @@ std::array<QString, 6> weaponAbbreviations(db::Connection& conn) {
 } // namespace
 
 ResultPage BuildResultPage(db::Connection& conn, const DownloadRequest& request, const ExportContext& context,
-                           const ExportProviders& providers, ExportResult* notes) {
+                           const ExportProviders& providers, ExportWritten* notes) {
     const standings::EngineRun run; // one page, one look at the file's data version
     ResultPage page;
     page.page.year = context.year;
@@ -176,47 +176,45 @@ ResultPage BuildResultPage(db::Connection& conn, const DownloadRequest& request,
     return page;
 }
 
-ExportResult RunExport(db::Connection& conn, const DownloadRequest& request, const ExportContext& context,
-                       const ExportProviders& providers) {
-    ExportResult result;
+Outcome<ExportWritten> RunExport(db::Connection& conn, const DownloadRequest& request,
+                                 const ExportContext& context, const ExportProviders& providers) {
+    ExportWritten written;
+    // Where and why, as the operator is told it.
+    auto failed = [&written](const QString& why) {
+        const QString where =
+            written.path.isEmpty() ? QString() : QDir::toNativeSeparators(written.path) + "\n\n";
+        return Failure{"The results could not be written.\n\n" + where + why};
+    };
     const bool text = request.type == QLatin1String("TXT");
-    if (!text && request.type != QLatin1String("HTML") && request.type != QLatin1String("HTMLG")) {
-        result.error = QStringLiteral("Unknown download type \"%1\".").arg(request.type);
-        return result;
-    }
+    if (!text && request.type != QLatin1String("HTML") && request.type != QLatin1String("HTMLG"))
+        return failed(QStringLiteral("Unknown download type \"%1\".").arg(request.type));
     const auto path = ResultFilePath(context.databasePath, text ? "TXT" : "HTML");
-    if (!path) {
-        result.error = QStringLiteral("The result file would replace the database %1.")
-                           .arg(QDir::toNativeSeparators(context.databasePath));
-        return result;
-    }
-    result.path = *path;
+    if (!path)
+        return failed(QStringLiteral("The result file would replace the database %1.")
+                          .arg(QDir::toNativeSeparators(context.databasePath)));
+    written.path = *path;
+    QString error;
     try {
-        const ResultPage page = BuildResultPage(conn, request, context, providers, &result);
+        const ResultPage page = BuildResultPage(conn, request, context, providers, &written);
         const QByteArray bytes = text ? EncodeResultLines(ResultTextLines(page), Unencodable::QuestionMark)
                                       : ResultHtmlBytes(page);
-        result.error = WriteResultFile(*path, bytes);
+        error = WriteResultFile(*path, bytes);
     } catch (const db::Error& e) {
-        result.error = e.message();
+        error = e.message();
     } catch (const std::exception& e) {
-        result.error = QString::fromUtf8(e.what());
+        error = QString::fromUtf8(e.what());
     }
-    result.written = result.error.isEmpty();
-    return result;
+    if (!error.isEmpty()) return failed(error);
+    return written;
 }
 
-QString ExportFailureText(const ExportResult& r) {
-    const QString where = r.path.isEmpty() ? QString() : QDir::toNativeSeparators(r.path) + "\n\n";
-    return "The results could not be written.\n\n" + where + r.error;
-}
-
-QString GridsLeftOutText(const ExportResult& r) {
-    return "The override workbook could not be read: the pool grid of " + r.gridsLeftOutNames.join(", ") +
+QString GridsLeftOutText(const ExportWritten& w) {
+    return "The override workbook could not be read: the pool grid of " + w.gridsLeftOutNames.join(", ") +
            " was left out of the results page.";
 }
 
-ExportResult RunAutomaticExport(db::Connection& conn, qint16 genderDownload, const ExportContext& context,
-                                const ExportProviders& providers) {
+Outcome<ExportWritten> RunAutomaticExport(db::Connection& conn, qint16 genderDownload,
+                                          const ExportContext& context, const ExportProviders& providers) {
     return RunExport(conn, {"HTMLG", genderDownload, false}, context, providers);
 }
 
