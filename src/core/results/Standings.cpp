@@ -16,29 +16,6 @@ constexpr int UndecidedPlace = 200;
 const QString Crlf = QStringLiteral("\r\n");
 const QString FencerExcluded = QStringLiteral("FENCER EXCLUDED");
 
-// A fencer's results joined with the opponent's row of the same bout, so a bout counts only when
-// both rows are stored; RO1 is the opponent's roster row.
-const char* const BoutJoins =
-    "FROM Results AS R "
-    "INNER JOIN Results AS RE1 ON RE1.Weapon = R.Weapon AND RE1.FencerNumber = R.Opponent "
-    "AND RE1.Opponent = R.FencerNumber "
-    "INNER JOIN Roster ON Roster.Weapon = R.Weapon AND Roster.FencerNumber = R.FencerNumber "
-    "INNER JOIN Teams ON Teams.Team = Roster.Team "
-    "INNER JOIN Roster AS RO1 ON RO1.Weapon = RE1.Weapon AND RO1.FencerNumber = RE1.FencerNumber ";
-
-// Under the rules that erase results against an injured fencer, only the injured fencer keeps them.
-QString injuryClause(int wdRule) {
-    return (wdRule & 2) ? QStringLiteral("AND (RO1.Injury = 0 OR Roster.Injury <> 0) ") : QString();
-}
-
-QString weaponList(const std::vector<int>& weapons) {
-    QStringList l;
-    for (int w : weapons)
-        l << QString::number(w);
-    l << QStringLiteral("999"); // keeps the list valid when it is empty
-    return l.join(',');
-}
-
 QString fullName(const QString& first, const QString& last) {
     return first.trimmed() + QLatin1Char(' ') + last.trimmed();
 }
@@ -183,22 +160,6 @@ QString RoundStatusOf(const WeaponData& w, const SharedData& shared) {
     if (last == Rounds - 1) return QStringLiteral("Final Pool Standings");
     if (last == -1) return QStringLiteral("NO DATA AVAILABLE");
     return QStringLiteral("Standings After Round %1").arg(last + 1);
-}
-
-QString RankingStatement(int wdRule) {
-    return QStringLiteral(
-               "SELECT -SUM(R.Victory) AS V, (-1.0 * SUM(R.Victory)) / max(COUNT(R.Victory), 1) AS VPct, "
-               "COUNT(R.Victory) AS Bouts, ifnull(SUM(R.Touches), 0) AS TS, ifnull(SUM(RE1.Touches), 0) AS "
-               "TR, "
-               "Roster.LName AS LName, Roster.FName AS FName, Roster.ExcludedButCount AS ExcludedButCount, "
-               "Roster.FencerNumber AS FencerNumber, Roster.\"Group\" AS G, Roster.Subgroup AS Subgroup, "
-               "Roster.Advanced AS Advanced, Teams.MediumTeamName AS MediumTeamName, "
-               "Roster.HTMLName AS HTMLName %1"
-               "WHERE R.Weapon = ? AND Roster.Excluded = 0 AND RO1.Excluded = 0 %2"
-               "GROUP BY Roster.FencerNumber "
-               "ORDER BY Roster.Advanced, V DESC, VPct DESC, TS - TR DESC, TS DESC, "
-               "Roster.LName COLLATE NOCASE, Roster.FName COLLATE NOCASE, Roster.FencerNumber")
-        .arg(QLatin1String(BoutJoins), injuryClause(wdRule));
 }
 
 FinalFourState LoadFinalFour(db::Connection& conn, int weapon, bool bronzeBout) {
@@ -430,16 +391,6 @@ int TeamVictories(int victories, bool injured, int wdRule) {
     if (wdRule == 2) return std::max(victories - 2, 0);
     if (wdRule == 6) return 0;
     return victories;
-}
-
-QString TeamVictoriesStatement(const std::vector<int>& weapons, int wdRule) {
-    return QStringLiteral(
-               "SELECT Teams.Team AS Team, Teams.FullTeamName AS FullTeamName, R.Weapon AS Weapon, "
-               "-SUM(R.Victory) AS V, Roster.Injury <> 0 AS Injured, ifnull(Teams.Extras, 0) AS Extras, "
-               "ifnull(Teams.MExtras, 0) AS MExtras, ifnull(Teams.WExtras, 0) AS WExtras %1"
-               "WHERE R.Weapon IN (%2) %3AND Roster.Excluded = 0 AND RO1.Excluded = 0 "
-               "GROUP BY Teams.Team, R.Weapon, Roster.FencerNumber ORDER BY Teams.Team")
-        .arg(QLatin1String(BoutJoins), weaponList(weapons), injuryClause(wdRule));
 }
 
 std::map<int, SchoolPoints> ReadSchoolPoints(db::Connection& conn, const std::vector<int>& weapons,

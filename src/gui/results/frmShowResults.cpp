@@ -41,7 +41,8 @@
 #include <memory>
 
 namespace {
-// The test open and the workbook's rows; what a sheet left out is told at every load.
+// The override workbook beside the database read into the options (its override list and its rows);
+// a workbook that cannot be read, or a sheet left out, is told at every load.
 void loadOverrideWorkbook(standings::Options& options) {
     std::vector<WorkbookNotice> notices;
     try {
