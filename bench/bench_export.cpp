@@ -71,7 +71,7 @@ static void BM_AutomaticExportAlone(benchmark::State& state) {
     for (auto _ : state) {
         const auto r = publish::RunExport(c, {"HTMLG", 0, false}, context,
                                           publish::LoadingStandingsProviders(c, c.path(), nullptr));
-        if (!r.written) state.SkipWithError("export failed");
+        if (!r) state.SkipWithError("export failed");
     }
 }
 BENCHMARK(BM_AutomaticExportAlone)->Unit(benchmark::kMillisecond);

@@ -337,7 +337,7 @@ int main(int argc, char** argv) {
                 SaveDualResults(conn(), weapon, s.bouts(weapon));
                 const auto r = publish::RunAutomaticExport(
                     conn(), 0, context, publish::LoadingStandingsProviders(conn(), conn().path(), nullptr));
-                if (!r.written) std::fprintf(stderr, "export failed\n");
+                if (!r) std::fprintf(stderr, "export failed\n");
             },
             [&] {
                 const int weapon = fw++ % 6;

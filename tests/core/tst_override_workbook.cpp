@@ -64,11 +64,11 @@ int readInChild(const QString& path, long budgetKb, int& signal) {
             setrlimit(RLIMIT_AS, &limit);
         }
         const long before = peakKilobytes();
-        if (const std::optional<xls::Workbook> wb = xls::Workbook::open(path)) {
+        if (const Outcome<xls::Workbook> wb = xls::Workbook::open(path)) {
             for (int w = 0; w <= 5; ++w) {
-                ReadWorkbookStandings(*wb, w);
-                ReadWorkbookTeamRows(*wb, w, Teams);
-                ReadWorkbookGrid(*wb, w);
+                ReadWorkbookStandings(wb.value(), w);
+                ReadWorkbookTeamRows(wb.value(), w, Teams);
+                ReadWorkbookGrid(wb.value(), w);
             }
         }
         ::_exit(peakKilobytes() - before > budgetKb ? 3 : 0);
@@ -89,10 +89,9 @@ int readInChild(const QString& path, long budgetKb, int& signal) {
 }
 
 xls::Workbook fixture() {
-    QString error;
-    std::optional<xls::Workbook> wb = xls::Workbook::open(dataPath("Override2025.xls"), &error);
-    if (!wb) qFatal("fixture workbook does not open: %s", qPrintable(error));
-    return *wb;
+    Outcome<xls::Workbook> wb = xls::Workbook::open(dataPath("Override2025.xls"));
+    if (!wb) qFatal("fixture workbook does not open: %s", qPrintable(wb.reason()));
+    return std::move(wb).value();
 }
 
 } // namespace
@@ -157,9 +156,9 @@ private slots:
     }
     void openErrors() {
         QFETCH(QString, file);
-        QString error;
-        QVERIFY(!xls::Workbook::open(dataPath(file), &error));
-        QVERIFY(!error.isEmpty());
+        const Outcome<xls::Workbook> wb = xls::Workbook::open(dataPath(file));
+        QVERIFY(!wb);
+        QVERIFY(!wb.reason().isEmpty());
     }
 
     // Cut short anywhere or with bytes overwritten, a workbook gives an error or some cells, never a crash.
@@ -174,11 +173,11 @@ private slots:
             QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
             out.write(bytes);
             out.close();
-            if (const std::optional<xls::Workbook> wb = xls::Workbook::open(path)) {
+            if (const Outcome<xls::Workbook> wb = xls::Workbook::open(path)) {
                 for (int w : {2, 3, 5}) {
-                    ReadWorkbookStandings(*wb, w);
-                    ReadWorkbookTeamRows(*wb, w, Teams);
-                    ReadWorkbookGrid(*wb, w);
+                    ReadWorkbookStandings(wb.value(), w);
+                    ReadWorkbookTeamRows(wb.value(), w, Teams);
+                    ReadWorkbookGrid(wb.value(), w);
                 }
             }
         };
@@ -212,10 +211,10 @@ private slots:
         QVERIFY2(signal == 0, qPrintable(QStringLiteral("the reader ended with signal %1").arg(signal)));
         QVERIFY2(code == 0, code == 3 ? "the reader took more than 16 MB" : "the reader did not finish");
         QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
-        QString error;
         if (file.contains("workbook_corpus")) {
-            QVERIFY(!xls::Workbook::open(file, &error));
-            QCOMPARE(error, QString("The workbook is damaged."));
+            const Outcome<xls::Workbook> wb = xls::Workbook::open(file);
+            QVERIFY(!wb);
+            QCOMPARE(wb.reason(), QString("The workbook is damaged."));
         }
     }
 
@@ -228,9 +227,8 @@ private slots:
                             .arg(n % 3 == 0 ? "Ł" : "e")
                             .repeated(1 + n % 5);
         expected << QString(9000, 'x') << QString(3000, QChar(0x017C));
-        QString error;
-        const std::optional<xls::Workbook> wb = xls::Workbook::open(dataPath("SharedStrings.xls"), &error);
-        QVERIFY2(wb, qPrintable(error));
+        const Outcome<xls::Workbook> wb = xls::Workbook::open(dataPath("SharedStrings.xls"));
+        QVERIFY2(wb, qPrintable(wb.reason()));
         const std::optional<xls::Sheet> s = wb->sheet("Texts");
         QVERIFY(s);
         QCOMPARE(s->rowCount(), expected.size());
@@ -239,9 +237,8 @@ private slots:
     }
 
     void miniStream() {
-        QString error;
-        const std::optional<xls::Workbook> wb = xls::Workbook::open(dataPath("MiniStream.xls"), &error);
-        QVERIFY2(wb, qPrintable(error));
+        const Outcome<xls::Workbook> wb = xls::Workbook::open(dataPath("MiniStream.xls"));
+        QVERIFY2(wb, qPrintable(wb.reason()));
         const std::optional<xls::Sheet> s = wb->sheet("Tiny");
         QVERIFY(s);
         QCOMPARE(s->rowCount(), 1);

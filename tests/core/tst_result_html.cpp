@@ -420,11 +420,10 @@ private slots:
     // up to 25, every result against 25 under its column, 25's row closing the table; a cell without a
     // value empty, an empty text and "X" a blank.
     void workbookGridNumberedBeyondItsCount() {
-        QString error;
-        const std::optional<xls::Workbook> workbook =
-            xls::Workbook::open(QStringLiteral(ZEVA_TEST_DATA) + "/GridNumbers.xls", &error);
-        QVERIFY2(workbook, qPrintable(error));
-        const std::optional<WorkbookGrid> g = ReadWorkbookGridFrom(&*workbook, 1);
+        const Outcome<xls::Workbook> workbook =
+            xls::Workbook::open(QStringLiteral(ZEVA_TEST_DATA) + "/GridNumbers.xls");
+        QVERIFY2(workbook, qPrintable(workbook.reason()));
+        const std::optional<WorkbookGrid> g = ReadWorkbookGridFrom(&workbook.value(), 1);
         QVERIFY(g);
         QCOMPARE(g->count, 6);
 
@@ -533,12 +532,12 @@ private slots:
         providers.workbookGrid = [](int) { return std::optional<WorkbookGrid>(); };
 
         const auto r = RunAutomaticExport(conn, 1, context, providers);
-        QVERIFY2(r.written, qPrintable(r.error));
-        QCOMPARE(r.path, dir->filePath("ZEVA2025.HTML"));
-        QCOMPARE(r.gridsLeftOut, std::vector<int>{2});
-        QVERIFY(GridsLeftOutText(r).contains("Weapon 2"));
+        QVERIFY2(r, qPrintable(r.reason()));
+        QCOMPARE(r->path, dir->filePath("ZEVA2025.HTML"));
+        QCOMPARE(r->gridsLeftOut, std::vector<int>{2});
+        QVERIFY(GridsLeftOutText(r.value()).contains("Weapon 2"));
 
-        QFile f(r.path);
+        QFile f(r->path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString page = QString::fromLatin1(f.readAll());
         f.close();
@@ -552,17 +551,17 @@ private slots:
 
         // The page cannot be replaced: the run fails, says where, and the old page stays.
         const QByteArray before = [&] {
-            QFile g(r.path);
+            QFile g(r->path);
             g.open(QIODevice::ReadOnly);
             return g.readAll();
         }();
-        QVERIFY(QFile::rename(r.path, r.path + ".keep"));
+        QVERIFY(QFile::rename(r->path, r->path + ".keep"));
         QVERIFY(QDir(dir->path()).mkdir("ZEVA2025.HTML"));
         const auto failed = RunAutomaticExport(conn, 1, context, providers);
-        QVERIFY(!failed.written);
-        QVERIFY(ExportFailureText(failed).contains("ZEVA2025.HTML"));
-        QVERIFY(!RunExport(conn, {"HTML", 1, false}, context, providers).written);
-        QFile kept(r.path + ".keep");
+        QVERIFY(!failed);
+        QVERIFY(failed.reason().contains("ZEVA2025.HTML"));
+        QVERIFY(!RunExport(conn, {"HTML", 1, false}, context, providers));
+        QFile kept(r->path + ".keep");
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), before);
         conn.close();

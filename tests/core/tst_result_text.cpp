@@ -15,6 +15,12 @@
 using namespace publish;
 
 namespace {
+// Why a run wrote nothing: what it says after "The results could not be written." and the file's path.
+QString whyNotWritten(const Outcome<ExportWritten>& r) {
+    if (!r.reason().startsWith("The results could not be written.\n\n")) return QString();
+    return r.reason().section("\n\n", 2);
+}
+
 IndividualRowValues ind(const QString& place, const QString& name, const QString& school, const QString& v,
                         double pct, int ts, int tr) {
     IndividualRowValues r;
@@ -412,8 +418,8 @@ private slots:
                 return t;
             };
             const auto r = RunExport(Ctx().dbConn, {kind, 1, false}, context, providers);
-            QFile f(r.path);
-            return r.written && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            QFile f(r ? r->path : QString());
+            return r && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         };
         const QByteArray clean = written("Ann Marie Lee X", "Velmorin");
         const QByteArray bytes = written(QString::fromUtf8("Ann\r\nMarie\tLee\0X", 16), "Vel\rmorin");
@@ -460,9 +466,9 @@ private slots:
             return t;
         };
         const auto r = RunExport(Ctx().dbConn, {"TXT", 1, false}, context, providers);
-        QVERIFY2(r.written, qPrintable(r.error));
-        QCOMPARE(r.path, dir->filePath("ZEVA2025.TXT"));
-        QFile f(r.path);
+        QVERIFY2(r, qPrintable(r.reason()));
+        QCOMPARE(r->path, dir->filePath("ZEVA2025.TXT"));
+        QFile f(r->path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         f.close();
@@ -482,16 +488,16 @@ private slots:
         const auto failed = RunExport(Ctx().dbConn, {"TXT", 0, false}, context, providers);
         QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (folderRefuses) {
-            QVERIFY(!failed.written);
-            QVERIFY(!failed.error.isEmpty());
+            QVERIFY(!failed);
+            QVERIFY(!whyNotWritten(failed).isEmpty());
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), bytes);
         }
         // A folder where the page should go cannot be replaced: the run says why, nothing changes.
         QVERIFY(QDir(dir->path()).mkdir("ZEVA2025.HTML"));
         const auto blocked = RunExport(Ctx().dbConn, {"HTML", 0, false}, context, providers);
-        QVERIFY(!blocked.written);
-        QVERIFY(!blocked.error.isEmpty());
+        QVERIFY(!blocked);
+        QVERIFY(!whyNotWritten(blocked).isEmpty());
         QVERIFY(QFileInfo(dir->filePath("ZEVA2025.HTML")).isDir());
         Ctx().dbConn.close();
     }

@@ -1,6 +1,7 @@
 // The standings engine: one order for screen, paper and seeding, and what it keeps between writes.
 #include "TestSupport.h"
 #include "core/app/ZEVAMain.h"
+#include "core/database/ChampionshipFile.h"
 #include "core/entry/DualSave.h"
 #include "core/entry/FinalFour.h"
 #include "core/entry/PoolGrid.h"
@@ -13,6 +14,8 @@
 #include "core/setup/Roster.h"
 #include "core/setup/SetupTables.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace standings;
@@ -112,6 +115,16 @@ QString everything() {
     });
     return out.join('\n');
 }
+
+// The process's open descriptors on the file (its links under /proc/self/fd).
+int descriptorsOn(const QString& path) {
+    const QString file = QFileInfo(path).canonicalFilePath();
+    int n = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+        if (QFileInfo(fds.filePath(fd)).symLinkTarget() == file) ++n;
+    return n;
+}
 } // namespace
 
 class tst_standings_engine : public QObject {
@@ -194,6 +207,81 @@ private slots:
         }
     }
 
+    // What the engine handed out stays as it was while it is held, whatever another program commits
+    // and the engine reads again meanwhile; a save of results patches a copy, not the rows held.
+    void heldRowsStayAsHandedOut_data() {
+        QTest::addColumn<QString>("write");
+        QTest::newRow("another connection") << "other";
+        QTest::newRow("a dual save") << "dual";
+    }
+    void heldRowsStayAsHandedOut() {
+        QFETCH(QString, write);
+        testing_support::fenceRounds(0, 1);
+        const Options o = options(0);
+        const std::shared_ptr<const WeaponData> held = TheEngine().weapon(conn(), 0);
+        const std::shared_ptr<const SharedData> heldShared = TheEngine().shared(conn());
+        const std::shared_ptr<const Tallies> heldTallies = KeptTallies(conn(), 0, 0);
+        const WeaponData rows = *held;
+        const SharedData shared = *heldShared;
+        const std::vector<FencerTally> tallies = heldTallies->fencers;
+        if (write == QLatin1String("other")) {
+            db::Connection other;
+            other.open(conn().path());
+            other.exec("UPDATE Results SET Touches = 1 WHERE Weapon = 0");
+            other.exec("UPDATE Teams SET MediumTeamName = 'X' || Team");
+        } else {
+            const auto pair = testing_support::scheduledPairs(0, 0).front();
+            DualMatchupSave bouts{};
+            bouts[0] = {true, pair.first, pair.second, 1, 5, false, true};
+            SaveDualResults(conn(), 0, bouts);
+        }
+        const std::shared_ptr<const WeaponData> fresh = TheEngine().weapon(conn(), 0);
+        ShowIndividual(conn(), 0, o);
+        KeptTallies(conn(), 0, 0);
+        QVERIFY(fresh->serial != rows.serial);
+        QVERIFY(fresh->results != rows.results);
+        QCOMPARE(held->serial, rows.serial);
+        QVERIFY(*held == rows);
+        QVERIFY(*heldShared == shared);
+        QCOMPARE(heldTallies->fencers.size(), tallies.size());
+        for (size_t i = 0; i < tallies.size(); ++i) {
+            const FencerTally& t = heldTallies->fencers[i];
+            QCOMPARE(t.fencer, tallies[i].fencer);
+            QVERIFY(*t.fencer == *rows.fencer(t.fencer->fencerNumber));
+            QCOMPARE(t.school->mediumTeamName, shared.school(t.fencer->team)->mediumTeamName);
+            QCOMPARE(std::tuple(t.v, t.bouts, t.ts, t.tr),
+                     std::tuple(tallies[i].v, tallies[i].bouts, tallies[i].ts, tallies[i].tr));
+        }
+    }
+
+    // A championship closed for another (File > New, File > Open) leaves nothing open on its file,
+    // also after every reader of the standings ran on it.
+    void closedFileIsClosed_data() {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("a new file") << false;
+        QTest::newRow("another file opened") << true;
+    }
+    void closedFileIsClosed() {
+        QFETCH(bool, open);
+        const QString first = conn().path();
+        const QString second = m_dir->filePath("ZEVA2026.mdb");
+        if (open) {
+            testing_support::createAndOpen(second);
+            QVERIFY(OpenChampionshipFile(first));
+        }
+        testing_support::fenceRounds(0, 2);
+        everything();
+        finalfour::LoadStandings(conn(), 0, 0, false);
+        QVERIFY(descriptorsOn(first) > 0);
+        if (open)
+            QVERIFY(OpenChampionshipFile(second));
+        else
+            testing_support::createAndOpen(second);
+        QCOMPARE(conn().path(), second);
+        QCOMPARE(descriptorsOn(first), 0);
+        QCOMPARE(descriptorsOn(second), 1);
+    }
+
     // A computation reads each weapon once; what it read is kept until a write.
     void readsOnceAndKeeps() {
         for (int w = 1; w < 6; ++w)
@@ -242,7 +330,7 @@ private slots:
         const auto open = testing_support::scheduledPairs(1, 3).front();
         const Options o = options(0);
         ShowIndividual(conn(), 1, o);
-        const quint64 serial = TheEngine().weapon(conn(), 1).serial;
+        const quint64 serial = TheEngine().weapon(conn(), 1)->serial;
         ResetReadCounts();
         if (save == QLatin1String("pool") || save == QLatin1String("poolNew")) {
             const auto p = save == QLatin1String("pool") ? fenced : open;
@@ -260,12 +348,12 @@ private slots:
                 bouts[1] = {true, fenced.first, fenced.second, 5, 0, true, false};
             SaveDualResults(conn(), 1, bouts);
         }
-        const WeaponData patched = TheEngine().weapon(conn(), 1);
+        const WeaponData patched = *TheEngine().weapon(conn(), 1);
         QCOMPARE(WeaponReads(1), 0);
         QVERIFY(patched.serial != serial);
         const IndividualStandings after = ShowIndividual(conn(), 1, o);
         TheEngine().forget();
-        const WeaponData cold = TheEngine().weapon(conn(), 1);
+        const WeaponData cold = *TheEngine().weapon(conn(), 1);
         QCOMPARE(WeaponReads(1), 1);
         auto rowsOf = [](const WeaponData& w) {
             QStringList out;

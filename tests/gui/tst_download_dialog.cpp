@@ -153,11 +153,11 @@ private slots:
         QVERIFY(QDir(dir->path()).entryList({"ZEVA2025.*"}) == QStringList{"ZEVA2025.mdb"});
         answer(true);
         const auto manual = DownloadResults(nullptr, providers);
-        QVERIFY(manual && manual->written);
+        QVERIFY(manual && manual->ok());
         QVERIFY(QFileInfo::exists(dir->filePath("ZEVA2025.TXT")));
         Ctx().autoDownload = true;
         const auto r = ExportAfterSave(providers);
-        QVERIFY(r && r->written);
+        QVERIFY(r && r->ok());
         QVERIFY(QFileInfo::exists(page));
 
         // A download the operator asked for says every time that it failed; the export after a save
@@ -170,8 +170,8 @@ private slots:
         MessageBoxes::clear();
         for (int i = 0; i < 2; ++i) {
             answer(true);
-            QVERIFY(!DownloadResults(nullptr, providers)->written);
-            QVERIFY(!ExportAfterSave(providers)->written);
+            QVERIFY(!DownloadResults(nullptr, providers)->ok());
+            QVERIFY(!ExportAfterSave(providers)->ok());
         }
         int told = 0, toldAfterSave = 0;
         for (const auto& box : MessageBoxes::history()) {

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "core/app/ZEVAMain.h"
 #include "core/results/ConfirmSheet.h"
+#include "core/results/StandingsEngine.h"
 #include "core/setup/BoutOrder.h"
 #include "gui/app/ChildWindows.h"
 #include "gui/app/MessageBoxes.h"
@@ -175,6 +176,49 @@ private slots:
         QCOMPARE(w.lReportName->text(), Ctx().weaponNames[size_t(weapon)]);
         QCOMPARE(w.currentWeapon(), weapon);
         QVERIFY(w.mWeapon[size_t(weapon)]->isChecked());
+    }
+
+    // Weapons switched while another program commits between the keys: every grid shows what a cold
+    // computation gives of the file as it is at that key, and the team tables afterwards too.
+    void weaponKeysWhileAnotherProgramCommits() {
+        testing_support::fenceRounds(0, 6);
+        testing_support::fenceRounds(3, 3);
+        Ctx().curWeapon = 0;
+        frmShowResults w(nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        db::Connection other;
+        other.open(conn().path());
+        const int keys[] = {Qt::Key_4, Qt::Key_1, Qt::Key_2, Qt::Key_4, Qt::Key_6, Qt::Key_1, Qt::Key_4};
+        int n = 0;
+        for (int key : keys) {
+            const int weapon = key - Qt::Key_1;
+            // Touches and a school's name change at every key: the rows and the shared rows.
+            other.exec("UPDATE Results SET Touches = (Touches + 1) % 6 WHERE Weapon IN (0, 3) AND "
+                       "(FencerNumber + ?) % 4 = 0",
+                       {n});
+            other.exec("UPDATE Teams SET MediumTeamName = 'S' || Team || '-' || ?", {n++});
+            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+            QTest::keyClick(focus, Qt::Key(key), Qt::ControlModifier);
+            QCOMPARE(w.currentWeapon(), weapon);
+            standings::TheEngine().forget();
+            const standings::IndividualStandings cold =
+                standings::ShowIndividual(conn(), weapon, w.options());
+            QCOMPARE(w.lLastRound->text(), cold.roundStatus);
+            QCOMPARE(rows(w.fpResults[0]), int(cold.rows.size()));
+            for (int r = 0; r < int(cold.rows.size()); ++r)
+                for (int c = 0; c < IndCol::ColumnCount; ++c)
+                    QCOMPARE(cell(w.fpResults[0], r, c),
+                             IndCol::text(cold.rows[size_t(r)], IndCol::Column(c)));
+        }
+        other.exec("UPDATE Results SET Touches = 0 WHERE Weapon = 3 AND FencerNumber = 1");
+        QTest::keyClick(w.tabCategory->tabBar(), Qt::Key_Right);
+        standings::TheEngine().forget();
+        const standings::TeamTable cold = standings::ShowTeams(conn(), 0, w.options());
+        QCOMPARE(rows(w.fpResults[1]), int(cold.rows.size()));
+        for (int r = 0; r < int(cold.rows.size()); ++r)
+            for (int c = 0; c < TeamCol::Xtra; ++c)
+                QCOMPARE(cell(w.fpResults[1], r, c), TeamCol::text(cold.rows[size_t(r)], TeamCol::Column(c)));
     }
 
     void teamTab() {

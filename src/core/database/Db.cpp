@@ -47,9 +47,6 @@ int busyTimeoutMs() {
 void setStatementLimitMs(int ms) {
     g_statementLimitMs = ms;
 }
-int statementLimitMs() {
-    return g_statementLimitMs;
-}
 
 Error::Error(const QString& message, int code) : std::runtime_error(message.toStdString()), m_code(code) {}
 
@@ -331,7 +328,22 @@ void Connection::open(const QString& path, OpenMode mode) {
     }
 }
 
+void Connection::onClose(const void* owner, std::function<void()> release) {
+    forgetOnClose(owner);
+    m_onClose.emplace_back(owner, std::move(release));
+}
+
+void Connection::forgetOnClose(const void* owner) {
+    std::erase_if(m_onClose, [owner](const auto& r) { return r.first == owner; });
+}
+
 void Connection::close() noexcept {
+    // What its users keep on the connection goes first, so the engine closes the file itself instead of
+    // leaving it open until the last statement is finalized.
+    const auto releases = std::move(m_onClose);
+    m_onClose.clear();
+    for (const auto& [owner, release] : releases)
+        release();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
@@ -57,7 +58,6 @@ constexpr int DefaultStatementLimitMs = 10000;
 void setBusyTimeoutMs(int ms);
 int busyTimeoutMs();
 void setStatementLimitMs(int ms);
-int statementLimitMs();
 
 class Connection;
 
@@ -155,6 +155,13 @@ public:
     quint64 generation() const { return m_generation; }
     quint64 scopeGeneration(int scope) const;
 
+    // Whoever keeps something on the connection (prepared statements, what was read through it) is told
+    // to let go of it when the connection closes, before the file is: a statement left prepared would
+    // keep the file open. One release per owner, which must not throw; an owner that goes first, or
+    // lets go by itself, takes it back with forgetOnClose.
+    void onClose(const void* owner, std::function<void()> release);
+    void forgetOnClose(const void* owner);
+
 private:
     friend class WriteScope;
     static int onCommit(void* self);
@@ -169,6 +176,7 @@ private:
     // The identity of the file opened (device and inode); 0 when unknown.
     quint64 m_device = 0;
     quint64 m_inode = 0;
+    std::vector<std::pair<const void*, std::function<void()>>> m_onClose;
 };
 
 // Declares that the commits made while it lives change only the rows of one part of the file (the

@@ -32,7 +32,8 @@ std::vector<StandingRow> LoadStandings(db::Connection& conn, int weapon, int wdR
                   .arg(displayName("Roster", "Teams"));
     } else {
         // The standings order without the finalists first: the engine ranks as the results window does.
-        std::vector<standings::FencerTally> ranked = standings::KeptTallies(conn, weapon, wdRule);
+        const auto tallies = standings::KeptTallies(conn, weapon, wdRule);
+        std::vector<standings::FencerTally> ranked = tallies->fencers;
         std::sort(ranked.begin(), ranked.end(),
                   [](const auto& a, const auto& b) { return standings::RankedBefore(a, b, false); });
         std::vector<StandingRow> rows;

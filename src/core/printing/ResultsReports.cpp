@@ -237,7 +237,8 @@ void ResultsScratchpadRefill(db::Connection& conn, const standings::Options& o) 
             continue;
         }
         // The standings' own count of bouts: the same exclusion and injury rules.
-        std::vector<standings::FencerTally> ranked = standings::KeptTallies(conn, w, o.wdRule);
+        const auto tallies = standings::KeptTallies(conn, w, o.wdRule);
+        std::vector<standings::FencerTally> ranked = tallies->fencers;
         std::sort(ranked.begin(), ranked.end(),
                   [](const auto& a, const auto& b) { return standings::RankedBefore(a, b, true); });
         for (const standings::FencerTally& t : ranked) {

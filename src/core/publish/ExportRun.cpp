@@ -11,7 +11,7 @@
 #include <QDir>
 #include <algorithm>
 #include <exception>
-#include <map>
+#include <memory>
 #include <optional>
 
 namespace publish {
@@ -64,8 +64,9 @@ TeamRowValues TeamValues(const standings::TeamRow& row, bool magic) {
 
 QStringList InjuredFencers(db::Connection& conn, int weapon) {
     // From the roster the standings engine read: no statement of its own.
-    const standings::SharedData& shared = standings::TheEngine().shared(conn);
-    const standings::WeaponData& w = standings::TheEngine().weapon(conn, weapon);
+    const standings::Rows rows = standings::TheEngine().rows(conn, weapon);
+    const standings::SharedData& shared = *rows.shared;
+    const standings::WeaponData& w = *rows.weapon;
     std::vector<const standings::FencerData*> injured;
     for (const standings::FencerData& f : w.roster)
         if (f.injury && shared.school(f.team)) injured.push_back(&f);
@@ -92,11 +93,8 @@ struct SectionKey {
     bool operator==(const SectionKey&) const = default;
 };
 
-// By weapon, the last section built and what it was built from.
-std::map<int, std::pair<SectionKey, Section>>& builtSections() {
-    static std::map<int, std::pair<SectionKey, Section>> built;
-    return built;
-}
+// A weapon's last section and what it was built from, kept by the engine beside the weapon's rows.
+using BuiltSection = std::pair<SectionKey, Section>;
 
 std::array<QString, 6> weaponAbbreviations(db::Connection& conn) {
     const ChampionshipWeapons weapons = WeaponsOf(conn);
@@ -107,7 +105,7 @@ std::array<QString, 6> weaponAbbreviations(db::Connection& conn) {
 } // namespace
 
 ResultPage BuildResultPage(db::Connection& conn, const DownloadRequest& request, const ExportContext& context,
-                           const ExportProviders& providers, ExportResult* notes) {
+                           const ExportProviders& providers, ExportWritten* notes) {
     const standings::EngineRun run; // one page, one look at the file's data version
     ResultPage page;
     page.page.year = context.year;
@@ -123,18 +121,20 @@ ResultPage BuildResultPage(db::Connection& conn, const DownloadRequest& request,
         const standings::IndividualStandings st = providers.individual(w);
         // A weapon's section is made again only when what it is made from changed: after a save the
         // saved weapon's alone. The workbook's grid is read apart from its standings: never kept.
+        standings::Engine& engine = standings::TheEngine();
         std::optional<SectionKey> key;
-        if (st.computation != 0 && !context.weaponOverride[w])
-            key = SectionKey{st.computation,
-                             standings::TheEngine().weapon(conn, w).serial,
-                             standings::TheEngine().shared(conn).serial,
-                             abbreviations[w],
-                             html,
-                             page.page.gridFlag,
-                             context.bronzeBout};
-        const auto built = builtSections().find(w);
-        if (key && built != builtSections().end() && built->second.first == *key) {
-            page.sections.push_back(built->second.second);
+        if (st.computation != 0 && !context.weaponOverride[w]) {
+            const standings::Rows rows = engine.rows(conn, w);
+            key = SectionKey{.computation = st.computation,
+                             .weaponRows = rows.weapon->serial,
+                             .sharedRows = rows.shared->serial,
+                             .abbreviation = abbreviations[w],
+                             .html = html,
+                             .grid = page.page.gridFlag,
+                             .bronzeBout = context.bronzeBout};
+        }
+        if (const auto built = key ? engine.kept<BuiltSection>(w) : nullptr; built && built->first == *key) {
+            page.sections.push_back(built->second);
             continue;
         }
         Section s;
@@ -159,9 +159,9 @@ ResultPage BuildResultPage(db::Connection& conn, const DownloadRequest& request,
             }
         }
         if (key)
-            builtSections().insert_or_assign(w, std::pair(std::move(*key), s));
+            engine.keep(w, std::make_shared<const BuiltSection>(std::move(*key), s));
         else
-            builtSections().erase(w);
+            engine.drop<BuiltSection>(w);
         page.sections.push_back(std::move(s));
     }
 
@@ -176,48 +176,45 @@ ResultPage BuildResultPage(db::Connection& conn, const DownloadRequest& request,
     return page;
 }
 
-ExportResult RunExport(db::Connection& conn, const DownloadRequest& request, const ExportContext& context,
-                       const ExportProviders& providers) {
-    ExportResult result;
+Outcome<ExportWritten> RunExport(db::Connection& conn, const DownloadRequest& request,
+                                 const ExportContext& context, const ExportProviders& providers) {
+    ExportWritten written;
+    // Where and why, as the operator is told it.
+    auto failed = [&written](const QString& why) {
+        const QString where =
+            written.path.isEmpty() ? QString() : QDir::toNativeSeparators(written.path) + "\n\n";
+        return Failure{"The results could not be written.\n\n" + where + why};
+    };
     const bool text = request.type == QLatin1String("TXT");
-    if (!text && request.type != QLatin1String("HTML") && request.type != QLatin1String("HTMLG")) {
-        result.error = QStringLiteral("Unknown download type \"%1\".").arg(request.type);
-        return result;
-    }
+    if (!text && request.type != QLatin1String("HTML") && request.type != QLatin1String("HTMLG"))
+        return failed(QStringLiteral("Unknown download type \"%1\".").arg(request.type));
     const auto path = ResultFilePath(context.databasePath, text ? "TXT" : "HTML");
-    if (!path) {
-        result.error = QStringLiteral("The result file would replace the database %1.")
-                           .arg(QDir::toNativeSeparators(context.databasePath));
-        return result;
-    }
-    result.path = *path;
+    if (!path)
+        return failed(QStringLiteral("The result file would replace the database %1.")
+                          .arg(QDir::toNativeSeparators(context.databasePath)));
+    written.path = *path;
+    std::optional<QString> error;
     try {
-        const ResultPage page = BuildResultPage(conn, request, context, providers, &result);
+        const ResultPage page = BuildResultPage(conn, request, context, providers, &written);
         const QByteArray bytes = text ? EncodeResultLines(ResultTextLines(page), Unencodable::QuestionMark)
                                       : ResultHtmlBytes(page);
-        if (const Outcome<> written = WriteResultFile(*path, bytes); !written)
-            result.error = written.reason();
+        if (const Outcome<> wrote = WriteResultFile(*path, bytes); !wrote) error = wrote.reason();
     } catch (const db::Error& e) {
-        result.error = e.message();
+        error = e.message();
     } catch (const std::exception& e) {
-        result.error = QString::fromUtf8(e.what());
+        error = QString::fromUtf8(e.what());
     }
-    result.written = result.error.isEmpty();
-    return result;
+    if (error) return failed(*error);
+    return written;
 }
 
-QString ExportFailureText(const ExportResult& r) {
-    const QString where = r.path.isEmpty() ? QString() : QDir::toNativeSeparators(r.path) + "\n\n";
-    return "The results could not be written.\n\n" + where + r.error;
-}
-
-QString GridsLeftOutText(const ExportResult& r) {
-    return "The override workbook could not be read: the pool grid of " + r.gridsLeftOutNames.join(", ") +
+QString GridsLeftOutText(const ExportWritten& w) {
+    return "The override workbook could not be read: the pool grid of " + w.gridsLeftOutNames.join(", ") +
            " was left out of the results page.";
 }
 
-ExportResult RunAutomaticExport(db::Connection& conn, qint16 genderDownload, const ExportContext& context,
-                                const ExportProviders& providers) {
+Outcome<ExportWritten> RunAutomaticExport(db::Connection& conn, qint16 genderDownload,
+                                          const ExportContext& context, const ExportProviders& providers) {
     return RunExport(conn, {"HTMLG", genderDownload, false}, context, providers);
 }
 

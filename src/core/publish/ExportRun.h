@@ -3,6 +3,7 @@
 // providers, so the run computes nothing of its own and needs no window.
 #pragma once
 
+#include "core/app/Outcome.h"
 #include "core/database/Db.h"
 #include "core/publish/ResultSections.h"
 
@@ -41,10 +42,9 @@ struct ExportProviders {
     std::function<std::optional<WorkbookGrid>(int weapon)> workbookGrid;
 };
 
-struct ExportResult {
-    bool written = false;
-    QString path;                  // the result file, also when it could not be written
-    QString error;                 // why nothing was written; empty on success
+// A result file written: where it is, and what the operator is told of it besides.
+struct ExportWritten {
+    QString path;
     std::vector<int> gridsLeftOut; // override weapons whose workbook grid could not be read
     QStringList gridsLeftOutNames; // their names
 };
@@ -61,20 +61,20 @@ QStringList InjuredFencers(db::Connection& conn, int weapon);
 
 // Every section of the file, in order: the weapons of the scope, then the combined team table.
 ResultPage BuildResultPage(db::Connection& conn, const DownloadRequest& request, const ExportContext& context,
-                           const ExportProviders& providers, ExportResult* notes = nullptr);
+                           const ExportProviders& providers, ExportWritten* notes = nullptr);
 
-// The whole run: sections, lines, bytes, the file beside the database. Never throws.
-ExportResult RunExport(db::Connection& conn, const DownloadRequest& request, const ExportContext& context,
-                       const ExportProviders& providers);
+// The whole run: sections, lines, bytes, the file beside the database. Never throws: a run that wrote
+// nothing fails with what the operator is told, "The results could not be written.", the file's path
+// and why.
+Outcome<ExportWritten> RunExport(db::Connection& conn, const DownloadRequest& request,
+                                 const ExportContext& context, const ExportProviders& providers);
 
 // After a saved pool, dual or final-four result: the page with grids for the stored scope, no magic
 // numbers. Never throws; the caller tells the operator (a failure never stops the save).
-ExportResult RunAutomaticExport(db::Connection& conn, qint16 genderDownload, const ExportContext& context,
-                                const ExportProviders& providers);
+Outcome<ExportWritten> RunAutomaticExport(db::Connection& conn, qint16 genderDownload,
+                                          const ExportContext& context, const ExportProviders& providers);
 
-// What the operator is told of a run that wrote nothing: where and why.
-QString ExportFailureText(const ExportResult& result);
 // What the operator is told when override weapons' grids were left out of a written page.
-QString GridsLeftOutText(const ExportResult& result);
+QString GridsLeftOutText(const ExportWritten& written);
 
 } // namespace publish

@@ -2,10 +2,12 @@
 
 #include "core/app/HtmlNames.h"
 #include "core/publish/ResultFile.h"
+#include "core/results/StandingsEngine.h"
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
+#include <memory>
+#include <optional>
 
 namespace publish {
 
@@ -322,9 +324,10 @@ void gridRowStart(QStringList& out, const QString& S, const QString& school, con
 } // namespace
 
 namespace {
-// The lines of row c (1 to 24) of a pool grid.
-void poolGridRow(QStringList& out, const bouttable::BoutTable& t, int c) {
+// The lines of row c (1 to 24) of a pool grid, from that row's cells.
+void poolGridRow(QStringList& out, const std::array<QString, bouttable::Columns + 1>& cells, int c) {
     using namespace bouttable;
+    auto at = [&cells](int column) -> const QString& { return cells[size_t(column)]; };
     // Each cell's line built in place: a page of six grids has some four thousand of them.
     QString line;
     auto cell = [&](QLatin1String start, const QString& text, QLatin1String end) {
@@ -337,7 +340,7 @@ void poolGridRow(QStringList& out, const bouttable::BoutTable& t, int c) {
     };
     {
         const bool last = c == 24;
-        gridRowStart(out, last ? QStringLiteral("b") : QString(), t.at(c, SchoolColumn), t.at(c, NameColumn),
+        gridRowStart(out, last ? QStringLiteral("b") : QString(), at(SchoolColumn), at(NameColumn),
                      QString::number(c));
         for (int k = 1; k <= 24; ++k) {
             if (k == c) {
@@ -348,14 +351,14 @@ void poolGridRow(QStringList& out, const bouttable::BoutTable& t, int c) {
             const QLatin1String start = k == 24 ? QLatin1String("  <td class=gridsmb>")
                                         : last  ? QLatin1String("  <td class=gridb>")
                                                 : QLatin1String("  <td class=grid>");
-            cell(start, orNbsp(HtmlEscape(t.at(c, FirstBoutColumn + k - 1))), QLatin1String("</td>"));
+            cell(start, orNbsp(HtmlEscape(at(FirstBoutColumn + k - 1))), QLatin1String("</td>"));
         }
         const QLatin1String totals =
             last ? QLatin1String("  <td class=gridrjbb>") : QLatin1String("  <td class=gridrj>");
         for (int col : {VColumn, TSColumn, TRColumn})
-            cell(totals, HtmlEscape(t.at(c, col)), QLatin1String("&nbsp;</td>"));
+            cell(totals, HtmlEscape(at(col)), QLatin1String("&nbsp;</td>"));
         cell(last ? QLatin1String("  <td class=gridrjbrb>") : QLatin1String("  <td class=gridrjb>"),
-             HtmlEscape(t.at(c, IndColumn)), QLatin1String("&nbsp;</td>"));
+             HtmlEscape(at(IndColumn)), QLatin1String("&nbsp;</td>"));
         out << QStringLiteral(" </tr>");
     }
 }
@@ -366,7 +369,7 @@ QStringList PoolGridLines(const bouttable::BoutTable& t) {
     out.reserve(24 * 30 + 40);
     gridStart(out, 24);
     for (int c = 1; c <= 24; ++c)
-        poolGridRow(out, t, c);
+        poolGridRow(out, t.cells[size_t(c)], c);
     gridEnd(out, 24);
     return out;
 }
@@ -421,282 +424,232 @@ QStringList WorkbookGridLines(const WorkbookGrid& g) {
 }
 
 namespace {
-// The lines of one section of the page before its pool grid.
-void sectionTop(QStringList& out, const Section& s, const PageValues& p) {
+// What the lines of a section above its table's rows are made of: they are printed from these values
+// alone, so a page kept by them can never miss a change.
+struct SectionTop {
+    bool team = false;
+    QString anchor;
+    QString reportName;
+    QString lastRound;
+    QString finalFourSummary;
+    standings::FinalFourState finalFour;
+    bool bronzeBout = false;
+    int wdRule = 0;
+    bool operator==(const SectionTop&) const = default;
+};
+
+SectionTop topOf(const Section& s, const PageValues& p) {
+    return {s.team,
+            s.team ? QStringLiteral("TM") : s.abbreviation,
+            s.reportName,
+            s.lastRound,
+            s.finalFourSummary,
+            s.team ? standings::FinalFourState{} : s.finalFour,
+            p.bronzeBout,
+            p.wdRule};
+}
+
+void sectionTop(QStringList& out, const SectionTop& t) {
     out << "<p><![if !supportEmptyParas]><![endif]><o:p></o:p></p>"
         << "<HR>";
-    const QString heading = ToHtmlName(HtmlEscape(s.reportName.toUpper()), true);
-    const QString round = s.lastRound.isEmpty() ? QString() : " - " + HtmlEscape(s.lastRound);
-    out << "<h2><A NAME=\"" + HtmlEscape(s.team ? QString("TM") : s.abbreviation) + "\">" + heading + round +
-               "</A></h2>";
+    const QString heading = ToHtmlName(HtmlEscape(t.reportName.toUpper()), true);
+    const QString round = t.lastRound.isEmpty() ? QString() : " - " + HtmlEscape(t.lastRound);
+    out << "<h2><A NAME=\"" + HtmlEscape(t.anchor) + "\">" + heading + round + "</A></h2>";
     out << "";
-    if (!s.team && !s.finalFourSummary.isEmpty()) out << HtmlBracketLines(s.finalFour, p.bronzeBout);
-    if (s.team)
-        teamTableHead(out, p.wdRule);
+    if (!t.team && !t.finalFourSummary.isEmpty()) out << HtmlBracketLines(t.finalFour, t.bronzeBout);
+    if (t.team)
+        teamTableHead(out, t.wdRule);
     else
         weaponTableHead(out);
 }
 
-// Row r (from 1) of the section's table: the last row, and the fourth below a final four, emphasised.
-void sectionRow(QStringList& out, const Section& s, const PageValues& p, int r) {
-    const int n = s.rowCount();
-    if (s.team)
-        teamRow(out, s.teamRows[r - 1], r, r == n, p.wdRule);
-    else
-        weaponRow(out, s.rows[r - 1], r, r == n || (!s.finalFourSummary.isEmpty() && r == 4));
+// What row r (from 1) of a section's table is made of: the last row, and the fourth below a final four,
+// emphasised.
+struct TableRow {
+    bool team = false;
+    int r = 0;
+    bool emphasised = false;
+    int wdRule = 0;
+    IndividualRowValues row;
+    TeamRowValues teamRow;
+    bool operator==(const TableRow&) const = default;
+};
+
+TableRow tableRowOf(const Section& s, const PageValues& p, int r) {
+    TableRow t;
+    t.team = s.team;
+    t.r = r;
+    t.emphasised = r == s.rowCount() || (!s.team && !s.finalFourSummary.isEmpty() && r == 4);
+    if (s.team) {
+        t.wdRule = p.wdRule;
+        t.teamRow = s.teamRows[size_t(r - 1)];
+    } else {
+        t.row = s.rows[size_t(r - 1)];
+    }
+    return t;
 }
 
-void sectionBottom(QStringList& out, const Section& s) {
+void tableRow(QStringList& out, const TableRow& t) {
+    if (t.team)
+        teamRow(out, t.teamRow, t.r, t.emphasised, t.wdRule);
+    else
+        weaponRow(out, t.row, t.r, t.emphasised);
+}
+
+// What a section's lines below its table are made of.
+struct SectionBottom {
+    bool team = false;
+    QStringList injured;
+    bool operator==(const SectionBottom&) const = default;
+};
+
+SectionBottom bottomOf(const Section& s) {
+    return {s.team, s.team ? QStringList() : s.injured};
+}
+
+void sectionBottom(QStringList& out, const SectionBottom& b) {
     out << "</table>"
         << "";
-    if (!s.team) injuryNote(out, s.injured);
+    if (!b.team) injuryNote(out, b.injured);
 }
 
-QStringList SectionLinesBeforeGrid(const Section& s, const PageValues& p) {
-    QStringList out;
-    sectionTop(out, s, p);
-    for (int r = 1; r <= s.rowCount(); ++r)
-        sectionRow(out, s, p, r);
-    sectionBottom(out, s);
-    return out;
+// What row c of a pool grid is made of.
+struct GridRow {
+    int c = 0;
+    std::array<QString, bouttable::Columns + 1> cells{};
+    bool operator==(const GridRow&) const = default;
+};
+
+void gridRow(QStringList& out, const GridRow& g) {
+    poolGridRow(out, g.cells, g.c);
+}
+
+void wholeGrid(QStringList& out, const WorkbookGrid& g) {
+    out << WorkbookGridLines(g);
+}
+
+void pageHead(QStringList& out, const PageValues& p) {
+    pageStart(out, p);
 }
 
 // The lines of one section of the page.
 QStringList SectionHtmlLines(const Section& s, const PageValues& p) {
-    QStringList out = SectionLinesBeforeGrid(s, p);
+    QStringList out;
+    sectionTop(out, topOf(s, p));
+    for (int r = 1; r <= s.rowCount(); ++r)
+        tableRow(out, tableRowOf(s, p, r));
+    sectionBottom(out, bottomOf(s));
     if (!s.team && p.gridFlag) {
         if (s.workbookGrid)
-            out << WorkbookGridLines(*s.workbookGrid);
+            wholeGrid(out, *s.workbookGrid);
         else if (s.boutTable)
             out << PoolGridLines(*s.boutTable);
     }
     return out;
 }
-} // namespace
 
-namespace {
-// A section's lines depend on its values and the page's flags alone; a section that did not change
-// since the last page (the weapons an export after a save did not touch) takes its lines again.
-struct KeptSection {
-    Section section;
-    int wdRule = 0;
-    bool bronzeBout = false, gridFlag = false;
-    QStringList lines;
+constexpr Unencodable References = Unencodable::CharacterReference;
+
+// One part of the page's bytes with the values it was encoded from: each line is encoded on its own,
+// so the page's bytes are its parts' bytes one after the other, and a part whose values did not change
+// since the last page is not encoded again.
+template <typename Values> class EncodedPart {
+public:
+    // The bytes of what lines prints of values.
+    const QByteArray& of(const Values& values, void (*lines)(QStringList&, const Values&)) {
+        if (!m_values || !(*m_values == values)) {
+            QStringList l;
+            lines(l, values);
+            m_bytes = EncodeResultLines(l, References);
+            m_values = values;
+        }
+        return m_bytes;
+    }
+
+private:
+    std::optional<Values> m_values;
+    QByteArray m_bytes;
 };
 
-// The kept sections, as many as the page has at least; none moves while the page is built.
-std::vector<KeptSection>& keptSections(const ResultPage& page) {
-    static std::vector<KeptSection> kept;
-    if (kept.size() < page.sections.size()) kept.resize(page.sections.size());
-    return kept;
-}
-
-KeptSection& keptSection(std::vector<KeptSection>& kept, size_t i, const Section& s, const PageValues& p) {
-    KeptSection& k = kept[i];
-    if (!k.lines.isEmpty() && k.wdRule == p.wdRule && k.bronzeBout == p.bronzeBout &&
-        k.gridFlag == p.gridFlag && k.section == s)
-        return k;
-    k.lines = SectionHtmlLines(s, p);
-    k.section = s;
-    k.wdRule = p.wdRule;
-    k.bronzeBout = p.bronzeBout;
-    k.gridFlag = p.gridFlag;
-    return k;
-}
-} // namespace
-
-namespace {
-// The parts of a section's bytes, each with what it was made of.
-struct KeptGridRow {
-    bool made = false;
-    std::array<QString, bouttable::Columns + 1> cells{};
-    QByteArray bytes;
-};
-// A row of a section's table, with whether it was emphasised.
-struct KeptTableRow {
-    bool made = false;
-    bool emphasised = false;
-    IndividualRowValues row;
-    TeamRowValues teamRow;
-    QByteArray bytes;
-};
-struct KeptSectionBytes {
-    bool made = false;
-    Section head; // the section without its rows, its injury note and its grids
-    int wdRule = 0;
-    bool bronzeBout = false;
-    QByteArray topBytes;
-    std::vector<KeptTableRow> rows;
-    bool bottomMade = false;
-    bool bottomTeam = false;
-    QStringList injured;
-    QByteArray bottomBytes;
-    std::optional<WorkbookGrid> workbookGrid;
-    QByteArray workbookBytes;
-    std::array<KeptGridRow, 25> gridRows{};
+struct SectionBytes {
+    EncodedPart<SectionTop> top;
+    std::vector<EncodedPart<TableRow>> rows;
+    EncodedPart<SectionBottom> bottom;
+    EncodedPart<WorkbookGrid> workbookGrid;
+    std::array<EncodedPart<GridRow>, 25> gridRows{};
 };
 
-// A kept bout table's texts are shared by its copies: most cells are the same text, not only equal.
-bool sameCells(const std::array<QString, bouttable::Columns + 1>& a,
-               const std::array<QString, bouttable::Columns + 1>& b) {
-    for (size_t i = 0; i < a.size(); ++i)
-        if (!(a[i].size() == b[i].size() && (a[i].constData() == b[i].constData() || a[i] == b[i])))
-            return false;
-    return true;
-}
-
-// What the lines of a section above its table's rows are made of. A field added to Section belongs
-// here unless it is a table row, the injury note or a grid.
-bool sameTop(const Section& a, const Section& b) {
-    auto values = [](const Section& s) {
-        return std::tie(s.team, s.weapon, s.abbreviation, s.reportName, s.lastRound, s.finalFourSummary,
-                        s.finalFour);
-    };
-    return values(a) == values(b);
-}
+// What the result page's bytes are made of, kept from page to page (a save changes a few rows of one
+// grid) by the standings engine, which forgets it with everything else it keeps.
+struct PageBytes {
+    EncodedPart<PageValues> head;
+    QByteArray tail;
+    std::vector<SectionBytes> sections;
+    // The page is gathered where the last one was when nobody holds that one any more: the memory of a
+    // page is taken once, not once per export.
+    QByteArray out;
+};
 } // namespace
 
 QStringList ResultHtmlLines(const ResultPage& page) {
     const PageValues& p = page.page;
     QStringList out;
     pageStart(out, p);
-    std::vector<KeptSection>& kept = keptSections(page);
-    for (size_t i = 0; i < page.sections.size(); ++i)
-        out << keptSection(kept, i, page.sections[i], p).lines;
+    for (const Section& s : page.sections)
+        out << SectionHtmlLines(s, p);
     pageEnd(out);
     return out;
 }
 
 QByteArray ResultHtmlBytes(const ResultPage& page) {
     const PageValues& p = page.page;
-    constexpr Unencodable references = Unencodable::CharacterReference;
-    // Each line is encoded on its own, so the page's bytes are its parts' bytes one after the other.
-    // The head (its style sheet and index) and the end depend on the page's values alone.
-    struct KeptFrame {
-        bool made = false;
-        QString year;
-        int genderDownload = 0, wdRule = 0;
-        bool bronzeBout = false, gridFlag = false;
-        QByteArray head, tail;
-    };
-    static KeptFrame frame;
-    if (!frame.made || frame.year != p.year || frame.genderDownload != p.genderDownload ||
-        frame.wdRule != p.wdRule || frame.bronzeBout != p.bronzeBout || frame.gridFlag != p.gridFlag) {
-        QStringList start, end;
-        pageStart(start, p);
-        pageEnd(end);
-        frame = {true,
-                 p.year,
-                 p.genderDownload,
-                 p.wdRule,
-                 p.bronzeBout,
-                 p.gridFlag,
-                 EncodeResultLines(start, references),
-                 EncodeResultLines(end, references)};
-    }
+    const std::shared_ptr<PageBytes> kept = standings::TheEngine().aside<PageBytes>();
     std::vector<const QByteArray*> parts;
     parts.reserve(page.sections.size() * 27);
-    const QByteArray& head = frame.head;
-    const QByteArray& tail = frame.tail;
-    qsizetype size = head.size() + tail.size();
+    qsizetype size = 0;
     auto add = [&](const QByteArray& part) {
         parts.push_back(&part);
         size += part.size();
     };
+    add(kept->head.of(p, pageHead));
     // A pool grid's frame is the same in every section: encoded once.
     static const std::pair<QByteArray, QByteArray> gridFrame = [] {
         QStringList start, end;
         gridStart(start, 24);
         gridEnd(end, 24);
-        return std::pair(EncodeResultLines(start, references), EncodeResultLines(end, references));
+        return std::pair(EncodeResultLines(start, References), EncodeResultLines(end, References));
     }();
-    // Each part of a section (its lines before the grid, a workbook grid, every row of a pool grid) is
-    // encoded again only when what it is made of changed: a save changes a few rows of one grid.
-    static std::vector<KeptSectionBytes> kept;
-    if (kept.size() < page.sections.size()) kept.resize(page.sections.size());
+    if (kept->sections.size() < page.sections.size()) kept->sections.resize(page.sections.size());
     for (size_t i = 0; i < page.sections.size(); ++i) {
         const Section& s = page.sections[i];
-        KeptSectionBytes& k = kept[i];
-        const bool tableChanged = !k.made || k.wdRule != p.wdRule || k.bronzeBout != p.bronzeBout;
-        if (tableChanged || !sameTop(k.head, s)) {
-            k.head.team = s.team;
-            k.head.weapon = s.weapon;
-            k.head.abbreviation = s.abbreviation;
-            k.head.reportName = s.reportName;
-            k.head.lastRound = s.lastRound;
-            k.head.finalFourSummary = s.finalFourSummary;
-            k.head.finalFour = s.finalFour;
-            k.wdRule = p.wdRule;
-            k.bronzeBout = p.bronzeBout;
-            QStringList lines;
-            sectionTop(lines, s, p);
-            k.topBytes = EncodeResultLines(lines, references);
-            k.made = true;
-        }
-        add(k.topBytes);
+        SectionBytes& k = kept->sections[i];
+        add(k.top.of(topOf(s, p), sectionTop));
         const int n = s.rowCount();
-        if (tableChanged || k.rows.size() < size_t(n)) k.rows.resize(std::max(k.rows.size(), size_t(n)));
-        if (tableChanged)
-            for (KeptTableRow& row : k.rows)
-                row.made = false;
-        for (int r = 1; r <= n; ++r) {
-            KeptTableRow& row = k.rows[size_t(r - 1)];
-            const bool emphasised = r == n || (!s.team && !s.finalFourSummary.isEmpty() && r == 4);
-            const bool same =
-                row.made && row.emphasised == emphasised &&
-                (s.team ? row.teamRow == s.teamRows[size_t(r - 1)] : row.row == s.rows[size_t(r - 1)]);
-            if (!same) {
-                QStringList lines;
-                sectionRow(lines, s, p, r);
-                row.bytes = EncodeResultLines(lines, references);
-                row.emphasised = emphasised;
-                row.row = s.team ? IndividualRowValues() : s.rows[size_t(r - 1)];
-                row.teamRow = s.team ? s.teamRows[size_t(r - 1)] : TeamRowValues();
-                row.made = true;
-            }
-            add(row.bytes);
-        }
-        if (!k.bottomMade || k.bottomTeam != s.team || k.injured != s.injured) {
-            QStringList lines;
-            sectionBottom(lines, s);
-            k.bottomBytes = EncodeResultLines(lines, references);
-            k.bottomTeam = s.team;
-            k.injured = s.injured;
-            k.bottomMade = true;
-        }
-        add(k.bottomBytes);
+        if (k.rows.size() < size_t(n)) k.rows.resize(size_t(n));
+        for (int r = 1; r <= n; ++r)
+            add(k.rows[size_t(r - 1)].of(tableRowOf(s, p, r), tableRow));
+        add(k.bottom.of(bottomOf(s), sectionBottom));
         if (s.team || !p.gridFlag) continue;
         if (s.workbookGrid) {
-            if (k.workbookGrid != s.workbookGrid) {
-                k.workbookGrid = s.workbookGrid;
-                k.workbookBytes = EncodeResultLines(WorkbookGridLines(*s.workbookGrid), references);
-            }
-            add(k.workbookBytes);
+            add(k.workbookGrid.of(*s.workbookGrid, wholeGrid));
         } else if (s.boutTable) {
             add(gridFrame.first);
-            for (size_t c = 1; c <= 24; ++c) {
-                KeptGridRow& row = k.gridRows[c];
-                if (!row.made || !sameCells(row.cells, s.boutTable->cells[c])) {
-                    QStringList lines;
-                    poolGridRow(lines, *s.boutTable, int(c));
-                    row.cells = s.boutTable->cells[c];
-                    row.bytes = EncodeResultLines(lines, references);
-                    row.made = true;
-                }
-                add(row.bytes);
-            }
+            for (size_t c = 1; c <= 24; ++c)
+                add(k.gridRows[c].of(GridRow{int(c), s.boutTable->cells[c]}, gridRow));
             add(gridFrame.second);
         }
     }
-    // The page is gathered where the last one was when nobody holds that one any more: the memory of
-    // a page is taken once, not once per export.
-    static QByteArray out;
+    if (kept->tail.isEmpty()) {
+        QStringList end;
+        pageEnd(end);
+        kept->tail = EncodeResultLines(end, References);
+    }
+    add(kept->tail);
+    QByteArray& out = kept->out;
     out.resize(0);
     out.reserve(size);
-    out += head;
     for (const QByteArray* part : parts)
         out += *part;
-    out += tail;
     return out;
 }
 

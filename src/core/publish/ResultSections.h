@@ -78,6 +78,7 @@ struct PageValues {
     int wdRule = 0;
     bool bronzeBout = false;
     bool gridFlag = false;
+    bool operator==(const PageValues&) const = default;
 };
 
 struct ResultPage {

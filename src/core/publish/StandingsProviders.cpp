@@ -54,7 +54,8 @@ public:
     const xls::Workbook* get() {
         if (!m_opened) {
             m_opened = true;
-            m_workbook = xls::Workbook::open(OverrideWorkbookPath(m_path));
+            if (Outcome<xls::Workbook> opened = xls::Workbook::open(OverrideWorkbookPath(m_path)))
+                m_workbook = std::move(opened).value();
         }
         return m_workbook ? &*m_workbook : nullptr;
     }

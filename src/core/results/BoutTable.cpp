@@ -87,16 +87,16 @@ BoutTable FillGrid(db::Connection& conn, int weapon, bool useAbbreviation,
                    const standings::IndividualStandings& standings, bool bronzeBout) {
     // Kept by weapon while nothing it was filled from changed: an export after a save fills the
     // saved weapon's table alone.
-    const standings::SharedData& shared = standings::TheEngine().shared(conn);
-    const standings::WeaponData& w = standings::TheEngine().weapon(conn, weapon);
-    GridKey key{w.serial, shared.serial, useAbbreviation, bronzeBout, {}};
+    const standings::Rows rows = standings::TheEngine().rows(conn, weapon);
+    GridKey key{rows.weapon->serial, rows.shared->serial, useAbbreviation, bronzeBout, {}};
     key.places.reserve(standings.rows.size());
     for (const auto& row : standings.rows)
         key.places.emplace_back(row.fencerNumber, row.place);
-    auto& kept = standings::TheEngine().kept<std::pair<GridKey, BoutTable>>(weapon);
-    if (kept && kept->first == key) return kept->second;
-    BoutTable t = fill(w, shared, useAbbreviation, standings, bronzeBout);
-    kept.emplace(std::move(key), t);
+    using KeptTable = std::pair<GridKey, BoutTable>;
+    if (const auto kept = standings::TheEngine().kept<KeptTable>(weapon); kept && kept->first == key)
+        return kept->second;
+    BoutTable t = fill(*rows.weapon, *rows.shared, useAbbreviation, standings, bronzeBout);
+    standings::TheEngine().keep(weapon, std::make_shared<const KeptTable>(std::move(key), t));
     return t;
 }
 

@@ -86,7 +86,8 @@ FencerBouts ShowFencerBouts(db::Connection& conn, int w, int f) {
         out.lines.push_back(l);
     }
     // The bouts' figures from the standings' own rows: a bout counts when both its sides are stored.
-    const standings::WeaponData& rows = standings::TheEngine().weapon(conn, w);
+    const std::shared_ptr<const standings::WeaponData> kept = standings::TheEngine().weapon(conn, w);
+    const standings::WeaponData& rows = *kept;
     for (BoutLine& l : out.lines) {
         const standings::ResultData* mine = rows.result(f, l.opponent);
         const standings::ResultData* theirs = rows.result(l.opponent, f);

@@ -224,13 +224,13 @@ std::vector<WorkbookNotice> loadWorkbookInto(standings::Options& options, const 
     options.workbookPath = path;
     options.workbookSize = info.exists() ? info.size() : -1;
     options.workbookModified = info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0;
-    QString error;
     try {
-        const std::optional<xls::Workbook> workbook = xls::Workbook::open(path, &error);
+        const Outcome<xls::Workbook> workbook = xls::Workbook::open(path);
         std::vector<WorkbookNotice> notices =
-            loadWorkbookInto(options, workbook ? &*workbook : nullptr, validTeams);
+            loadWorkbookInto(options, workbook ? &workbook.value() : nullptr, validTeams);
         // A workbook that is there but cannot be read is told once; a missing one is not.
-        if (!workbook && info.isFile()) notices.insert(notices.begin(), WorkbookNotice{{}, 0, {}, error});
+        if (!workbook && info.isFile())
+            notices.insert(notices.begin(), WorkbookNotice{{}, 0, {}, workbook.reason()});
         return notices;
     } catch (const std::exception&) {
         // Whatever fails in reading it, the workbook is the one at fault: the database figures stand.

@@ -16,29 +16,6 @@ constexpr int UndecidedPlace = 200;
 const QString Crlf = QStringLiteral("\r\n");
 const QString FencerExcluded = QStringLiteral("FENCER EXCLUDED");
 
-// A fencer's results joined with the opponent's row of the same bout, so a bout counts only when
-// both rows are stored; RO1 is the opponent's roster row.
-const char* const BoutJoins =
-    "FROM Results AS R "
-    "INNER JOIN Results AS RE1 ON RE1.Weapon = R.Weapon AND RE1.FencerNumber = R.Opponent "
-    "AND RE1.Opponent = R.FencerNumber "
-    "INNER JOIN Roster ON Roster.Weapon = R.Weapon AND Roster.FencerNumber = R.FencerNumber "
-    "INNER JOIN Teams ON Teams.Team = Roster.Team "
-    "INNER JOIN Roster AS RO1 ON RO1.Weapon = RE1.Weapon AND RO1.FencerNumber = RE1.FencerNumber ";
-
-// Under the rules that erase results against an injured fencer, only the injured fencer keeps them.
-QString injuryClause(int wdRule) {
-    return (wdRule & 2) ? QStringLiteral("AND (RO1.Injury = 0 OR Roster.Injury <> 0) ") : QString();
-}
-
-QString weaponList(const std::vector<int>& weapons) {
-    QStringList l;
-    for (int w : weapons)
-        l << QString::number(w);
-    l << QStringLiteral("999"); // keeps the list valid when it is empty
-    return l.join(',');
-}
-
 QString fullName(const QString& first, const QString& last) {
     return first.trimmed() + QLatin1Char(' ') + last.trimmed();
 }
@@ -116,9 +93,9 @@ Options optionsFromContext(db::Connection& conn) {
     o.bronzeBout = c.bronzeBout;
     o.weaponOverride = c.weaponOverride;
     // The names the standings engine read with the schools: an export after every save asks for them.
-    const standings::SharedData& shared = TheEngine().shared(conn);
+    const std::shared_ptr<const SharedData> shared = TheEngine().shared(conn);
     for (size_t w = 0; w < 6; ++w)
-        if (!shared.weaponNames[w].isEmpty()) o.weaponNames[w] = shared.weaponNames[w];
+        if (!shared->weaponNames[w].isEmpty()) o.weaponNames[w] = shared->weaponNames[w];
     return o;
 }
 
@@ -140,8 +117,8 @@ QString IndText(int ind) {
 }
 
 QString RoundStatus(db::Connection& conn, int weapon) {
-    const SharedData& shared = TheEngine().shared(conn);
-    return RoundStatusOf(TheEngine().weapon(conn, weapon), shared);
+    const Rows rows = TheEngine().rows(conn, weapon);
+    return RoundStatusOf(*rows.weapon, *rows.shared);
 }
 
 QString RoundStatusOf(const WeaponData& w, const SharedData& shared) {
@@ -185,24 +162,8 @@ QString RoundStatusOf(const WeaponData& w, const SharedData& shared) {
     return QStringLiteral("Standings After Round %1").arg(last + 1);
 }
 
-QString RankingStatement(int wdRule) {
-    return QStringLiteral(
-               "SELECT -SUM(R.Victory) AS V, (-1.0 * SUM(R.Victory)) / max(COUNT(R.Victory), 1) AS VPct, "
-               "COUNT(R.Victory) AS Bouts, ifnull(SUM(R.Touches), 0) AS TS, ifnull(SUM(RE1.Touches), 0) AS "
-               "TR, "
-               "Roster.LName AS LName, Roster.FName AS FName, Roster.ExcludedButCount AS ExcludedButCount, "
-               "Roster.FencerNumber AS FencerNumber, Roster.\"Group\" AS G, Roster.Subgroup AS Subgroup, "
-               "Roster.Advanced AS Advanced, Teams.MediumTeamName AS MediumTeamName, "
-               "Roster.HTMLName AS HTMLName %1"
-               "WHERE R.Weapon = ? AND Roster.Excluded = 0 AND RO1.Excluded = 0 %2"
-               "GROUP BY Roster.FencerNumber "
-               "ORDER BY Roster.Advanced, V DESC, VPct DESC, TS - TR DESC, TS DESC, "
-               "Roster.LName COLLATE NOCASE, Roster.FName COLLATE NOCASE, Roster.FencerNumber")
-        .arg(QLatin1String(BoutJoins), injuryClause(wdRule));
-}
-
 FinalFourState LoadFinalFour(db::Connection& conn, int weapon, bool bronzeBout) {
-    return FinalFourOf(TheEngine().weapon(conn, weapon), bronzeBout);
+    return FinalFourOf(*TheEngine().weapon(conn, weapon), bronzeBout);
 }
 
 FinalFourState FinalFourOf(const WeaponData& w, bool bronzeBout) {
@@ -325,14 +286,14 @@ IndividualKey keyOf(const WeaponData& w, const SharedData& shared, const Options
 IndividualStandings ShowIndividual(db::Connection& conn, int weapon, const Options& o) {
     // A weapon whose rows and options are unchanged since its last computation takes that one again:
     // an export after a save computes the saved weapon alone.
-    const SharedData& shared = TheEngine().shared(conn);
-    const WeaponData& w = TheEngine().weapon(conn, weapon);
-    IndividualKey key = keyOf(w, shared, o);
-    auto& kept = TheEngine().kept<std::pair<IndividualKey, IndividualStandings>>(weapon);
-    if (kept && kept->first == key) return kept->second;
-    IndividualStandings s = IndividualOf(w, shared, o);
+    const Rows rows = TheEngine().rows(conn, weapon);
+    IndividualKey key = keyOf(*rows.weapon, *rows.shared, o);
+    using KeptStandings = std::pair<IndividualKey, IndividualStandings>;
+    if (const auto kept = TheEngine().kept<KeptStandings>(weapon); kept && kept->first == key)
+        return kept->second;
+    IndividualStandings s = IndividualOf(*rows.weapon, *rows.shared, o);
     s.computation = NextSerial();
-    kept.emplace(std::move(key), s);
+    TheEngine().keep(weapon, std::make_shared<const KeptStandings>(std::move(key), s));
     return s;
 }
 
@@ -432,22 +393,13 @@ int TeamVictories(int victories, bool injured, int wdRule) {
     return victories;
 }
 
-QString TeamVictoriesStatement(const std::vector<int>& weapons, int wdRule) {
-    return QStringLiteral(
-               "SELECT Teams.Team AS Team, Teams.FullTeamName AS FullTeamName, R.Weapon AS Weapon, "
-               "-SUM(R.Victory) AS V, Roster.Injury <> 0 AS Injured, ifnull(Teams.Extras, 0) AS Extras, "
-               "ifnull(Teams.MExtras, 0) AS MExtras, ifnull(Teams.WExtras, 0) AS WExtras %1"
-               "WHERE R.Weapon IN (%2) %3AND Roster.Excluded = 0 AND RO1.Excluded = 0 "
-               "GROUP BY Teams.Team, R.Weapon, Roster.FencerNumber ORDER BY Teams.Team")
-        .arg(QLatin1String(BoutJoins), weaponList(weapons), injuryClause(wdRule));
-}
-
 std::map<int, SchoolPoints> ReadSchoolPoints(db::Connection& conn, const std::vector<int>& weapons,
                                              int wdRule) {
     std::map<int, SchoolPoints> schools;
     for (int w : weapons) {
         if (w < 0 || w >= 6) continue;
-        for (const FencerTally& t : KeptTallies(conn, w, wdRule)) {
+        const std::shared_ptr<const Tallies> tallies = KeptTallies(conn, w, wdRule);
+        for (const FencerTally& t : tallies->fencers) {
             auto [it, fresh] = schools.try_emplace(t.school->team);
             SchoolPoints& p = it->second;
             if (fresh) {
@@ -522,10 +474,10 @@ TeamTable ShowTeams(db::Connection& conn, int kind, const Options& o) {
         auto it = o.workbookTeams.find(w);
         if (it != o.workbookTeams.end() && !it->second.empty()) workbookRows = true;
     }
-    const SharedData& shared = TheEngine().shared(conn);
+    const std::shared_ptr<const SharedData> shared = TheEngine().shared(conn);
     if (workbookRows && t.showXtra) {
         // A school whose only rows come from the workbook still has its typed extra victories.
-        for (const auto& [team, school] : shared.schools)
+        for (const auto& [team, school] : shared->schools)
             extras[team] = {school.extras, school.mExtras, school.wExtras};
     }
     for (const auto& [team, p] : points) {
@@ -545,10 +497,11 @@ TeamTable ShowTeams(db::Connection& conn, int kind, const Options& o) {
     // Bouts still to fence, for fencers and opponents who are neither excluded nor injured.
     std::map<int, int> left;
     int leftWithoutSchool = 0;
-    for (int weapon : shared.rosterWeapons) {
+    for (int weapon : shared->rosterWeapons) {
         if (kind == 1 && (weapon < 0 || weapon > 2)) continue;
         if (kind == 2 && (weapon < 3 || weapon > 5)) continue;
-        const WeaponData& w = TheEngine().weapon(conn, weapon);
+        const std::shared_ptr<const WeaponData> rows = TheEngine().weapon(conn, weapon);
+        const WeaponData& w = *rows;
         for (const FencerData& f : w.roster) {
             if (f.excluded || f.injury) continue;
             int n = 0;

@@ -192,9 +192,10 @@ struct SchoolPoints {
     int mExtras = 0;
     int wExtras = 0;
 };
-// The database's team victories of the given weapons, by school number: one grouped statement, every
-// fencer's victories through TeamVictories. Bouts against excluded fencers never count, nor an
-// excluded fencer's own; under rules 2, 3 and 6 victories over injured fencers do not count either.
+// The database's team victories of the given weapons, by school number: the sum of the engine's
+// tallies of each weapon, every fencer's victories through TeamVictories. Bouts against excluded
+// fencers never count, nor an excluded fencer's own; under rules 2, 3 and 6 victories over injured
+// fencers do not count either.
 std::map<int, SchoolPoints> ReadSchoolPoints(db::Connection& conn, const std::vector<int>& weapons,
                                              int wdRule);
 
@@ -216,10 +217,5 @@ std::optional<int> ParseExtras(const QString& text);
 void SetRowExtras(TeamRow& row, int extras);
 // Stores a school's extra victories of the table kind (Extras, MExtras, WExtras). Throws db::Error.
 void WriteExtras(db::Connection& conn, int kind, int team, int extras);
-
-// The statements that once ranked the fencers and counted the schools' victories in the database; the
-// engine computes the same figures in memory. Kept as the floor benchmarks and tests measure against.
-QString RankingStatement(int wdRule);
-QString TeamVictoriesStatement(const std::vector<int>& weapons, int wdRule);
 
 } // namespace standings

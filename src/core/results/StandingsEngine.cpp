@@ -147,27 +147,42 @@ const SchoolData* SharedData::school(const std::optional<int>& team) const {
     return it == schools.end() ? nullptr : &it->second;
 }
 
+Engine::~Engine() {
+    if (m_conn) m_conn->forgetOnClose(this);
+}
+
+void Engine::attach(db::Connection& conn) {
+    if (m_conn == &conn) return;
+    forget();
+    m_conn = &conn;
+    conn.onClose(this, [this] { forget(); });
+}
+
 void Engine::check(db::Connection& conn) {
     if (m_runDepth > 0 && m_checkedInRun && m_conn == &conn && m_generation == conn.generation()) return;
     m_checkedInRun = m_runDepth > 0;
+    attach(conn);
     // Commits of another connection (another program, a test's second connection) change the data
     // version of this one; commits of this one its generation.
-    if (!m_versionHandle || m_versionHandle != conn.handle()) {
+    if (!m_versionPrepared) {
         m_version = conn.prepare("PRAGMA data_version");
-        m_versionHandle = conn.handle();
+        m_versionPrepared = true;
     }
     m_version.reset();
     const qint64 version = m_version.next() ? m_version.int64(0) : -1;
     m_version.reset(); // no read transaction stays open
 
-    if (m_conn != &conn || m_generation != conn.generation() || m_dataVersion != version) {
-        m_conn = &conn;
+    if (m_generation != conn.generation() || m_dataVersion != version) {
         m_generation = conn.generation();
         m_dataVersion = version;
-        m_shared.reset();
-        m_weapons.clear();
-        m_results.clear();
+        dropRows();
     }
+}
+
+void Engine::dropRows() {
+    m_shared.reset();
+    m_weapons.clear();
+    m_results.clear();
 }
 
 void Engine::dropResults(int weapon) {
@@ -175,19 +190,16 @@ void Engine::dropResults(int weapon) {
         it = it->first.first == weapon ? m_results.erase(it) : std::next(it);
 }
 
-const SharedData& Engine::shared(db::Connection& conn) {
-    check(conn);
-    if (!m_shared) m_shared = readShared(conn);
-    return *m_shared;
+std::shared_ptr<const SharedData> Engine::keptShared(db::Connection& conn) {
+    if (!m_shared) m_shared = std::make_shared<const SharedData>(readShared(conn));
+    return m_shared;
 }
 
-const WeaponData& Engine::weapon(db::Connection& conn, int weapon) {
-    check(conn);
+std::shared_ptr<const WeaponData> Engine::keptWeapon(db::Connection& conn, int weapon) {
     const quint64 g = conn.scopeGeneration(weapon);
     auto it = m_weapons.find(weapon);
     if (it == m_weapons.end() || it->second.scopeGeneration != g) {
-        // The weapon's statements stay prepared: a save re-reads its weapon at every export.
-        if (m_weaponStatementsHandle != conn.handle()) {
+        if (!m_weaponStatementsPrepared) {
             m_weaponStatements.roster =
                 conn.prepare("SELECT FencerNumber, Team, LName, FName, HTMLName, \"Group\", Subgroup, "
                              "Excluded, ExcludedButCount, Injury, Advanced FROM Roster WHERE Weapon = ? "
@@ -197,13 +209,31 @@ const WeaponData& Engine::weapon(db::Connection& conn, int weapon) {
                              "ORDER BY FencerNumber, Opponent");
             m_weaponStatements.finalFour = conn.prepare("SELECT Bout, TopFencer, BottomFencer, Winner, Score "
                                                         "FROM FinalFour WHERE Weapon = ? ORDER BY Bout");
-            m_weaponStatementsHandle = conn.handle();
+            m_weaponStatementsPrepared = true;
         }
         dropResults(weapon);
-        Kept k{g, readWeapon(m_weaponStatements, weapon)};
+        Kept k{g, std::make_shared<WeaponData>(readWeapon(m_weaponStatements, weapon))};
         it = m_weapons.insert_or_assign(weapon, std::move(k)).first;
     }
     return it->second.data;
+}
+
+std::shared_ptr<const SharedData> Engine::shared(db::Connection& conn) {
+    check(conn);
+    return keptShared(conn);
+}
+
+std::shared_ptr<const WeaponData> Engine::weapon(db::Connection& conn, int weapon) {
+    check(conn);
+    return keptWeapon(conn, weapon);
+}
+
+Rows Engine::rows(db::Connection& conn, int weapon) {
+    check(conn);
+    Rows r;
+    r.shared = keptShared(conn);
+    r.weapon = keptWeapon(conn, weapon);
+    return r;
 }
 
 void Engine::resultsSaved(const db::Connection& conn, int weapon, quint64 scopeBefore,
@@ -214,7 +244,9 @@ void Engine::resultsSaved(const db::Connection& conn, int weapon, quint64 scopeB
     if (it->second.scopeGeneration != scopeBefore || g == scopeBefore) return;
     // A kept computation of the weapon goes with the rows it came from.
     dropResults(weapon);
-    std::vector<ResultData>& results = it->second.data.results;
+    std::shared_ptr<WeaponData>& data = it->second.data;
+    if (data.use_count() > 1) data = std::make_shared<WeaponData>(*data);
+    std::vector<ResultData>& results = data->results;
     for (const ResultsStep& step : steps) {
         for (const auto& [fencer, opponent] : step.deleted)
             std::erase_if(results, [&](const ResultData& r) {
@@ -231,18 +263,22 @@ void Engine::resultsSaved(const db::Connection& conn, int weapon, quint64 scopeB
             results.insert(at, d);
         }
     }
-    indexResults(it->second.data);
-    it->second.data.serial = ++g_serials;
+    indexResults(*data);
+    data->serial = ++g_serials;
     it->second.scopeGeneration = g;
 }
 
 void Engine::forget() {
+    if (m_conn) m_conn->forgetOnClose(this);
     m_conn = nullptr;
+    m_version = {};
+    m_versionPrepared = false;
     m_weaponStatements = {};
-    m_weaponStatementsHandle = nullptr;
-    m_shared.reset();
-    m_weapons.clear();
-    m_results.clear();
+    m_weaponStatementsPrepared = false;
+    m_generation = 0;
+    m_dataVersion = -1;
+    dropRows();
+    m_aside.clear();
 }
 
 quint64 NextSerial() {
@@ -291,19 +327,19 @@ std::vector<FencerTally> TallyFencers(const WeaponData& w, const SharedData& s, 
     return out;
 }
 
-const std::vector<FencerTally>& KeptTallies(db::Connection& conn, int weapon, int wdRule) {
-    struct Key {
-        quint64 weapon = 0, shared = 0;
-        int wdRule = 0;
-        bool operator==(const Key&) const = default;
-    };
+std::shared_ptr<const Tallies> KeptTallies(db::Connection& conn, int weapon, int wdRule) {
     Engine& engine = TheEngine();
-    const SharedData& shared = engine.shared(conn);
-    const WeaponData& w = engine.weapon(conn, weapon);
-    const Key key{w.serial, shared.serial, wdRule};
-    auto& kept = engine.kept<std::pair<Key, std::vector<FencerTally>>>(weapon);
-    if (!kept || kept->first != key) kept.emplace(key, TallyFencers(w, shared, wdRule));
-    return kept->second;
+    Rows rows = engine.rows(conn, weapon);
+    const std::shared_ptr<const Tallies> kept = engine.kept<Tallies>(weapon);
+    if (kept && kept->rows.weapon == rows.weapon && kept->rows.shared == rows.shared &&
+        kept->wdRule == wdRule)
+        return kept;
+    auto tallies = std::make_shared<Tallies>();
+    tallies->fencers = TallyFencers(*rows.weapon, *rows.shared, wdRule);
+    tallies->rows = std::move(rows);
+    tallies->wdRule = wdRule;
+    engine.keep<Tallies>(weapon, tallies);
+    return tallies;
 }
 
 bool RankedBefore(const FencerTally& a, const FencerTally& b, bool finalistsFirst) {

@@ -3,6 +3,10 @@
 // computed in memory. What was read is kept until a commit could have changed it: the connection
 // numbers its commits, a save that knows its weapon commits inside a db::WriteScope of that weapon,
 // and a change made by another connection shows in SQLite's data version.
+//
+// Everything the engine hands out is shared and read only (std::shared_ptr<const ...>): what a caller
+// holds stays as it was handed out for as long as he holds it, whatever the engine reads again or
+// forgets meanwhile (another program's commit between two calls of one computation, for one).
 #pragma once
 
 #include "core/database/Db.h"
@@ -37,6 +41,7 @@ struct FencerData {
     bool excludedButCount = false;
     bool injury = false;
     int advanced = 0; // as stored, -1 or 0
+    bool operator==(const FencerData&) const = default;
 };
 
 struct ResultData {
@@ -44,6 +49,7 @@ struct ResultData {
     int opponent = 0;
     int victory = 0; // as stored, -1 or 0
     std::optional<int> touches;
+    bool operator==(const ResultData&) const = default;
 };
 
 struct FinalFourBoutData {
@@ -52,6 +58,7 @@ struct FinalFourBoutData {
     std::optional<int> bottomFencer;
     std::optional<int> winner;
     QString score;
+    bool operator==(const FinalFourBoutData&) const = default;
 };
 
 // Everything the standings read of one weapon.
@@ -66,6 +73,7 @@ struct WeaponData {
 
     std::array<int, 256> rosterIndex{}; // fencer number to roster index + 1
     std::vector<int> resultIndex; // fencer's * roster size + opponent's roster index to result index + 1
+    bool operator==(const WeaponData&) const = default;
 };
 
 struct SchoolData {
@@ -76,6 +84,7 @@ struct SchoolData {
     int extras = 0; // empty read as 0
     int mExtras = 0;
     int wExtras = 0;
+    bool operator==(const SchoolData&) const = default;
 };
 
 // What every weapon shares: the schools, the schedule's group pairs by round, the weapons on the roster,
@@ -87,6 +96,13 @@ struct SharedData {
     std::vector<int> rosterWeapons;
     std::array<QString, 7> weaponNames{}; // WeaponName of the Weapons rows 0 to 6
     const SchoolData* school(const std::optional<int>& team) const;
+    bool operator==(const SharedData&) const = default;
+};
+
+// A weapon's rows and the shared rows as one look at the data version found them.
+struct Rows {
+    std::shared_ptr<const WeaponData> weapon;
+    std::shared_ptr<const SharedData> shared;
 };
 
 // One fencer's bouts as every table counts them: only bouts whose two rows are stored, never against an
@@ -115,50 +131,78 @@ struct WeaponStatements {
 };
 
 // The engine of one connection. Rows, orders and texts are those of the functions in Standings.h, which
-// call it.
+// call it. It attaches to the connection it reads and lets go of everything it keeps (statements, rows,
+// computations, what was kept aside) when that connection closes, so a closed file is closed.
 class Engine {
 public:
-    const WeaponData& weapon(db::Connection& conn, int weapon);
-    const SharedData& shared(db::Connection& conn);
-    // Forgets everything read (a benchmark's cold start).
+    Engine() = default;
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    std::shared_ptr<const WeaponData> weapon(db::Connection& conn, int weapon);
+    std::shared_ptr<const SharedData> shared(db::Connection& conn);
+    // Both at one look at the data version: what a computation of one weapon reads.
+    Rows rows(db::Connection& conn, int weapon);
+    // Forgets everything kept (at the close of the connection; a benchmark's cold start).
     void forget();
     // A save of the weapon's results, committed inside its WriteScope, that names every row it deleted
     // and inserted, step by step: the kept rows follow it instead of being read again. They are patched
     // only when they were read at scopeBefore (the weapon's scope generation when the save began) and
-    // nothing else was committed since; otherwise the weapon is read at its next use as always.
+    // nothing else was committed since; otherwise the weapon is read at its next use as always. Rows a
+    // caller still holds are left as they were: the patch goes into a copy.
     void resultsSaved(const db::Connection& conn, int weapon, quint64 scopeBefore,
                       const std::vector<ResultsStep>& steps);
 
-    // A result computed from a weapon's rows (its standings, its bout table), one slot per type, kept
-    // beside the rows: it goes with them when they are read again or forgotten.
-    template <typename T> std::optional<T>& kept(int weapon) {
-        std::any& slot = m_results[{weapon, std::type_index(typeid(T))}];
-        if (!slot.has_value()) slot = std::optional<T>();
-        return *std::any_cast<std::optional<T>>(&slot);
+    // A result computed from a weapon's rows (its standings, its bout table, its section of the result
+    // page), one slot per type, kept beside the rows: it goes with them when they are read again or
+    // forgotten. Empty when nothing is kept.
+    template <typename T> std::shared_ptr<const T> kept(int weapon) const {
+        auto it = m_results.find({weapon, std::type_index(typeid(T))});
+        return it == m_results.end() ? nullptr : std::any_cast<std::shared_ptr<const T>>(it->second);
+    }
+    template <typename T> void keep(int weapon, std::shared_ptr<const T> value) {
+        m_results[{weapon, std::type_index(typeid(T))}] = std::move(value);
+    }
+    template <typename T> void drop(int weapon) { m_results.erase({weapon, std::type_index(typeid(T))}); }
+
+    // What is kept of values rather than of rows (the result page's encoded parts, the measured widths
+    // of texts), one per type: compared by the values it was made from, it outlives commits and goes
+    // only when everything is forgotten. Made empty on first use.
+    template <typename T> std::shared_ptr<T> aside() {
+        std::any& slot = m_aside[std::type_index(typeid(T))];
+        if (!slot.has_value()) slot = std::make_shared<T>();
+        return std::any_cast<std::shared_ptr<T>>(slot);
     }
 
 private:
     friend class EngineRun;
     void check(db::Connection& conn);
+    void attach(db::Connection& conn);
+    std::shared_ptr<const SharedData> keptShared(db::Connection& conn);
+    std::shared_ptr<const WeaponData> keptWeapon(db::Connection& conn, int weapon);
 
     int m_runDepth = 0;          // EngineRuns alive
     bool m_checkedInRun = false; // the data version was read since the outermost run began
 
-    // The data version's statement stays prepared: it runs before every computation.
+    // The statements stay prepared on the connection while it is open: the data version's runs before
+    // every computation, and a save re-reads its weapon at every export.
     db::Statement m_version;
-    const sqlite3* m_versionHandle = nullptr;
+    bool m_versionPrepared = false;
     WeaponStatements m_weaponStatements;
-    const sqlite3* m_weaponStatementsHandle = nullptr;
-    const db::Connection* m_conn = nullptr;
+    bool m_weaponStatementsPrepared = false;
+    db::Connection* m_conn = nullptr; // the connection attached, whose close makes the engine forget
     quint64 m_generation = 0;
     qint64 m_dataVersion = -1;
-    std::optional<SharedData> m_shared;
+    std::shared_ptr<const SharedData> m_shared;
     struct Kept {
         quint64 scopeGeneration = 0;
-        WeaponData data;
+        std::shared_ptr<WeaponData> data;
     };
     std::map<int, Kept> m_weapons;
     std::map<std::pair<int, std::type_index>, std::any> m_results;
+    std::map<std::type_index, std::any> m_aside;
+    void dropRows();
     void dropResults(int weapon);
 };
 
@@ -185,9 +229,15 @@ Engine& TheEngine();
 
 // The tallies of a weapon's fencers who are not excluded and have a counted bout, by fencer number.
 std::vector<FencerTally> TallyFencers(const WeaponData& w, const SharedData& s, int wdRule);
-// The same of the connection's weapon, kept beside its rows while they and the shared rows are those
+// A weapon's tallies with the rows they point into, which live as long as they are held.
+struct Tallies {
+    Rows rows;
+    int wdRule = 0;
+    std::vector<FencerTally> fencers;
+};
+// The tallies of the connection's weapon, kept beside its rows while they and the shared rows are those
 // they came from: after a save only the saved weapon is tallied again.
-const std::vector<FencerTally>& KeptTallies(db::Connection& conn, int weapon, int wdRule);
+std::shared_ptr<const Tallies> KeptTallies(db::Connection& conn, int weapon, int wdRule);
 
 // The standings order of the database's rows: finalists first, victories, ratio, indicator, touches
 // scored, last and first name as SQLite's NOCASE compares them, fencer number.

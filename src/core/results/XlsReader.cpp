@@ -472,21 +472,17 @@ const Cell& Sheet::cell(int row, int column) const {
     return it == m_cells.cend() ? empty : *it;
 }
 
-std::optional<Workbook> Workbook::open(const QString& path, QString* error) {
+Outcome<Workbook> Workbook::open(const QString& path) {
     // Whatever goes wrong while reading (memory included) is the workbook's error, never the program's.
     try {
-        return read(path, error);
+        return read(path);
     } catch (const std::exception&) {
-        if (error) *error = Damaged;
-        return std::nullopt;
+        return Failure{Damaged};
     }
 }
 
-std::optional<Workbook> Workbook::read(const QString& path, QString* error) {
-    auto fail = [error](const QString& reason) {
-        if (error) *error = reason;
-        return std::nullopt;
-    };
+Outcome<Workbook> Workbook::read(const QString& path) {
+    auto fail = [](const QString& reason) { return Failure{reason}; };
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("The file does not exist or cannot be read."));
@@ -521,15 +517,14 @@ std::optional<Workbook> Workbook::read(const QString& path, QString* error) {
         for (auto it = cells.cells.cbegin(); it != cells.cells.cend(); ++it)
             if (it.key().first > 0) sheet.m_cells.insert({it.key().first - 1, it.key().second}, *it);
         sheet.m_rowCount = sheet.m_cells.isEmpty() ? 0 : sheet.m_cells.lastKey().first + 1;
-        wb.m_sheetNames << sheet.m_name;
         wb.m_sheets.push_back(std::move(sheet));
     }
     return wb;
 }
 
 std::optional<Sheet> Workbook::sheet(const QString& name, QString* error) const {
-    for (qsizetype i = 0; i < m_sheetNames.size(); ++i)
-        if (m_sheetNames[i].compare(name, Qt::CaseInsensitive) == 0) return m_sheets[i];
+    for (const Sheet& s : m_sheets)
+        if (s.m_name.compare(name, Qt::CaseInsensitive) == 0) return s;
     if (error) *error = QStringLiteral("The workbook has no sheet \"%1\".").arg(name);
     return std::nullopt;
 }

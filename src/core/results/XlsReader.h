@@ -6,6 +6,8 @@
 // the numbers 1 and 0, and reads past its buffers on some damaged files.
 #pragma once
 
+#include "core/app/Outcome.h"
+
 #include <QHash>
 #include <QMap>
 #include <QString>
@@ -53,17 +55,15 @@ private:
 
 class Workbook {
 public:
-    // Opens the file; nothing (and the reason in error) when it is missing, damaged or no workbook.
-    static std::optional<Workbook> open(const QString& path, QString* error = nullptr);
+    // Opens the file; the reason when it is missing, damaged or no workbook.
+    static Outcome<Workbook> open(const QString& path);
 
-    QStringList sheetNames() const { return m_sheetNames; }
     // The worksheet by name, matched without regard to case; nothing (and the reason) when it is missing.
     std::optional<Sheet> sheet(const QString& name, QString* error = nullptr) const;
 
 private:
-    static std::optional<Workbook> read(const QString& path, QString* error);
+    static Outcome<Workbook> read(const QString& path);
 
-    QStringList m_sheetNames;
     std::vector<Sheet> m_sheets; // worksheets in the workbook's order
 };
 

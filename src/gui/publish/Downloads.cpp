@@ -9,20 +9,19 @@
 #include <QDesktopServices>
 #include <QSet>
 
-std::optional<publish::ExportResult> DownloadResults(QWidget* owner,
-                                                     const publish::ExportProviders& providers) {
+std::optional<Outcome<publish::ExportWritten>> DownloadResults(QWidget* owner,
+                                                               const publish::ExportProviders& providers) {
     const auto request = frmChooseDownload::Choose(owner);
     if (!request) return std::nullopt;
-    publish::ExportResult r;
-    {
+    const Outcome<publish::ExportWritten> r = [&] {
         WaitCursor wait;
-        r = publish::RunExport(Ctx().dbConn, *request, publish::ExportContextFromCtx(), providers);
-    }
+        return publish::RunExport(Ctx().dbConn, *request, publish::ExportContextFromCtx(), providers);
+    }();
     // A download the operator asked for says every time what went wrong.
-    if (!r.written)
-        MsgBox(publish::ExportFailureText(r), MessageBoxes::Icon::Warning);
-    else if (!r.gridsLeftOut.empty())
-        MsgBox(publish::GridsLeftOutText(r), MessageBoxes::Icon::Warning);
+    if (!r)
+        MsgBox(r.reason(), MessageBoxes::Icon::Warning);
+    else if (!r->gridsLeftOut.empty())
+        MsgBox(publish::GridsLeftOutText(r.value()), MessageBoxes::Icon::Warning);
     return r;
 }
 
@@ -47,12 +46,14 @@ void TellOnce(const QString& text) {
 
 namespace {
 // The page after a save, once it is decided that it is written: failures and left-out sheets told once.
-publish::ExportResult writePageAfterSave(const publish::ExportProviders& providers) {
+Outcome<publish::ExportWritten> writePageAfterSave(const publish::ExportProviders& providers) {
     WaitCursor wait;
-    const publish::ExportResult r = publish::RunAutomaticExport(Ctx().dbConn, Ctx().genderDownload,
-                                                                publish::ExportContextFromCtx(), providers);
-    if (!r.written) TellOnce(publish::ExportFailureText(r) + "\n\nThe saved results stay saved.");
-    if (r.written && !r.gridsLeftOut.empty()) TellOnce(publish::GridsLeftOutText(r));
+    Outcome<publish::ExportWritten> r = publish::RunAutomaticExport(
+        Ctx().dbConn, Ctx().genderDownload, publish::ExportContextFromCtx(), providers);
+    if (!r)
+        TellOnce(r.reason() + "\n\nThe saved results stay saved.");
+    else if (!r->gridsLeftOut.empty())
+        TellOnce(publish::GridsLeftOutText(r.value()));
     return r;
 }
 bool exportWanted() {
@@ -60,12 +61,12 @@ bool exportWanted() {
 }
 } // namespace
 
-std::optional<publish::ExportResult> ExportAfterSave(const publish::ExportProviders& providers) {
+std::optional<Outcome<publish::ExportWritten>> ExportAfterSave(const publish::ExportProviders& providers) {
     if (!exportWanted()) return std::nullopt;
     return writePageAfterSave(providers);
 }
 
-std::optional<publish::ExportResult> ExportAfterSave() {
+std::optional<Outcome<publish::ExportWritten>> ExportAfterSave() {
     if (!exportWanted()) return std::nullopt;
     if (standIn()) {
         standIn()();

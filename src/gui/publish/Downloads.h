@@ -12,15 +12,15 @@ class QWidget;
 
 // The results window's "&Download": the dialog, then the run under the wait cursor; a failure is
 // told and keeps the old file. Empty when the dialog was cancelled.
-std::optional<publish::ExportResult> DownloadResults(QWidget* owner,
-                                                     const publish::ExportProviders& providers);
+std::optional<Outcome<publish::ExportWritten>> DownloadResults(QWidget* owner,
+                                                               const publish::ExportProviders& providers);
 
 // The one call after a saved pool, dual or final-four result: while "AutoDownload" is on, the page
 // with grids of the stored scope, under the wait cursor, from the standings service (or the providers
 // given). A failure, or a workbook sheet left out, is told once per run of the program; nothing here
 // stops or undoes the save. Empty when automatic export is off.
-std::optional<publish::ExportResult> ExportAfterSave();
-std::optional<publish::ExportResult> ExportAfterSave(const publish::ExportProviders& providers);
+std::optional<Outcome<publish::ExportWritten>> ExportAfterSave();
+std::optional<Outcome<publish::ExportWritten>> ExportAfterSave(const publish::ExportProviders& providers);
 
 // Tells the text as a warning unless this run of the program has told it already: the exports after
 // saves and the printouts share the memory.

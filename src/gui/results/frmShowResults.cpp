@@ -2,6 +2,7 @@
 
 #include "core/app/ZEVAMain.h"
 #include "core/publish/StandingsProviders.h"
+#include "core/results/StandingsEngine.h"
 #include "gui/app/ErrorReports.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/app/NamedWidgets.h"
@@ -37,9 +38,11 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
-// The test open and the workbook's rows; what a sheet left out is told at every load.
+// The override workbook beside the database read into the options (its override list and its rows);
+// a workbook that cannot be read, or a sheet left out, is told at every load.
 void loadOverrideWorkbook(standings::Options& options) {
     std::vector<WorkbookNotice> notices;
     try {
@@ -89,27 +92,34 @@ int charWidth(const QWidget* w, double units) {
     return int(units * w->fontMetrics().averageCharWidth()) + 12;
 }
 
-// The widths of texts in one font, kept across fills and windows: the same names, schools and
-// figures come back at every opening, and measuring a text shapes it anew.
+// The widths of texts in one font, kept across fills and windows by the standings engine beside what
+// it keeps of the championship: the same names, schools and figures come back at every opening, and
+// measuring a text shapes it anew.
+struct KeptTextWidths {
+    QString fontKey;
+    QHash<QString, qreal> widths;
+};
+
 class TextWidths {
 public:
-    explicit TextWidths(const QFont& font) : m_metrics(font) {
+    explicit TextWidths(const QFont& font)
+        : m_metrics(font), m_kept(standings::TheEngine().aside<KeptTextWidths>()) {
         const QString key = font.key();
-        if (key != s_fontKey || s_widths.size() > 4096) {
-            s_fontKey = key;
-            s_widths.clear();
+        if (key != m_kept->fontKey || m_kept->widths.size() > 4096) {
+            m_kept->fontKey = key;
+            m_kept->widths.clear();
         }
     }
     qreal operator()(const QString& text) {
-        const auto known = s_widths.constFind(text);
-        if (known != s_widths.cend()) return *known;
-        return *s_widths.insert(text, m_metrics.horizontalAdvance(text));
+        QHash<QString, qreal>& widths = m_kept->widths;
+        const auto known = widths.constFind(text);
+        if (known != widths.cend()) return *known;
+        return *widths.insert(text, m_metrics.horizontalAdvance(text));
     }
 
 private:
     QFontMetricsF m_metrics;
-    static inline QString s_fontKey;
-    static inline QHash<QString, qreal> s_widths;
+    std::shared_ptr<KeptTextWidths> m_kept;
 };
 
 // The width that shows a column's longest text whole, as the view's cells draw it (the text, the

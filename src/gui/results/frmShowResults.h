@@ -54,9 +54,8 @@ public:
     void mAbout_Click();
 
     // What the printed results run reads of the window, and how it keeps the operator out meanwhile.
-    int currentWeapon() const { return m_weapon; }     // the weapon on the weapon bar
-    int currentTab() const { return m_tab; }           // 0 "&Individual", 1 "&Team"
-    int currentTeamKind() const { return m_teamKind; } // 0 all schools, 1 men's, 2 women's
+    int currentWeapon() const { return m_weapon; } // the weapon on the weapon bar
+    int currentTab() const { return m_tab; }       // 0 "&Individual", 1 "&Team"
     // Greys the window's commands and holds the grids' drawing while on; off puts each back as it was.
     void setBusy(bool on);
 
