@@ -131,9 +131,6 @@ void setTestMode(bool on) {
 void answerNext(Answer answer) {
     state().answers.append(answer);
 }
-int pendingAnswers() {
-    return int(state().answers.size());
-}
 QString lastText() {
     return state().history.isEmpty() ? QString() : state().history.last().text;
 }
