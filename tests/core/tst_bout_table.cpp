@@ -9,12 +9,8 @@
 using namespace bouttable;
 
 namespace {
+using testing_support::setFlag;
 using testing_support::storeBoutBetween;
-
-void setFlag(const QString& flag, int weapon, int fencer) {
-    Ctx().dbConn.exec("UPDATE Roster SET " + flag + " = -1 WHERE Weapon = ? AND FencerNumber = ?",
-                      {weapon, fencer});
-}
 
 void storeMedalBout(int weapon, int bout, int top, int bottom, int winner) {
     Ctx().dbConn.exec("INSERT INTO FinalFour (Weapon, Bout, TopFencer, BottomFencer, Winner, Score) "
@@ -81,9 +77,9 @@ private slots:
         storeBoutBetween(0, 4, 5, true, 5, 1);
         storeBoutBetween(0, 6, 5, false, 2, 5);
         storeBoutBetween(0, 7, 8, true, 5, 4);
-        setFlag("Excluded", 0, 5);
-        setFlag("ExcludedButCount", 0, 7);
-        setFlag("Injury", 0, 8);
+        setFlag(0, 5, "Excluded");
+        setFlag(0, 7, "ExcludedButCount");
+        setFlag(0, 8, "Injury");
         const BoutTable t = FillGrid(Ctx().dbConn, 0, false, placesOf({{4, "1"}}), false);
         QCOMPARE(t.at(6, NameColumn), "FENCER EXCLUDED");
         QVERIFY(t.at(6, SchoolColumn).isEmpty());
@@ -135,7 +131,7 @@ private slots:
         QFETCH(int, bronzeWinner);
         QFETCH(QStringList, places);
         for (int f = 0; f < 4; ++f)
-            setFlag("Advanced", 0, f);
+            setFlag(0, f, "Advanced");
         storeMedalBout(0, 10, 0, 1, goldWinner);
         storeMedalBout(0, 11, 2, 3, bronzeWinner);
         const BoutTable t = FillGrid(Ctx().dbConn, 0, false,

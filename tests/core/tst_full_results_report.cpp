@@ -10,6 +10,7 @@
 
 using namespace print;
 
+using testing_support::abbreviation;
 using testing_support::pdfPageCount;
 using testing_support::pdfText;
 
@@ -18,10 +19,6 @@ namespace {
 void addResult(int weapon, int a, int b, int touchesA, int touchesB, bool aWon, bool bWon) {
     testing_support::storeResult(weapon, a, b, aWon, touchesA);
     testing_support::storeResult(weapon, b, a, bWon, touchesB);
-}
-
-QString abbreviation(int team) {
-    return Ctx().dbConn.scalar("SELECT Abbreviation FROM Teams WHERE Team = ?", {team}).toString();
 }
 
 QString schoolName(int team) {

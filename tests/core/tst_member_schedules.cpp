@@ -10,11 +10,8 @@ using namespace schedules;
 
 namespace {
 
+using testing_support::abbreviation;
 using testing_support::conn;
-
-QString abbreviation(int team) {
-    return conn().scalar("SELECT Abbreviation FROM Teams WHERE Team = ?", {team}).toString();
-}
 
 QString fullName(int team) {
     return conn().scalar("SELECT FullTeamName FROM Teams WHERE Team = ?", {team}).toString();

@@ -33,6 +33,16 @@ int topOf(const Page& page, const QString& text) {
     return -1;
 }
 
+// The leftmost text printed at this top: a detail row's place.
+QString leftmostAt(const Page& page, int top) {
+    const TextBox* leftmost = nullptr;
+    for (const Item& item : page.items)
+        if (const auto* t = std::get_if<TextBox>(&item);
+            t && t->rect.top() == top && (!leftmost || t->rect.left() < leftmost->rect.left()))
+            leftmost = t;
+    return leftmost ? leftmost->text : QString();
+}
+
 // The first rectangle filled with the header band's grey.
 QRect band(const Page& page) {
     for (const Item& item : page.items)
@@ -300,26 +310,34 @@ private slots:
         QCOMPARE(texts.contains("ZEVA2025"), !letterhead);
     }
 
+    // The scratch table holds the standings' figures, and the printout lists the engine's rows in the
+    // engine's order, each under the engine's place (a shared place without its "T").
     void scratchRefill() {
         conn().exec("UPDATE Roster SET Excluded = -1 WHERE Weapon = 0 AND FencerNumber = 4");
-        ResultsScratchpadRefill(conn(), options());
+        const standings::Options o = options();
+        ResultsScratchpadRefill(conn(), o);
         QCOMPARE(conn().scalar("SELECT COUNT(*) FROM ResultsScratchpad WHERE Weapon = 0").toInt(), 23);
-        const standings::IndividualStandings screen = standings::ShowIndividual(conn(), 0, options());
+        const standings::IndividualStandings screen = standings::ShowIndividual(conn(), 0, o);
+        const IndividualStep step = IndividualResults(conn(), 0, o, settings());
+        QCOMPARE(step.doc.pages.size(), size_t(1));
+        const Page& p = step.doc.pages[0];
+        int previousTop = -1;
         for (const standings::IndividualRow& r : screen.rows) {
-            db::Statement q =
-                conn().query("SELECT V, TS, TR, Ind, Name, RankOrder, Pct FROM ResultsScratchpad "
-                             "WHERE Weapon = 0 AND FencerNumber = ?",
-                             {r.fencerNumber.toInt()});
+            db::Statement q = conn().query("SELECT V, TS, TR, Ind, Name FROM ResultsScratchpad "
+                                           "WHERE Weapon = 0 AND FencerNumber = ?",
+                                           {r.fencerNumber.toInt()});
             QVERIFY(q.next());
             QCOMPARE(QString::number(q.integer(0)), r.v);
             QCOMPARE(q.integer(1), r.ts);
             QCOMPARE(q.integer(2), r.tr);
             QCOMPARE(q.integer(3), r.ts - r.tr);
             QCOMPARE(q.text(4), r.name);
-            const double pct =
-                std::floor(1000.0 * q.integer(0) * 1.0 / r.vb.section('/', 1).toInt() + 0.5) / 1000;
-            QCOMPARE(q.real(5), 1e10 * q.integer(0) + 1e6 * std::floor(1000 * pct + 0.5) +
-                                    1000.0 * (r.ts - r.tr) + r.ts);
+            const int top = topOf(p, r.name);
+            QVERIFY2(top > previousTop, qPrintable(r.name + " is not printed below the row before it"));
+            previousTop = top;
+            QString place = r.place;
+            if (place.endsWith(QLatin1Char('T'))) place.chop(1);
+            QCOMPARE(leftmostAt(p, top), place);
         }
     }
 

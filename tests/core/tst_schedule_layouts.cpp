@@ -23,12 +23,7 @@ const QString StripNote =
     QStringLiteral("Strip numbers may be changed by the bout committee. Please listen for announcements.");
 
 using testing_support::conn;
-
-void nameStrips(int weapon, const QStringList& names, const QStringList& names2) {
-    for (int s = 0; s < 4; ++s)
-        conn().exec("UPDATE StripNumbers SET StripName = ?, StripName2 = ? WHERE Weapon = ? AND StripSet = ?",
-                    {names[s], names2[s], weapon, s});
-}
+using testing_support::nameStrips;
 
 // A drawn weapon with its bout order; strip set 0 is named "3/4" on day 1.
 void drawnWeapon(int weapon, int schools = 24) {

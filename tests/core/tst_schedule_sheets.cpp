@@ -13,23 +13,15 @@ namespace {
 
 const SheetContext Context{QStringLiteral("2025"), QStringLiteral("Notice a/b")};
 
+using testing_support::abbreviation;
 using testing_support::conn;
-
-void nameStrips(int weapon, const QStringList& names, const QStringList& names2 = {}) {
-    for (int s = 0; s < 4; ++s)
-        conn().exec("UPDATE StripNumbers SET StripName = ?, StripName2 = ? WHERE Weapon = ? AND StripSet = ?",
-                    {names[s], names2.isEmpty() ? names[s] : names2[s], weapon, s});
-}
+using testing_support::nameStrips;
 
 // Moves the fencers of the groups out of the draw.
 void undraw(int weapon, const std::set<int>& groups) {
     for (int g : groups)
         conn().exec("UPDATE Roster SET \"Group\" = 99, Subgroup = 99 WHERE Weapon = ? AND \"Group\" = ?",
                     {weapon, g});
-}
-
-QString abbreviation(int team) {
-    return conn().scalar("SELECT Abbreviation FROM Teams WHERE Team = ?", {team}).toString();
 }
 
 QString mediumName(int team) {

@@ -9,11 +9,7 @@ using namespace standings;
 
 namespace {
 using testing_support::conn;
-void setFlag(int w, int f, const char* column, bool on = true) {
-    conn().exec(QStringLiteral("UPDATE Roster SET %1 = ? WHERE Weapon = ? AND FencerNumber = ?")
-                    .arg(QLatin1String(column)),
-                {db::yesNo(on), w, f});
-}
+using testing_support::setFlag;
 void rename(int w, int f, const QString& last, const QString& first) {
     conn().exec("UPDATE Roster SET LName = ?, FName = ? WHERE Weapon = ? AND FencerNumber = ?",
                 {last, first, w, f});

@@ -24,11 +24,7 @@ namespace {
 db::Connection& conn() {
     return Ctx().dbConn;
 }
-void setFlag(int w, int f, const char* column, bool on = true) {
-    conn().exec(QStringLiteral("UPDATE Roster SET %1 = ? WHERE Weapon = ? AND FencerNumber = ?")
-                    .arg(QLatin1String(column)),
-                {db::yesNo(on), w, f});
-}
+using testing_support::setFlag;
 Options options(int wdRule) {
     Options o = optionsFromContext(conn());
     o.wdRule = wdRule;

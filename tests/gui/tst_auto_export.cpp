@@ -25,9 +25,7 @@ QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-int results() {
-    return Ctx().dbConn.scalar("SELECT COUNT(*) FROM Results").toInt();
-}
+using testing_support::resultRowCount;
 using testing_support::shownStartingWith;
 bool resultsWindowLoaded() {
     for (QWidget* w : QApplication::allWidgets())
@@ -111,13 +109,13 @@ private slots:
         ExportAfterSave(); // the page as it stood before the save
         const QByteArray before = readAll(page());
         QVERIFY(before.contains("First0 Last0"));
-        const int stored = results();
+        const int stored = resultRowCount();
         const QString finalFour = testing_support::storedFinalFour(0);
         if (kind == 0) savePool();
         if (kind == 1) QVERIFY(saveDual());
         if (kind == 2) QVERIFY(saveFinal());
         if (kind < 2)
-            QVERIFY(results() > stored);
+            QVERIFY(resultRowCount() > stored);
         else
             QVERIFY(testing_support::storedFinalFour(0) != finalFour);
         const QByteArray after = readAll(page());
@@ -135,10 +133,10 @@ private slots:
         QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old page") == 8);
         old.close();
         savePool();
-        const int afterPool = results();
+        const int afterPool = resultRowCount();
         QVERIFY(afterPool > 0);
         QVERIFY(saveDual());
-        QVERIFY(results() > afterPool);
+        QVERIFY(resultRowCount() > afterPool);
         QCOMPARE(shownStartingWith(Failed), 1);
         const QString told = [] {
             for (const auto& r : MessageBoxes::history())

@@ -21,6 +21,8 @@
 
 using testing_support::focused;
 using testing_support::key;
+using testing_support::resultRowCount;
+using testing_support::storeResult;
 using testing_support::whenModal;
 
 namespace {
@@ -38,14 +40,6 @@ void waitForModal(const char* className) {
 void type(const QString& s) {
     for (QChar c : s)
         QTest::keyClick(focused(), c.toLatin1());
-}
-int resultCount() {
-    return Ctx().dbConn.scalar("SELECT COUNT(*) FROM Results").toInt();
-}
-void insertResult(int f, int o, bool v, int t) {
-    Ctx().dbConn.exec(
-        "INSERT INTO Results (Weapon, FencerNumber, Opponent, Victory, Touches) VALUES (0,?,?,?,?)",
-        {f, o, db::yesNo(v), t});
 }
 void exclude(int fencer) {
     Ctx().dbConn.exec("UPDATE Roster SET Excluded = -1 WHERE Weapon = 0 AND FencerNumber = ?", {fencer});
@@ -113,8 +107,8 @@ private slots:
     void showsTheMatchup() {
         Ctx().dbConn.exec("UPDATE Roster SET FName = '<b>Ann</b>' WHERE Weapon = 0 AND FencerNumber = 0");
         exclude(13);
-        insertResult(1, 14, false, 3);
-        insertResult(14, 1, true, 3);
+        storeResult(0, 1, 14, false, 3);
+        storeResult(0, 14, 1, true, 3);
         frmEnterDual& w = open();
         QCOMPARE(w.lMatchup->text(), QString("Group A vs. Group E"));
         QCOMPARE(w.lRound->text(), QString("Round 2"));
@@ -203,7 +197,7 @@ private slots:
         key(Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(w.Score[1]->text(), QString("2-5"));
         QVERIFY(w.lVictoryR[1]->isVisible());
-        QCOMPARE(resultCount(), 0);
+        QCOMPARE(resultRowCount(), 0);
         w.Score[8]->setFocus(Qt::TabFocusReason);
         key(Qt::Key_Return);
         QCOMPARE(focused(), static_cast<QWidget*>(w.bSave));
@@ -213,7 +207,7 @@ private slots:
         whenModal("frmChooseRefNum", [] { key(Qt::Key_Escape); });
         type("1/");
         QCOMPARE(w.Score[2]->text(), QString("4-1"));
-        QCOMPARE(resultCount(), 6);
+        QCOMPARE(resultRowCount(), 6);
         QCOMPARE(MessageBoxes::count(), 0);
     }
 
@@ -285,8 +279,8 @@ private slots:
     }
 
     void refusedScore() {
-        insertResult(0, 12, true, 4);
-        insertResult(12, 0, false, 2);
+        storeResult(0, 0, 12, true, 4);
+        storeResult(0, 12, 0, false, 2);
         frmEnterDual& w = open();
         type("55");
         key(Qt::Key_Tab);
@@ -318,13 +312,13 @@ private slots:
         type("55");
         key(Qt::Key_Plus, Qt::KeypadModifier);
         QCOMPARE(MessageBoxes::lastText(), QString("Invalid Score"));
-        QCOMPARE(resultCount(), 0);
+        QCOMPARE(resultRowCount(), 0);
         QCOMPARE(w.Score[0]->text(), QString());
         QCOMPARE(focused(), static_cast<QWidget*>(w.Score[0]));
         type("V4");
         key(Qt::Key_Plus, Qt::KeypadModifier);
         QCOMPARE(w.Score[0]->text(), QString("4-4"));
-        QCOMPARE(resultCount(), 2);
+        QCOMPARE(resultRowCount(), 2);
         QCOMPARE(Ctx().dbConn.scalar("SELECT Victory FROM Results WHERE FencerNumber = 0").toInt(), -1);
         QVERIFY(!w.bSave->isEnabled() && !w.mSave->isEnabled());
         QCOMPARE(m_exports, 0);
@@ -359,8 +353,8 @@ private slots:
         Ctx().dbConn.execScript(
             "CREATE TEMP TRIGGER refuse BEFORE INSERT ON Results WHEN NEW.FencerNumber = 2 "
             "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-        insertResult(0, 12, true, 5);
-        insertResult(12, 0, false, 0);
+        storeResult(0, 0, 12, true, 5);
+        storeResult(0, 12, 0, false, 0);
         frmEnterDual& w = open();
         type("53");
         key(Qt::Key_Return);
@@ -369,7 +363,7 @@ private slots:
         QVERIFY(MessageBoxes::lastText().startsWith("The results were not saved."));
         QVERIFY(w.bSave->isEnabled() && w.mSave->isEnabled());
         QCOMPARE(m_exports, 0);
-        QCOMPARE(resultCount(), 2);
+        QCOMPARE(resultRowCount(), 2);
         QCOMPARE(Ctx().dbConn.scalar("SELECT Touches FROM Results WHERE FencerNumber = 0").toInt(), 5);
         QCOMPARE(w.Score[1]->text(), QString("4-2"));
         // Closing asks, and a Yes whose save fails keeps the window open.
@@ -443,7 +437,7 @@ private slots:
             QVERIFY(!w.bSave->isEnabled());
             QVERIFY(w.mStrip[1]->isChecked() && !w.mStrip[0]->isChecked());
         }
-        QCOMPARE(resultCount(), answer == MessageBoxes::Answer::Yes ? 2 : 0);
+        QCOMPARE(resultRowCount(), answer == MessageBoxes::Answer::Yes ? 2 : 0);
     }
 
     void weaponKeys() {
@@ -490,7 +484,7 @@ private slots:
         RunEntryLoop(nullptr);
         QCOMPARE(pools, 1);
         QCOMPARE(shown(SaveQuestion), 1);
-        QCOMPARE(resultCount(), 0);
+        QCOMPARE(resultRowCount(), 0);
         ChildWindows::EnterPool = nullptr;
         ChildWindows::EnterDual = nullptr;
     }
@@ -541,7 +535,7 @@ private slots:
         w.bCancel->click();
         QVERIFY(!w.isVisible());
         QCOMPARE(shown(SaveQuestion), 3);
-        QCOMPARE(resultCount(), 0);
+        QCOMPARE(resultRowCount(), 0);
         QVERIFY(!w.handOverRound());
     }
 
@@ -559,7 +553,7 @@ private slots:
             key(Qt::Key_Return); // refused: the focus stays
             type("51");
             key(Qt::Key_Plus, Qt::KeypadModifier);
-            QCOMPARE(resultCount(), 8);
+            QCOMPARE(resultRowCount(), 8);
             whenModal("frmChooseRefNum", [] {
                 type("212");
                 key(Qt::Key_Return);
@@ -587,7 +581,7 @@ private slots:
         RunEntryLoop(nullptr);
         QCOMPARE(shown("Invalid Score"), 1);
         QCOMPARE(MessageBoxes::count(), 1);
-        QCOMPARE(resultCount(), 8);
+        QCOMPARE(resultRowCount(), 8);
         auto q = Ctx().dbConn.query("SELECT FencerNumber, Opponent, Victory, Touches FROM Results "
                                     "ORDER BY FencerNumber, Opponent");
         QStringList rows;

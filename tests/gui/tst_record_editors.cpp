@@ -237,14 +237,18 @@ private slots:
 
     void regionsDeleteGuard() {
         testing_support::seedDrawnWeapon(0, 24);
-        auto w = showActive<frmEditRegions>();
         const int regionOfTeam0 = count("SELECT Region FROM Teams WHERE Team = 0");
-        while (w->CurRecord() != regionOfTeam0)
-            QTest::mouseClick(w->bNext, Qt::LeftButton);
+        const auto openAtRegion = [regionOfTeam0] {
+            auto w = showActive<frmEditRegions>();
+            while (w->CurRecord() != regionOfTeam0)
+                QTest::mouseClick(w->bNext, Qt::LeftButton);
+            return w;
+        };
+        auto w = openAtRegion();
         QVERIFY(!w->bDelete->isEnabled()); // a fencer of one of its schools guards it
         // A region whose schools have no fencers: offered, refused by the relation, reported.
         Ctx().dbConn.exec("DELETE FROM Roster");
-        w->ShowRegionRecord();
+        w = openAtRegion();
         QVERIFY(w->bDelete->isEnabled());
         MessageBoxes::answerNext(MessageBoxes::Answer::Yes);
         QTest::mouseClick(w->bDelete, Qt::LeftButton);

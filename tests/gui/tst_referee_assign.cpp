@@ -1,4 +1,5 @@
 // Referee rows of pools, duals and final-four bouts, and the chooser that hands the choice back.
+#include "KeyboardTestSupport.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "core/app/Colors.h"
@@ -288,6 +289,68 @@ private slots:
         host.load(0, 1, g1, g2);
         QCOMPARE(pairText(host.stored), QString("2,255"));
         QCOMPARE(host.lblReferees->text(), QString("jones, Bob"));
+    }
+
+    // Answered Yes, the same referee twice closes the question and the chooser at once; the window
+    // manager may hand the keyboard to another window meanwhile. The window that opened the chooser
+    // takes the keyboard back, where its focus was, and acts on its keys (Alt+R opens the chooser).
+    void keyboardBackAfterSameRefereeTwice_data() {
+        QTest::addColumn<int>("round");
+        QTest::newRow("pool") << 0;
+        QTest::newRow("dual") << 1;
+    }
+    void keyboardBackAfterSameRefereeTwice() {
+        QFETCH(int, round);
+        testing_support::seedDrawnWeapon(0);
+        Ctx().curWeapon = 0;
+        Ctx().curRound = qint16(round);
+        QWidget other; // the main window, say
+        other.show();
+        std::unique_ptr<EntryWindow> w;
+        if (round == 0) w = std::make_unique<frmEnterPool>(nullptr);
+        if (round == 1) w = std::make_unique<frmEnterDual>(nullptr);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QWidget* hadFocus = QApplication::focusWidget();
+        QVERIFY(hadFocus && hadFocus->window() == w.get());
+        // The question shown and answered Yes, with the keyboard given to the other window as it closes.
+        MessageBoxes::setTestMode(false);
+        MessageBoxes::setHandler([&other](const MessageBoxes::Request&) {
+            other.activateWindow();
+            if (!QTest::qWaitForWindowActive(&other)) qWarning("other window not active");
+            return MessageBoxes::Answer::Yes;
+        });
+        const auto restore = qScopeGuard([] {
+            MessageBoxes::setHandler({});
+            MessageBoxes::setTestMode(true);
+        });
+        // Alt+R clicks the button a moment later: the chooser is answered once its own loop runs.
+        const auto whenChooserRuns = [](std::function<void(frmChooseReferee*)> act) {
+            testing_support::whenModal("frmChooseReferee", [act] {
+                act(qobject_cast<frmChooseReferee*>(QApplication::activeModalWidget()));
+            });
+        };
+        whenChooserRuns([](frmChooseReferee* dlg) {
+            choose(dlg, 0, "Smith");
+            choose(dlg, 1, "Smith");
+            dlg->bSave_Click();
+        });
+        QLabel* names = w->findChild<QLabel*>("lblReferees");
+        QVERIFY(names);
+        testing_support::key(Qt::Key_R, Qt::AltModifier);
+        QTRY_COMPARE(names->text(), QString("Smith, Anna"));
+        QCOMPARE(testing_support::shown("You have selected the same referee twice.\r\n\r\nIs this correct?"),
+                 1);
+        // The window system activates a window when it gets to it.
+        QTRY_COMPARE(QApplication::activeWindow(), w.get());
+        QCOMPARE(QApplication::focusWidget(), hadFocus);
+        bool reopened = false;
+        whenChooserRuns([&reopened](frmChooseReferee* dlg) {
+            reopened = true;
+            dlg->bCancel_Click();
+        });
+        testing_support::key(Qt::Key_R, Qt::AltModifier);
+        QTRY_VERIFY(reopened);
     }
 
     void refereeOfAnotherBladeShowsAll() {

@@ -3,6 +3,7 @@
 // printer each sheet is one job in its own orientation.
 #include "PrintTestSupport.h"
 #include "TestSupport.h"
+#include "WindowTestSupport.h"
 #include "core/app/ZEVAMain.h"
 #include "core/printing/ScheduleSheets.h"
 #include "core/setup/BoutOrder.h"
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -68,12 +68,6 @@ QString missingInOrder(const QStringList& lines, const QStringList& expected) {
         const QString why = missingInOrder(lines, expected);                                                 \
         QVERIFY2(why.isEmpty(), qPrintable(why));                                                            \
     } while (false)
-
-void nameStrips(int weapon, const QStringList& names, const QStringList& names2) {
-    for (int s = 0; s < 4; ++s)
-        conn().exec("UPDATE StripNumbers SET StripName = ?, StripName2 = ? WHERE Weapon = ? AND StripSet = ?",
-                    {names[s], names2[s], weapon, s});
-}
 
 // The strip name of a strip set in a round.
 QString stripName(int weapon, int round, int stripSet) {
@@ -122,17 +116,8 @@ QString fencerName(int weapon, int fencer) {
         .toString();
 }
 
-// Fencer f of a seeded weapon sits on place f and comes from school f.
-QString abbreviation(int team) {
-    return conn().scalar("SELECT Abbreviation FROM Teams WHERE Team = ?", {team}).toString();
-}
-
 void whenChooserOpens(std::function<void(frmChooseOne*)> act) {
-    QTimer::singleShot(0, [act] {
-        auto* dlg = qobject_cast<frmChooseOne*>(QApplication::activeModalWidget());
-        QVERIFY(dlg);
-        act(dlg);
-    });
+    whenShown<frmChooseOne>(std::move(act));
 }
 
 const QString MenSaber = QStringLiteral("Men's Saber");

@@ -1,6 +1,7 @@
 // What every window shows around its content, on a 1024x768 screen: its whole title, and no empty
 // strip along its bottom edge.
 #include "TestSupport.h"
+#include "WindowTestSupport.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/FinalFour.h"
 #include "gui/app/MessageBoxes.h"
@@ -33,6 +34,9 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
@@ -146,6 +150,41 @@ private slots:
         const int wide = w.width();
         w.setWindowTitle("Go To");
         QCOMPARE(w.width(), wide);
+    }
+
+    // A message box is as wide as its title needs too, however short its text: Qt's box sizes itself
+    // to its text and leaves a title beside the title bar's buttons too little room.
+    void messageBoxShowsItsTitleWhole_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ERROR") << QString("ERROR") << QString("Invalid entry.");
+        QTest::newRow("Error") << QString("Error") << QString("No.");
+        QTest::newRow("long title") << QString("Save Changes Before The Pools Of This Weapon Are Drawn Again")
+                                    << QString("Save?");
+    }
+    void messageBoxShowsItsTitleWhole() {
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        MessageBoxes::setTestMode(false);
+        MessageBoxes::installWidgetHandler();
+        const auto restore = qScopeGuard([] {
+            MessageBoxes::setHandler({});
+            MessageBoxes::setTestMode(true);
+        });
+        QString shownTitle;
+        int width = 0, needed = 0;
+        testing_support::whenShown<QMessageBox>([&](QMessageBox* box) {
+            QApplication::processEvents(); // whatever the box does to its size once it is up
+            shownTitle = box->windowTitle();
+            width = box->width();
+            needed = TitleBarWidth(box);
+            box->button(QMessageBox::Ok)->click();
+        });
+        QCOMPARE(MsgBox(text, MessageBoxes::Icon::Critical, title), MessageBoxes::Answer::Ok);
+        QCOMPARE(shownTitle, title);
+        QVERIFY2(width >= needed,
+                 qPrintable(QStringLiteral("%1 wide, its title needs %2").arg(width).arg(needed)));
+        QVERIFY(width <= 1024);
     }
 
     // No status bar, and nothing empty below the lowest control but the layout's own margin.

@@ -123,6 +123,23 @@ QString storedText(const QString& sql, const db::Params& p) {
     return Ctx().dbConn.scalar(sql, p).toString();
 }
 
+QString abbreviation(int team) {
+    return storedText("SELECT Abbreviation FROM Teams WHERE Team = ?", {team});
+}
+
+void nameStrips(int weapon, const QStringList& names, const QStringList& names2) {
+    for (int s = 0; s < 4; ++s)
+        Ctx().dbConn.exec(
+            "UPDATE StripNumbers SET StripName = ?, StripName2 = ? WHERE Weapon = ? AND StripSet = ?",
+            {names[s], names2.isEmpty() ? names[s] : names2[s], weapon, s});
+}
+
+void setFlag(int weapon, int fencer, const char* column, bool on) {
+    Ctx().dbConn.exec(QStringLiteral("UPDATE Roster SET %1 = ? WHERE Weapon = ? AND FencerNumber = ?")
+                          .arg(QLatin1String(column)),
+                      {db::yesNo(on), weapon, fencer});
+}
+
 int resultRowCount(const QString& where) {
     return count("SELECT COUNT(*) FROM Results WHERE " + where);
 }

@@ -57,6 +57,16 @@ int count(const QString& sql, const db::Params& p = {});
 // The text a query of the open championship gives, empty for none.
 QString storedText(const QString& sql, const db::Params& p = {});
 
+// The abbreviation the open championship stores for a school.
+QString abbreviation(int team);
+
+// Names the four strip sets of a weapon: names on the first day, names2 on the second (the first
+// day's names when names2 is empty).
+void nameStrips(int weapon, const QStringList& names, const QStringList& names2 = {});
+
+// Sets a Yes/No column of a fencer's roster row ("Excluded", "Injury", "Advanced", ...).
+void setFlag(int weapon, int fencer, const char* column, bool on = true);
+
 // The number of rows of Results that satisfy the condition.
 int resultRowCount(const QString& where = "1=1");
 

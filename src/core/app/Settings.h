@@ -1,7 +1,7 @@
 // Workstation settings: the last database opened, each weapon's background colour, the weapons the
 // result export covers and the switch of the automatic export. They are kept in
-// QSettings("Marovane", "ZEVA") under the value names and in the forms (text or 32-bit number) the
-// program has always stored, so the settings of a machine that used it before read back the same.
+// QSettings("Marovane", "ZEVA") under the value names and in the forms (text or 32-bit number)
+// earlier versions stored, so the settings of a machine that used one of them read back the same.
 #pragma once
 
 #include <QString>

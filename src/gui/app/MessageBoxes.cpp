@@ -1,5 +1,7 @@
 #include "gui/app/MessageBoxes.h"
 
+#include "gui/app/TitleWidth.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -66,6 +68,7 @@ Answer showBox(const Request& r) {
     for (const auto& [standard, answer] : buttons)
         if (answer == onEscape && (answer == Answer::Cancel || r.style.buttons == Buttons::Ok))
             box.setEscapeButton(box.button(standard));
+    FitMessageBoxToTitle(&box);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const auto& [standard, answer] : buttons)
@@ -127,9 +130,6 @@ void setTestMode(bool on) {
 }
 void answerNext(Answer answer) {
     state().answers.append(answer);
-}
-int pendingAnswers() {
-    return int(state().answers.size());
 }
 QString lastText() {
     return state().history.isEmpty() ? QString() : state().history.last().text;

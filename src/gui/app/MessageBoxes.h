@@ -73,7 +73,6 @@ void setHandler(Handler handler);
 // Test mode records every box and never shows one; answers come from answerNext() or the default.
 void setTestMode(bool on);
 void answerNext(Answer answer);
-int pendingAnswers();
 QString lastText();
 QString lastTitle();
 Style lastStyle();

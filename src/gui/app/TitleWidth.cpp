@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -21,8 +22,8 @@ protected:
         const QEvent::Type type = event->type();
         if (type == QEvent::Show || type == QEvent::WindowTitleChange) {
             auto* w = qobject_cast<QWidget*>(watched);
-            // Dialogs only: the main window's title carries the open file's path and may be cut. Qt's
-            // message boxes fit themselves to their titles as they size their text.
+            // Dialogs only: the main window's title carries the open file's path and may be cut. Message
+            // boxes are fitted as MessageBoxes makes them (FitMessageBoxToTitle).
             if (w && w->isWindow() && w->windowType() == Qt::Dialog && !qobject_cast<QMessageBox*>(w) &&
                 (type == QEvent::Show || w->isVisible()))
                 FitToTitle(w);
@@ -30,6 +31,13 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 };
+
+// The width the title needs, but no more than the screen has.
+int neededWidth(const QWidget* window) {
+    const int needed = TitleBarWidth(window);
+    if (const QScreen* screen = window->screen()) return qMin(needed, screen->availableGeometry().width());
+    return needed;
+}
 
 } // namespace
 
@@ -43,10 +51,18 @@ int TitleBarWidth(const QWidget* window) {
 }
 
 void FitToTitle(QWidget* window) {
-    int needed = TitleBarWidth(window);
-    if (const QScreen* screen = window->screen()) needed = qMin(needed, screen->availableGeometry().width());
+    const int needed = neededWidth(window);
     if (window->maximumWidth() < needed) window->setMaximumWidth(needed);
     if (window->minimumWidth() < needed) window->setMinimumWidth(needed);
+}
+
+void FitMessageBoxToTitle(QMessageBox* box) {
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    if (!grid) return FitToTitle(box);
+    const QMargins margins = grid->contentsMargins();
+    const int width = neededWidth(box) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
 }
 
 void FitEveryWindowToItsTitle() {

@@ -19,12 +19,10 @@
 #include <QPushButton>
 
 namespace {
-frmMain* g_main = nullptr;
 const QString FileFilter = QStringLiteral("ZEVA Data Files (*.mdb)|*.mdb|All Files|*.*");
 } // namespace
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
-    g_main = this;
     setObjectName("frmMain");
     setWindowTitle("ZEVA Championships");
 
@@ -73,14 +71,6 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     connect(mAbout, &QAction::triggered, this, &frmMain::mAbout_Click);
 
     // The entry windows tick the check box through the context; it mirrors that state.
-}
-
-frmMain::~frmMain() {
-    if (g_main == this) g_main = nullptr;
-}
-
-frmMain* frmMain::instance() {
-    return g_main;
 }
 
 bool frmMain::databaseIsOpen() const {

@@ -10,10 +10,6 @@ class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
-    ~frmMain() override;
-
-    // The one main window of the run, or null.
-    static frmMain* instance();
 
     void Form_Load();
     void Form_Activate();

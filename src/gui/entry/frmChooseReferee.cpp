@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <memory>
@@ -128,7 +129,16 @@ std::optional<Pair> frmChooseReferee::Choose(QWidget* caller, const Pair& curren
         reportDatabaseError(e, "The referees could not be read.");
         return std::nullopt;
     }
+    QWidget* window = caller ? caller->window() : nullptr;
+    const QPointer<QWidget> hadFocus = window ? window->focusWidget() : nullptr;
     dlg->exec();
+    // The question after a choice and the chooser close together, and the window manager may then
+    // leave the keyboard with no window: the caller takes it back where the operator left it.
+    if (window && window->isVisible()) {
+        window->activateWindow();
+        if (hadFocus && hadFocus->isVisible() && hadFocus->isEnabled())
+            hadFocus->setFocus(Qt::OtherFocusReason);
+    }
     return dlg->chosen();
 }
 

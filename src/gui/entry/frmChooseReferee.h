@@ -29,7 +29,7 @@ public:
     frmChooseReferee(QWidget* caller, const referees::Pair& current);
 
     // Shows the chooser modally; the pair chosen by "Save" (in the one-list layout the second is
-    // NoReferee), empty when it was cancelled.
+    // NoReferee), empty when it was cancelled. The caller's window has the keyboard again afterwards.
     static std::optional<referees::Pair> Choose(QWidget* caller, const referees::Pair& current);
     const std::optional<referees::Pair>& chosen() const { return m_chosen; }
 

@@ -63,11 +63,8 @@ void RecordEditor::watchTextBox(QLineEdit* box) {
     box->installEventFilter(this);
 }
 
-bool RecordEditor::changed() const {
-    return bSave->isEnabled();
-}
-
 void RecordEditor::setChanged(bool on) {
+    m_unsaved = on;
     bSave->setEnabled(on);
     mSave->setEnabled(on);
 }

@@ -24,8 +24,8 @@ public:
     const recordeditor::Cursor& cursor() const { return *m_cursor; }
     int CurRecord() const { return m_cursor ? m_cursor->current() : 0; }
     int MaxRecord() const { return m_cursor ? m_cursor->maxRecord() : 0; }
-    // The unsaved-changes flag is the enabled state of "&Save".
-    bool changed() const;
+    // The boxes hold edits that are not saved; "&Save" is enabled while they do.
+    bool changed() const { return m_unsaved; }
 
     // The save step: true when the caller may go on with its move or close.
     bool SaveIfChanged(bool AskFirst);
@@ -61,12 +61,13 @@ protected:
     // Adds the menus to the window's layout (first) and the buttons below the boxes (last).
     void addMenus(QBoxLayout* layout);
     void addButtons(QBoxLayout* layout);
-    // A text box of the record: a change enables Save; Enter acts as Tab.
+    // A text box of the record: a change counts as unsaved; Enter acts as Tab.
     void watchTextBox(QLineEdit* box);
+    // Whether the boxes hold unsaved edits, shown by "&Save" and its menu item.
     void setChanged(bool on);
     // Opens the cursor on the table's highest key and shows the first record.
     void open(recordeditor::KeyRules rules, std::optional<int> storedMax);
-    // The enabled states of the moves for the record shown, then Save disabled last.
+    // The enabled states of the moves for the record shown; last, nothing counts as unsaved.
     void applyButtons(bool rowExists, bool deletable);
     // Shows CurRecord; a read the database refuses is reported and leaves the boxes as they are.
     void refresh();
@@ -90,4 +91,5 @@ private:
 
     std::optional<recordeditor::Cursor> m_cursor;
     QString m_noun;
+    bool m_unsaved = false;
 };

@@ -83,7 +83,12 @@ void frmColors::Form_Load() {
         m_loaded = false;
         reportDatabaseError(e, "The weapons could not be read.");
     }
-    bSave->setEnabled(false);
+    setUnsaved(false);
+}
+
+void frmColors::setUnsaved(bool on) {
+    m_unsaved = on;
+    bSave->setEnabled(on);
 }
 
 void frmColors::setBoxColor(int w, qint32 bgr) {
@@ -100,7 +105,7 @@ void frmColors::lWeaponColor_DblClick(int Index) {
         return;
     }
     setBoxColor(Index, qint32(chosen & 0xFFFFFF));
-    if (m_boxColor[size_t(Index)] != Ctx().weaponColor[size_t(Index)]) bSave->setEnabled(true);
+    if (m_boxColor[size_t(Index)] != Ctx().weaponColor[size_t(Index)]) setUnsaved(true);
 }
 
 void frmColors::lWeaponColor_MouseUp(int Index, Qt::MouseButton Button, const QPoint& globalPos) {
@@ -113,11 +118,11 @@ void frmColors::mRCRestore_Click() {
     const int w = mRCRestore->data().toInt();
     if (w < 0 || w > 5) return;
     setBoxColor(w, Ctx().defaultWeaponColor[size_t(w)]);
-    bSave->setEnabled(true);
+    setUnsaved(true);
 }
 
 void frmColors::cbOverride_Click(int) {
-    bSave->setEnabled(true);
+    setUnsaved(true);
 }
 
 bool frmColors::bSave_Click() {
@@ -131,7 +136,7 @@ bool frmColors::bSave_Click() {
         reportDatabaseError(e, "The override marks could not be saved.");
         return false;
     }
-    bSave->setEnabled(false);
+    setUnsaved(false);
     m_closing = true;
     done(QDialog::Accepted);
     return true;
@@ -143,7 +148,7 @@ void frmColors::bCancel_Click() {
 
 void frmColors::reject() {
     if (m_closing) return;
-    if (bSave->isEnabled()) {
+    if (m_unsaved) {
         const MessageBoxes::Answer answer = MessageBoxes::askSaveChanges(true);
         if (answer == MessageBoxes::Answer::Cancel) return;
         if (answer == MessageBoxes::Answer::Yes) {

@@ -43,7 +43,10 @@ protected:
 
 private:
     void setBoxColor(int w, qint32 bgr);
+    // Whether the window holds changes not yet saved, shown by "&Save".
+    void setUnsaved(bool on);
     bool m_loaded = false;
+    bool m_unsaved = false;
     bool m_closing = false;
     std::array<qint32, 6> m_boxColor{};
 };

@@ -13,8 +13,6 @@ public:
     explicit frmEditReferees(QWidget* owner);
 
     void Form_Load();
-    void ShowRefereeRecord() { refresh(); }
-    bool SaveRefereeIfChanged(bool AskFirst) { return SaveIfChanged(AskFirst); }
     void cbWeapon_Click();
 
     QLineEdit* tLName;

@@ -12,8 +12,6 @@ public:
     explicit frmEditRegions(QWidget* owner = nullptr);
 
     void Form_Load();
-    void ShowRegionRecord() { refresh(); }
-    bool SaveRegionIfChanged(bool AskFirst) { return SaveIfChanged(AskFirst); }
 
     QLineEdit* tRegionName;
     QLabel* lTeamNumber;

@@ -119,6 +119,7 @@ void frmEditStripNums::Form_Load() {
 }
 
 void frmEditStripNums::setChanged(bool on) {
+    m_unsaved = on;
     bSave->setEnabled(on);
     mSave->setEnabled(on);
 }
@@ -182,7 +183,7 @@ frmEditStripNums::SaveOutcome frmEditStripNums::bSave_Click() {
 
 void frmEditStripNums::bCancel_Click() {
     MessageBoxes::Answer answer = MessageBoxes::Answer::No;
-    if (bSave->isEnabled())
+    if (m_unsaved)
         answer = MsgBox("Changes have not been saved. Do you want to save now?",
                         MessageBoxes::Buttons::YesNoCancel | MessageBoxes::Icon::Warning, "Save Changes");
     if (answer == MessageBoxes::Answer::Cancel) return;

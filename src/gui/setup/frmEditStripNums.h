@@ -37,7 +37,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // Whether the boxes hold edits not yet saved, shown by "&Save" and its menu item.
     void setChanged(bool on);
     std::map<int, QString> boxTexts() const;
     bool m_loaded = false;
+    bool m_unsaved = false;
 };

@@ -13,8 +13,6 @@ public:
     explicit frmEditTeamNames(QWidget* owner = nullptr);
 
     void Form_Load();
-    void ShowTeamRecord() { refresh(); }
-    bool SaveTeamIfChanged(bool AskFirst) { return SaveIfChanged(AskFirst); }
     // Selects the first item whose region number is region; without one the selection stays.
     void SelectRegionItem(int region);
     void cmbRegion_Click();
