@@ -4,6 +4,7 @@
 #include "core/app/ZEVAMain.h"
 #include "core/database/ChampionshipFile.h"
 #include "core/entry/DualMatchup.h"
+#include "core/results/Standings.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -236,8 +237,8 @@ private slots:
         QCOMPARE(c.maxRound, 5);
     }
 
-    // The weapons are read once, when the championship opens; every reader then sees those values until
-    // the table is written through the program, which reads them again.
+    // The weapons are read when the championship opens; every reader then sees those values until the
+    // table is written through the program, or a window reads them again at its opening.
     void weaponsHeldFromTheOpening() {
         const QString path = m_dir->filePath("ZEVA2026.mdb");
         CreateChampionshipFile(path);
@@ -272,6 +273,30 @@ private slots:
         c.dbConn.close();
         QVERIFY(openDatabasePath().isEmpty());
         QVERIFY_THROWS_EXCEPTION(db::Error, ReadWeaponNames(c.dbConn));
+    }
+
+    // The standings name the weapons as the context does, also after another program renamed one; a
+    // window's opening reads them again for every reader, and a table that no longer answers keeps what was
+    // read.
+    void weaponNamesHaveOneSource() {
+        const QString path = m_dir->filePath("ZEVA2026.mdb");
+        testing_support::createAndOpen(path);
+        auto& c = Ctx();
+        const QString opened = c.weaponNames[0];
+        {
+            db::Connection other;
+            other.open(path);
+            other.exec("UPDATE Weapons SET WeaponName = 'Renamed Saber' WHERE Weapon = 0");
+        }
+        QCOMPARE(standings::optionsFromContext(c.dbConn).weaponNames[0], opened);
+        QCOMPARE(ReadWeaponNames(c.dbConn).at(0), QString("Renamed Saber"));
+        QCOMPARE(c.weaponNames[0], QString("Renamed Saber"));
+        QCOMPARE(standings::optionsFromContext(c.dbConn).weaponNames[0], QString("Renamed Saber"));
+
+        c.dbConn.execScript("CREATE TEMP TABLE Weapons (x)"); // hides the championship's table
+        QVERIFY_THROWS_EXCEPTION(db::Error, ReadWeaponNames(c.dbConn));
+        QCOMPARE(c.weaponNames[0], QString("Renamed Saber"));
+        c.dbConn.execScript("DROP TABLE temp.Weapons");
     }
 
     void failedCreationLeavesTheOldFile() {

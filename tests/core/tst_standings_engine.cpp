@@ -359,6 +359,7 @@ private slots:
             schools::Save(conn(), 3, s);
         } else if (write == QLatin1String("weapon")) {
             conn().exec("UPDATE Weapons SET WeaponName = 'Renamed Saber' WHERE Weapon = 0");
+            ReloadChampionshipWeapons(); // as every write of the table through the program does
         } else if (write == QLatin1String("other")) {
             db::Connection other;
             other.open(conn().path());
