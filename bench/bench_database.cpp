@@ -1,6 +1,7 @@
 // Creating a new championship file and opening an existing one.
 #include "BenchSupport.h"
 #include "TestSupport.h"
+#include "core/app/OpenChampionship.h"
 #include "core/app/ZEVAMain.h"
 #include "core/database/ChampionshipFile.h"
 #include "core/setup/BoutOrder.h"
@@ -23,7 +24,7 @@ static void BM_OpenExistingDatabase(benchmark::State& state) {
     const QString path = dir->filePath("ZEVA2025.mdb");
     CreateChampionshipFile(path);
     for (auto _ : state) {
-        if (!OpenChampionshipFile(path)) state.SkipWithError("open failed");
+        if (!OpenChampionship(path)) state.SkipWithError("open failed");
         Ctx().dbConn.close();
     }
 }
@@ -84,7 +85,7 @@ static void BM_OpenFullChampionship(benchmark::State& state) {
     auto dir = testing_support::makeTempDir();
     const QString path = fullChampionship(*dir);
     for (auto _ : state) {
-        if (!OpenChampionshipFile(path)) state.SkipWithError("open failed");
+        if (!OpenChampionship(path)) state.SkipWithError("open failed");
         Ctx().dbConn.close();
     }
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the program needs and builds it. Sourced by run.sh and test.sh.
+# Installs the Debian packages the program needs and defines build_in. Sourced by run.sh and test.sh.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -16,5 +16,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEVA_WERROR="${ZEVA_WERROR:-OFF}" >/dev/null
-cmake --build build --parallel
+# build_in FOLDER WERROR [TARGET...]: configures FOLDER (warnings as errors ON or OFF) and builds the
+# targets, or everything. Each script keeps its own folder, so neither undoes the other's configuration.
+build_in() {
+  local folder="$1" werror="$2"
+  shift 2
+  cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEVA_WERROR="$werror" >/dev/null
+  if [ $# -gt 0 ]; then
+    cmake --build "$folder" --parallel --target "$@"
+  else
+    cmake --build "$folder" --parallel
+  fi
+}

@@ -1,6 +1,7 @@
 // The database layer's limits: a statement that never ends is stopped, a lock held elsewhere is
 // waited for.
 #include "TestSupport.h"
+#include "core/app/OpenChampionship.h"
 #include "core/app/ZEVAMain.h"
 #include "core/database/ChampionshipFile.h"
 #include "core/database/Db.h"
@@ -111,7 +112,7 @@ private slots:
 
     void aReadOnlyFileIsToldAtOpenAndAtSave() {
         QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ReadGroup);
-        QVERIFY(OpenChampionshipFile(m_path));
+        QVERIFY(OpenChampionship(m_path));
         auto& c = Ctx().dbConn;
         QVERIFY(c.isReadOnly());
         QCOMPARE(OpenedNotice(c), QString("The database was opened read only: results cannot be saved."));
@@ -132,7 +133,7 @@ private slots:
         }
         c.close();
         QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
-        QVERIFY(OpenChampionshipFile(m_path));
+        QVERIFY(OpenChampionship(m_path));
         QCOMPARE(OpenedNotice(Ctx().dbConn), QString());
         Ctx().dbConn.close();
     }

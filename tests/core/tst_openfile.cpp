@@ -1,8 +1,10 @@
 // Opening and creating championship files: the year rule, the version check, atomic creation.
 #include "TestSupport.h"
+#include "core/app/OpenChampionship.h"
 #include "core/app/ZEVAMain.h"
 #include "core/database/ChampionshipFile.h"
 #include "core/entry/DualMatchup.h"
+#include "core/results/Standings.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -48,6 +50,28 @@ void fillerFile(const QString& path) {
 
 QString fillerContents(db::Connection& c) {
     return c.scalar("SELECT group_concat(hex(b), '') FROM (SELECT b FROM Filler ORDER BY a)").toString();
+}
+
+// The table as another tool rebuilds it: the same rows and primary key, without the column `dropped` and
+// with the column definition `added` (each may be empty); the other indexes go with the old table.
+void rebuildTable(const QString& path, const QString& table, const QString& dropped, const QString& added) {
+    db::Connection c;
+    c.open(path);
+    QStringList columns, keys;
+    for (auto q = c.query("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid", {table});
+         q.next();) {
+        if (q.text(0) == dropped) continue;
+        columns << "\"" + q.text(0) + "\"";
+        if (q.integer(2) > 0) keys << "\"" + q.text(0) + "\"";
+    }
+    QStringList definitions = columns;
+    if (!added.isEmpty()) definitions << added;
+    if (!keys.isEmpty()) definitions << "PRIMARY KEY (" + keys.join(", ") + ")";
+    c.execScript("PRAGMA foreign_keys = OFF; PRAGMA legacy_alter_table = ON; BEGIN;");
+    c.execScript(QStringLiteral("CREATE TABLE Rebuilt (%1); INSERT INTO Rebuilt (%2) SELECT %2 FROM %3; "
+                                "DROP TABLE %3; ALTER TABLE Rebuilt RENAME TO %3; COMMIT;")
+                     .arg(definitions.join(", "), columns.join(", "), table));
+    QCOMPARE(IntegrityCheckFailure(c), QString());
 }
 
 const char* g_killAtStep = nullptr;
@@ -153,10 +177,10 @@ private slots:
         QFETCH(bool, opens);
         QFETCH(QString, message);
         const QString path = fileWithVersion("ZEVA2024.mdb", version);
-        const OpenResult r = OpenChampionshipFile(path);
-        QCOMPARE(r.opened, opens);
+        const Outcome<OpenedChampionship> r = OpenChampionship(path);
+        QCOMPARE(r.ok(), opens);
         QCOMPARE(Ctx().dbConn.isOpen(), opens);
-        QCOMPARE(r.error, message);
+        QCOMPARE(r.reason(), message);
         QSettings s("Marovane", "ZEVA");
         QCOMPARE(s.value("Database").toString(), opens ? path : QString());
     }
@@ -168,13 +192,13 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("this is not a database\n");
         f.close();
-        QCOMPARE(OpenChampionshipFile(text).error, QString("The database is not the proper version."));
+        QCOMPARE(OpenChampionship(text).reason(), QString("The database is not the proper version."));
         QCOMPARE(f.size(), qint64(23)); // untouched
 
         const QString missing = m_dir->filePath("gone/ZEVA2020.mdb");
-        const OpenResult gone = OpenChampionshipFile(missing);
+        const Outcome<OpenedChampionship> gone = OpenChampionship(missing);
         QVERIFY(!gone);
-        QCOMPARE(gone.error, QString());
+        QCOMPARE(gone.reason(), QString());
         QVERIFY(!QFile::exists(missing));
         QVERIFY(openDatabasePath().isEmpty());
     }
@@ -184,7 +208,7 @@ private slots:
         const QString path = m_dir->filePath("a?mode=ro#x%20y ZEVA2019.mdb");
         CreateChampionshipFile(path);
         QVERIFY(QFile::exists(path));
-        QVERIFY(OpenChampionshipFile(path));
+        QVERIFY(OpenChampionship(path));
         Ctx().dbConn.exec("INSERT INTO Regions VALUES (9, 'Writable')");
     }
 
@@ -197,7 +221,7 @@ private slots:
             c.exec("UPDATE VersionInfo SET BronzeBout = -1, WDRule = 6");
             c.exec("UPDATE Weapons SET Override = -1 WHERE Weapon IN (2, 101)");
         }
-        QVERIFY(OpenChampionshipFile(path));
+        QVERIFY(OpenChampionship(path));
         auto& c = Ctx();
         QCOMPARE(c.maxStripset, 3);
         QCOMPARE(c.maxRound, 6);
@@ -213,8 +237,8 @@ private slots:
         QCOMPARE(c.maxRound, 5);
     }
 
-    // The weapons are read once, when the championship opens; every reader then sees those values until
-    // the table is written through the program, which reads them again.
+    // The weapons are read when the championship opens; every reader then sees those values until the
+    // table is written through the program, or a window reads them again at its opening.
     void weaponsHeldFromTheOpening() {
         const QString path = m_dir->filePath("ZEVA2026.mdb");
         CreateChampionshipFile(path);
@@ -223,7 +247,7 @@ private slots:
             c.open(path);
             c.exec("UPDATE Weapons SET WeaponName = 'Open Saber', Abbreviation = 'OS' WHERE Weapon = 0");
         }
-        QVERIFY(OpenChampionshipFile(path));
+        QVERIFY(OpenChampionship(path));
         auto& c = Ctx();
         QCOMPARE(openDatabasePath(), path);
         QCOMPARE(c.weaponNames[0], QString("Open Saber"));
@@ -249,6 +273,30 @@ private slots:
         c.dbConn.close();
         QVERIFY(openDatabasePath().isEmpty());
         QVERIFY_THROWS_EXCEPTION(db::Error, ReadWeaponNames(c.dbConn));
+    }
+
+    // The standings name the weapons as the context does, also after another program renamed one; a
+    // window's opening reads them again for every reader, and a table that no longer answers keeps what was
+    // read.
+    void weaponNamesHaveOneSource() {
+        const QString path = m_dir->filePath("ZEVA2026.mdb");
+        testing_support::createAndOpen(path);
+        auto& c = Ctx();
+        const QString opened = c.weaponNames[0];
+        {
+            db::Connection other;
+            other.open(path);
+            other.exec("UPDATE Weapons SET WeaponName = 'Renamed Saber' WHERE Weapon = 0");
+        }
+        QCOMPARE(standings::optionsFromContext(c.dbConn).weaponNames[0], opened);
+        QCOMPARE(ReadWeaponNames(c.dbConn).at(0), QString("Renamed Saber"));
+        QCOMPARE(c.weaponNames[0], QString("Renamed Saber"));
+        QCOMPARE(standings::optionsFromContext(c.dbConn).weaponNames[0], QString("Renamed Saber"));
+
+        c.dbConn.execScript("CREATE TEMP TABLE Weapons (x)"); // hides the championship's table
+        QVERIFY_THROWS_EXCEPTION(db::Error, ReadWeaponNames(c.dbConn));
+        QCOMPARE(c.weaponNames[0], QString("Renamed Saber"));
+        c.dbConn.execScript("DROP TABLE temp.Weapons");
     }
 
     void failedCreationLeavesTheOldFile() {
@@ -287,12 +335,12 @@ private slots:
         CreateChampionshipFile(first);
         CreateChampionshipFile(second);
         const auto settingsFile = testing_support::settingsFileIdentity;
-        QVERIFY(OpenChampionshipFile(first));
+        QVERIFY(OpenChampionship(first));
         const auto written = settingsFile();
         QVERIFY(written != 0);
-        QVERIFY(OpenChampionshipFile(first));
+        QVERIFY(OpenChampionship(first));
         QCOMPARE(settingsFile(), written);
-        QVERIFY(OpenChampionshipFile(second));
+        QVERIFY(OpenChampionship(second));
         QVERIFY(settingsFile() != written);
         QCOMPARE(QSettings("Marovane", "ZEVA").value("Database").toString(), second);
     }
@@ -315,16 +363,16 @@ private slots:
 
         CreateChampionshipFile(path);
         QVERIFY(!QFile::exists(journal));
-        const OpenResult fresh = OpenChampionshipFile(path);
+        const Outcome<OpenedChampionship> fresh = OpenChampionship(path);
         QVERIFY(fresh);
-        QCOMPARE(fresh.error, QString());
+        QCOMPARE(fresh.reason(), QString());
         QCOMPARE(Ctx().dbConn.scalar("SELECT COUNT(*) FROM Regions").toInt(), 5);
         QVERIFY(Ctx().dbConn.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Filler'").toInt() == 0);
         Ctx().dbConn.close();
 
         // Had the journal stayed, the next open would roll the old file's pages into the new one.
         QVERIFY(QFile::copy(kept, journal));
-        const QString rolledIn = OpenChampionshipFile(path).error;
+        const QString rolledIn = OpenChampionship(path).reason();
         QVERIFY2(rolledIn.startsWith(NotOpened + "\r\n\r\n"), qPrintable(rolledIn));
         QVERIFY(!Ctx().dbConn.isOpen());
     }
@@ -391,7 +439,7 @@ private slots:
         }
         CreateChampionshipFile(path);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList({"ZEVA2025.mdb"}));
-        QVERIFY(OpenChampionshipFile(path));
+        QVERIFY(OpenChampionship(path));
         QCOMPARE(Ctx().dbConn.scalar("SELECT COUNT(*) FROM Regions").toInt(), 5);
     }
 
@@ -483,11 +531,11 @@ private slots:
         CreateChampionshipFile(path);
         QVERIFY(QFile(path).size() >= from + length);
         corruptPages(path, from, length);
-        const OpenResult r = OpenChampionshipFile(path);
+        const Outcome<OpenedChampionship> r = OpenChampionship(path);
         QVERIFY(!r);
         QVERIFY(!Ctx().dbConn.isOpen());
-        QVERIFY2(r.error.startsWith(NotOpened + "\r\n\r\n") && r.error.size() > NotOpened.size() + 4,
-                 qPrintable(r.error));
+        QVERIFY2(r.reason().startsWith(NotOpened + "\r\n\r\n") && r.reason().size() > NotOpened.size() + 4,
+                 qPrintable(r.reason()));
         QCOMPARE(QSettings("Marovane", "ZEVA").value("Database").toString(), QString());
     }
 
@@ -526,11 +574,11 @@ private slots:
             c.execScript("DROP TABLE Kept");
             QCOMPARE(QuickCheckFailure(c), QString());
         }
-        const OpenResult r = OpenChampionshipFile(path);
+        const Outcome<OpenedChampionship> r = OpenChampionship(path);
         QVERIFY(!r);
         QVERIFY(!Ctx().dbConn.isOpen());
-        QVERIFY2(r.error.startsWith(NotOpened + "\r\n\r\n") && r.error.contains("Results_ByPriFencer"),
-                 qPrintable(r.error));
+        QVERIFY2(r.reason().startsWith(NotOpened + "\r\n\r\n") && r.reason().contains("Results_ByPriFencer"),
+                 qPrintable(r.reason()));
     }
 
     // A file that lacks tables or views of the schema is not opened, and the message names them.
@@ -553,10 +601,76 @@ private slots:
                 c.exec("DELETE FROM sqlite_master WHERE name = ? OR tbl_name = ?", {name, name});
             c.execScript("PRAGMA writable_schema = OFF; VACUUM;");
         }
-        const OpenResult r = OpenChampionshipFile(path);
+        const Outcome<OpenedChampionship> r = OpenChampionship(path);
         QVERIFY(!r);
         QVERIFY(!Ctx().dbConn.isOpen());
-        QCOMPARE(r.error, NotOpened + "\r\n\r\nMissing tables or views: " + dropped.join(", ") + ".");
+        QCOMPARE(r.reason(), NotOpened + "\r\n\r\nMissing tables or views: " + dropped.join(", ") + ".");
+    }
+
+    // A table rebuilt without a column of the schema is not opened, and the message names the column; a
+    // column beyond the schema's is no reason to refuse.
+    void missingColumns_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<QString>("added");
+        QTest::addColumn<QString>("lacking"); // empty: the file opens
+        QTest::newRow("a data table") << "Results"
+                                      << "Touches"
+                                      << ""
+                                      << "Missing columns: Results.Touches.";
+        QTest::newRow("extra victories") << "Teams"
+                                         << "WExtras"
+                                         << ""
+                                         << "Missing columns: Teams.WExtras.";
+        QTest::newRow("a Yes/No column") << "Roster"
+                                         << "Injury"
+                                         << ""
+                                         << "Missing columns: Roster.Injury.";
+        QTest::newRow("a quoted name") << "Roster"
+                                       << "Group"
+                                       << ""
+                                       << "Missing columns: Roster.Group.";
+        QTest::newRow("one more column") << "Teams"
+                                         << ""
+                                         << "Notes VARCHAR(50)"
+                                         << "";
+        QTest::newRow("one lost, one more") << "Teams"
+                                            << "Extras"
+                                            << "Notes VARCHAR(50)"
+                                            << "Missing columns: Teams.Extras.";
+    }
+    void missingColumns() {
+        QFETCH(QString, table);
+        QFETCH(QString, dropped);
+        QFETCH(QString, added);
+        QFETCH(QString, lacking);
+        const QString path = m_dir->filePath("ZEVA2025.mdb");
+        testing_support::createAndOpen(path);
+        testing_support::seedDrawnWeapon(0);
+        testing_support::fenceRounds(0, 1);
+        Ctx().dbConn.close();
+        rebuildTable(path, table, dropped, added);
+        const Outcome<OpenedChampionship> r = OpenChampionship(path);
+        QCOMPARE(r.reason(), lacking.isEmpty() ? QString() : NotOpened + "\r\n\r\n" + lacking);
+        QCOMPARE(r.ok(), lacking.isEmpty());
+        QCOMPARE(Ctx().dbConn.isOpen(), lacking.isEmpty());
+    }
+
+    // A file that lacks both says both.
+    void missingTablesAndColumns() {
+        const QString path = m_dir->filePath("ZEVA2025.mdb");
+        CreateChampionshipFile(path);
+        rebuildTable(path, "Weapons", "Override", "");
+        rebuildTable(path, "Teams", "Region", "");
+        {
+            db::Connection c;
+            c.open(path);
+            c.execScript("PRAGMA foreign_keys = OFF; DROP TABLE Regions; DROP VIEW vLocatorCT;");
+        }
+        const Outcome<OpenedChampionship> r = OpenChampionship(path);
+        QVERIFY(!r);
+        QCOMPARE(r.reason(), NotOpened + "\r\n\r\nMissing tables or views: Regions, vLocatorCT.\r\n"
+                                         "Missing columns: Teams.Region, Weapons.Override.");
     }
 
     void lockedByAnotherProgram() {
@@ -569,15 +683,15 @@ private slots:
         other.execScript("BEGIN EXCLUSIVE; INSERT INTO Regions VALUES (9, 'Locked');");
         QElapsedTimer clock;
         clock.start();
-        const OpenResult opened = OpenChampionshipFile(path);
+        const Outcome<OpenedChampionship> opened = OpenChampionship(path);
         const qint64 waited = clock.elapsed();
         other.execScript("ROLLBACK");
         db::setBusyTimeoutMs(busy);
         QVERIFY(!opened);
         QVERIFY2(waited >= 250, qPrintable(QString::number(waited)));
-        QVERIFY2(opened.error.contains("in use by another program"), qPrintable(opened.error));
+        QVERIFY2(opened.reason().contains("in use by another program"), qPrintable(opened.reason()));
         // Once the other program lets go, the file opens as before.
-        QVERIFY(OpenChampionshipFile(path));
+        QVERIFY(OpenChampionship(path));
     }
 
     void creationReplacesAndLeavesNothingBehind() {

@@ -1,5 +1,6 @@
 // The standings engine: one order for screen, paper and seeding, and what it keeps between writes.
 #include "TestSupport.h"
+#include "core/app/OpenChampionship.h"
 #include "core/app/ZEVAMain.h"
 #include "core/database/ChampionshipFile.h"
 #include "core/entry/DualSave.h"
@@ -263,14 +264,14 @@ private slots:
         const QString second = m_dir->filePath("ZEVA2026.mdb");
         if (open) {
             testing_support::createAndOpen(second);
-            QVERIFY(OpenChampionshipFile(first));
+            QVERIFY(OpenChampionship(first));
         }
         testing_support::fenceRounds(0, 2);
         everything();
         finalfour::LoadStandings(conn(), 0, 0, false);
         QVERIFY(descriptorsOn(first) > 0);
         if (open)
-            QVERIFY(OpenChampionshipFile(second));
+            QVERIFY(OpenChampionship(second));
         else
             testing_support::createAndOpen(second);
         QCOMPARE(conn().path(), second);
@@ -443,6 +444,7 @@ private slots:
             schools::Save(conn(), 3, s);
         } else if (write == QLatin1String("weapon")) {
             conn().exec("UPDATE Weapons SET WeaponName = 'Renamed Saber' WHERE Weapon = 0");
+            ReloadChampionshipWeapons(); // as every write of the table through the program does
         } else if (write == QLatin1String("other")) {
             db::Connection other;
             other.open(conn().path());

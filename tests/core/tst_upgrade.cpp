@@ -1,5 +1,6 @@
 // Opening a file of an older schema version: one question, the whole chain to "5.0" in one transaction.
 #include "TestSupport.h"
+#include "core/app/OpenChampionship.h"
 #include "core/app/ZEVAMain.h"
 #include "core/database/ChampionshipFile.h"
 #include "core/database/Upgrade.h"
@@ -11,7 +12,13 @@
 namespace {
 
 // What a fixture file does to make one step of its chain fail.
-enum class Fault { None, LastStepTableExists, TeamPointsViewsMissing };
+enum class Fault {
+    None,
+    LastStepTableExists,
+    TeamPointsViewsMissing,
+    LocatorViewMissing,
+    AdvancedColumnMissing
+};
 
 // Writes a championship file as version `versions[v]` left it: the tables and columns that version had,
 // plain as an older release wrote them, with a few schools, two fencers and one bout.
@@ -48,7 +55,8 @@ void writeOldFile(const QString& path, int v, Fault fault = Fault::None) {
             .arg(cols({"Weapon BYTE NOT NULL", "FencerNumber BYTE NOT NULL",
                        "Team BYTE REFERENCES Teams (Team)", "LName VARCHAR(50)", "FName VARCHAR(50)",
                        "HTMLName VARCHAR(150)", "AddlText VARCHAR(30)", "\"Group\" BYTE", "Subgroup BYTE",
-                       "Excluded YESNO", "ExcludedButCount YESNO", "Injury YESNO", "Advanced YESNO"},
+                       "Excluded YESNO", "ExcludedButCount YESNO", "Injury YESNO",
+                       fault == Fault::AdvancedColumnMissing ? "Notes VARCHAR(50)" : "Advanced YESNO"},
                       {{5, "ScoresheetText VARCHAR(30)"}}, v)));
     c.execScript(
         "CREATE TABLE Results (Weapon BYTE NOT NULL, FencerNumber BYTE NOT NULL, Opponent BYTE NOT NULL, "
@@ -80,8 +88,9 @@ void writeOldFile(const QString& path, int v, Fault fault = Fault::None) {
                  "CREATE VIEW vSchedule AS SELECT Subround, Bout, Subgroup1 AS Subgroup FROM Suborder;"
                  "CREATE VIEW ResultsRanked AS SELECT * FROM ResultsScratchpad;"
                  "CREATE VIEW vRosterReport AS SELECT LName, FName FROM Roster;"
-                 "CREATE VIEW vLocator AS SELECT Weapon, FencerNumber FROM Roster;"
-                 "CREATE VIEW vLocatorCT AS SELECT Weapon, FencerNumber FROM vLocator;");
+                 "CREATE VIEW vLocator AS SELECT Weapon, FencerNumber FROM Roster;");
+    if (fault != Fault::LocatorViewMissing)
+        c.execScript("CREATE VIEW vLocatorCT AS SELECT Weapon, FencerNumber FROM vLocator;");
     // Older team-points queries: only their names matter, every step replaces them.
     if (fault != Fault::TeamPointsViewsMissing) {
         c.execScript("CREATE VIEW vTeamPoints AS SELECT Weapons.Abbreviation, Teams.FullTeamName, "
@@ -115,10 +124,11 @@ void writeOldFile(const QString& path, int v, Fault fault = Fault::None) {
         "INSERT INTO Groups VALUES (0, 'Group A'), (1, 'Group B'), (2, 'Group C'), (3, 'Group D'), "
         "(4, 'Group E'), (5, 'Group F'), (6, 'Group G'), (7, 'Group H'), (99, 'Unassigned');"
         "INSERT INTO Roster (Weapon, FencerNumber, Team, LName, FName, HTMLName, AddlText, \"Group\", "
-        "Subgroup, Excluded, ExcludedButCount, Injury, Advanced) VALUES "
-        "(0, 0, 0, 'Alder', 'Ann', 'Alder, Ann', '', 0, 0, 0, 0, 0, 0), "
-        "(0, 1, 2, 'Birch', 'Ben', 'Birch, Ben', '', 0, 1, 0, 0, 0, 0);"
+        "Subgroup, Excluded, ExcludedButCount, Injury) VALUES "
+        "(0, 0, 0, 'Alder', 'Ann', 'Alder, Ann', '', 0, 0, 0, 0, 0), "
+        "(0, 1, 2, 'Birch', 'Ben', 'Birch, Ben', '', 0, 1, 0, 0, 0);"
         "INSERT INTO Results VALUES (0, 0, 1, -1, 5), (0, 1, 0, 0, 3);");
+    if (fault != Fault::AdvancedColumnMissing) c.execScript("UPDATE Roster SET Advanced = 0;");
 }
 
 QByteArray bytesOf(const QString& path) {
@@ -179,9 +189,9 @@ private slots:
         writeOldFile(path, v);
         const QByteArray before = bytesOf(path);
         QStringList asked;
-        const OpenResult r = OpenChampionshipFile(path, answering(false, asked));
+        const Outcome<OpenedChampionship> r = OpenChampionship(path, answering(false, asked));
         QVERIFY(!r);
-        QCOMPARE(r.error, QString()); // No is not a failure to report
+        QCOMPARE(r.reason(), QString()); // No is not a failure to report
         QVERIFY(!Ctx().dbConn.isOpen());
         const QString version = UpgradableVersions()[v];
         QCOMPARE(asked, QStringList{"This database is version " + version +
@@ -197,7 +207,7 @@ private slots:
         const QString path = m_dir->filePath("ZEVA2019.mdb");
         writeOldFile(path, v);
         QStringList asked;
-        QVERIFY(OpenChampionshipFile(path, answering(true, asked)));
+        QVERIFY(OpenChampionship(path, answering(true, asked)));
         QCOMPARE(asked.size(), 1); // one question for the whole chain
         QCOMPARE(Ctx().dbConn.scalar("SELECT DatabaseVersion FROM VersionInfo").toString(), QString("5.0"));
 
@@ -256,7 +266,7 @@ private slots:
 
         // A second opening asks nothing.
         asked.clear();
-        QVERIFY(OpenChampionshipFile(path, answering(true, asked)));
+        QVERIFY(OpenChampionship(path, answering(true, asked)));
         QVERIFY(asked.isEmpty());
     }
 
@@ -284,7 +294,7 @@ private slots:
             c.exec("UPDATE Teams SET Abbreviation = ? WHERE Team = 1", {westhaven});
         }
         QStringList asked;
-        QVERIFY(OpenChampionshipFile(path, answering(true, asked)));
+        QVERIFY(OpenChampionship(path, answering(true, asked)));
         QCOMPARE(count("SELECT Region FROM Teams WHERE Team = 0"), 1);
         QCOMPARE(count("SELECT Region FROM Teams WHERE Team = 1"), 4);
         QCOMPARE(count("SELECT Region FROM Teams WHERE Team = 2"), 0);
@@ -313,6 +323,36 @@ private slots:
         QCOMPARE(count("SELECT MS FROM vTeamPointsCT WHERE FullTeamName = 'Ashgrove University'"), 1);
     }
 
+    // An older file that lacks what no step makes is refused before the question, and stays as it was.
+    void whatNoStepMakesIsRefusedUntouched_data() {
+        QTest::addColumn<int>("v");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("lacking");
+        for (int v = 0; v < UpgradableVersions().size(); ++v) {
+            const QString version = UpgradableVersions()[v];
+            QTest::newRow(qPrintable(version + " without a stored query"))
+                << v << int(Fault::LocatorViewMissing) << "Missing tables or views: vLocatorCT.";
+            QTest::newRow(qPrintable(version + " without a column"))
+                << v << int(Fault::AdvancedColumnMissing) << "Missing columns: Roster.Advanced.";
+        }
+    }
+    void whatNoStepMakesIsRefusedUntouched() {
+        QFETCH(int, v);
+        QFETCH(int, fault);
+        QFETCH(QString, lacking);
+        const QString path = m_dir->filePath("ZEVA2019.mdb");
+        writeOldFile(path, v, Fault(fault));
+        const QByteArray before = bytesOf(path);
+        QStringList asked;
+        const Outcome<OpenedChampionship> r = OpenChampionship(path, answering(true, asked));
+        QVERIFY(!r);
+        QVERIFY(!Ctx().dbConn.isOpen());
+        QCOMPARE(r.reason(), "The database could not be opened.\r\n\r\n" + lacking);
+        QVERIFY(asked.isEmpty());
+        QCOMPARE(bytesOf(path), before);
+        QVERIFY(!QFile::exists(path + "-journal"));
+    }
+
     void aFailedStepRollsEverythingBack_data() {
         QTest::addColumn<int>("v");
         QTest::addColumn<int>("fault");
@@ -328,14 +368,14 @@ private slots:
         writeOldFile(path, v, Fault(fault));
         const QByteArray before = bytesOf(path);
         QStringList asked;
-        const OpenResult r = OpenChampionshipFile(path, answering(true, asked));
+        const Outcome<OpenedChampionship> r = OpenChampionship(path, answering(true, asked));
         QVERIFY(!r);
         QVERIFY(!Ctx().dbConn.isOpen());
         QCOMPARE(asked.size(), 1);
         const QString version = UpgradableVersions()[v];
         QVERIFY(
-            r.error.startsWith("The database is not the proper version.\r\n\r\nThe upgrade from version " +
-                               version + " failed and was undone: the file is as it was."));
+            r.reason().startsWith("The database is not the proper version.\r\n\r\nThe upgrade from version " +
+                                  version + " failed and was undone: the file is as it was."));
         // Not one statement of the earlier steps stayed.
         QCOMPARE(bytesOf(path), before);
 
@@ -351,7 +391,7 @@ private slots:
                     "CREATE VIEW vTeamPoints2 AS SELECT 1 AS V; CREATE VIEW vTeamPointsCT2 AS SELECT 1 AS "
                     "V;");
         }
-        QVERIFY(OpenChampionshipFile(path, answering(true, asked)));
+        QVERIFY(OpenChampionship(path, answering(true, asked)));
         QCOMPARE(Ctx().dbConn.scalar("SELECT DatabaseVersion FROM VersionInfo").toString(), QString("5.0"));
     }
 };

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "core/app/OpenChampionship.h"
 #include "core/app/ZEVAMain.h"
 #include "core/database/ChampionshipFile.h"
 
@@ -67,7 +68,7 @@ void resetState() {
 
 void createAndOpen(const QString& path) {
     CreateChampionshipFile(path);
-    if (!OpenChampionshipFile(path)) qFatal("the new database did not open");
+    if (!OpenChampionship(path)) qFatal("the new database did not open");
 }
 
 std::unique_ptr<QTemporaryDir> freshChampionship() {

@@ -67,15 +67,17 @@ ChampionshipWeapons WeaponsOf(db::Connection& conn) {
     return {c.weaponNames, c.weaponAbbreviations, c.weaponOverride};
 }
 
+ChampionshipWeapons RereadWeapons(db::Connection& conn) {
+    if (&conn != &Ctx().dbConn) return ReadChampionshipWeapons(conn);
+    ReloadChampionshipWeapons();
+    return WeaponsOf(conn);
+}
+
 qint16 MinInteger(qint16 a, qint16 b) {
     return a < b ? a : b;
 }
 qint16 MaxInteger(qint16 a, qint16 b) {
     return a > b ? a : b;
-}
-
-QString ProgramVersion() {
-    return QStringLiteral("%1.%2").arg(AppMajor).arg(AppMinor);
 }
 
 QString LegalNotice() {

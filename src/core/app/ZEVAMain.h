@@ -20,7 +20,8 @@ struct ContextValues {
 
     bool bronzeBout = false;
     quint8 wdRule = 0;
-    // The championship's weapons as read when it opened (ReloadChampionshipWeapons).
+    // The championship's weapons as last read (ReloadChampionshipWeapons): when it opened, after the
+    // override marks were saved, and when a window read them again at its opening (RereadWeapons).
     std::array<bool, 7> weaponOverride{}; // standings taken from the override workbook
     std::array<QString, 7> weaponNames{};
     std::array<QString, 7> weaponAbbreviations{};
@@ -58,7 +59,9 @@ struct ChampionshipWeapons {
     std::array<QString, 7> abbreviations{};
     std::array<bool, 7> override{};
 };
-// The one read of the Weapons table. Throws db::Error.
+// The one reader of the weapons' rows: the context takes them from here, and the standings, pages and
+// windows take the names, abbreviations and override marks from the context (only the stored queries and
+// the statements of two listings join the Weapons table themselves). Throws db::Error.
 ChampionshipWeapons ReadChampionshipWeapons(db::Connection& conn);
 // Reads the open championship's weapons into the context: when it opens and after every write of the
 // table, so every reader sees the names, abbreviations and override marks as stored. Throws db::Error.
@@ -66,6 +69,10 @@ void ReloadChampionshipWeapons();
 // The weapons of the championship open on conn: the context's for its own connection, a read of its
 // own for any other.
 ChampionshipWeapons WeaponsOf(db::Connection& conn);
+// The weapons of conn read from the table again, for a window that must find out at its opening that the
+// database no longer answers; for the context's connection the context takes what was read, so the window
+// and every other reader name the weapons alike. Throws db::Error (the context is then unchanged).
+ChampionshipWeapons RereadWeapons(db::Connection& conn);
 
 qint16 MinInteger(qint16 a, qint16 b);
 qint16 MaxInteger(qint16 a, qint16 b);
@@ -78,5 +85,4 @@ constexpr std::array<qint32, 6> BuiltInWeaponColors{0xC8C8FF, 0xFFFFC0, 0xC0FFC0
 constexpr int AppMajor = 5;
 constexpr int AppMinor = 0;
 constexpr int AppBuild = 1;
-QString ProgramVersion();
 QString LegalNotice();

@@ -1,16 +1,14 @@
 #include "core/database/ChampionshipFile.h"
 
-#include "core/app/Settings.h"
-#include "core/app/ZEVAMain.h"
 #include "core/database/Schema.h"
 #include "core/database/Upgrade.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <cstdio>
 #include <fcntl.h>
@@ -88,38 +86,75 @@ QString IntegrityCheckFailure(db::Connection& conn) {
     return problems.join(QStringLiteral("\r\n"));
 }
 
-OpenResult OpenChampionshipFile(const QString& path, const ConfirmUpgrade& confirmUpgrade) {
-    auto& c = Ctx();
-    c.dbConn.close();
+namespace {
+
+QString damagedText(const QString& reason) {
+    return QStringLiteral("The database could not be opened.\r\n\r\n%1").arg(reason);
+}
+
+// What the open file lacks of the schema, in the operator's words; empty when it lacks nothing.
+QString schemaLacks(db::Connection& conn) {
+    QStringList sentences;
+    if (const QStringList objects = MissingSchemaObjects(conn); !objects.isEmpty())
+        sentences << QStringLiteral("Missing tables or views: %1.").arg(objects.join(QStringLiteral(", ")));
+    if (const QStringList columns = MissingSchemaColumns(conn); !columns.isEmpty())
+        sentences << QStringLiteral("Missing columns: %1.").arg(columns.join(QStringLiteral(", ")));
+    return sentences.join(QStringLiteral("\r\n"));
+}
+
+// What an older file would still lack once upgraded: a copy in a temporary folder is upgraded and checked,
+// the file itself is only read. Empty also when the copy cannot be made or upgraded; the upgrade of the
+// file then says what fails.
+QString lacksOnceUpgraded(db::Connection& conn) {
+    const QTemporaryDir dir;
+    if (!dir.isValid()) return QString();
     try {
-        c.dbConn.open(path);
+        const QString copyPath = dir.filePath(QStringLiteral("upgraded.mdb"));
+        conn.exec("VACUUM INTO ?", {copyPath});
+        db::Connection copy;
+        copy.open(copyPath);
+        copy.execScript("PRAGMA synchronous = OFF");
+        UpgradeChampionshipFile(copy);
+        return schemaLacks(copy);
     } catch (const db::Error&) {
-        c.dbConn.close();
-        return OpenResult{}; // a missing file: no message
+        return QString();
+    }
+}
+
+} // namespace
+
+QString OpenRefusedText(const db::Error& e) {
+    switch (e.code()) {
+    case SQLITE_NOTADB:
+        return VersionErrorText; // not SQLite: a text file, a file of another program
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return InUseText;
+    default:
+        return damagedText(e.message());
+    }
+}
+
+FileOpening OpenChampionshipFile(db::Connection& conn, const QString& path,
+                                 const ConfirmUpgrade& confirmUpgrade) {
+    using Result = FileOpening::Result;
+    conn.close();
+    try {
+        conn.open(path);
+    } catch (const db::Error&) {
+        conn.close();
+        return {Result::Missing, QString()};
     }
 
-    const auto refuse = [&c](const QString& text) {
-        c.dbConn.close();
-        return OpenResult{false, text, QString()};
+    const auto refuse = [&conn](const QString& reason) {
+        conn.close();
+        return FileOpening{Result::Refused, reason};
     };
-    const auto damaged = [&refuse](const QString& reason) {
-        return refuse(QStringLiteral("The database could not be opened.\r\n\r\n%1").arg(reason));
-    };
-    const auto failed = [&](const db::Error& e) {
-        switch (e.code()) {
-        case SQLITE_NOTADB:
-            return refuse(VersionErrorText); // not SQLite: a text file, a file of another program
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-            return refuse(InUseText);
-        default:
-            return damaged(e.message());
-        }
-    };
+    const auto failed = [&refuse](const db::Error& e) { return refuse(OpenRefusedText(e)); };
 
     QString version;
     try {
-        const QVariant v = c.dbConn.scalar("SELECT DISTINCT DatabaseVersion FROM VersionInfo");
+        const QVariant v = conn.scalar("SELECT DISTINCT DatabaseVersion FROM VersionInfo");
         if (!v.isNull()) version = v.toString();
     } catch (const db::Error& e) {
         // A readable SQLite file without VersionInfo is some other program's database.
@@ -131,38 +166,39 @@ OpenResult OpenChampionshipFile(const QString& path, const ConfirmUpgrade& confi
     // championship) also finds an index that lacks rows of its table, which the quick check passes and
     // which would make standings count bouts differently by the statement that reads them.
     try {
-        const QString problems = IntegrityCheckFailure(c.dbConn);
-        if (!problems.isEmpty()) return damaged(problems);
+        const QString problems = IntegrityCheckFailure(conn);
+        if (!problems.isEmpty()) return refuse(damagedText(problems));
     } catch (const db::Error& e) {
         return failed(e);
     }
 
-    // An older file is upgraded after one question; No or a failed upgrade leaves it as it was.
+    // An older file is upgraded after one question; No or a failed upgrade leaves it as it was, and a file
+    // the upgrade could not make complete is not asked about at all.
     if (IsUpgradableVersion(version)) {
-        if (const auto failure = OfferUpgrade(c.dbConn, version, confirmUpgrade)) return refuse(*failure);
-        version = SchemaVersion();
+        if (const QString lacking = lacksOnceUpgraded(conn); !lacking.isEmpty())
+            return refuse(damagedText(lacking));
+        const UpgradeOffer offer = OfferUpgrade(conn, version, confirmUpgrade);
+        switch (offer.result) {
+        case UpgradeOffer::Result::Declined:
+            conn.close();
+            return {Result::Declined, QString()};
+        case UpgradeOffer::Result::Failed:
+            return refuse(offer.reason);
+        case UpgradeOffer::Result::Upgraded:
+            version = SchemaVersion();
+            break;
+        }
     }
     if (version != SchemaVersion()) return refuse(VersionErrorText);
 
-    // A file without some of its tables or views would fail later, when a window loads.
+    // A file without some of its tables, views or columns would fail later, when a window loads.
     try {
-        const QStringList missing = MissingSchemaObjects(c.dbConn);
-        if (!missing.isEmpty())
-            return damaged(
-                QStringLiteral("Missing tables or views: %1.").arg(missing.join(QStringLiteral(", "))));
+        const QString lacking = schemaLacks(conn);
+        if (!lacking.isEmpty()) return refuse(damagedText(lacking));
     } catch (const db::Error& e) {
         return failed(e);
     }
-
-    try {
-        c.championshipYear = ChampionshipYearFromPath(path, QDate::currentDate().year());
-        LoadChampionshipOptions();
-    } catch (const db::Error& e) {
-        // A file with the right version but damaged inside is not opened.
-        return failed(e);
-    }
-    settings::setDatabase(path);
-    return OpenResult{true, QString(), OpenedNotice(c.dbConn)};
+    return {Result::Opened, QString()};
 }
 
 namespace {

@@ -12,22 +12,30 @@ inline const QString CaptionPrefix = QStringLiteral("ZEVA Championships - ");
 // The championship year from the file name: characters 5 to 8, else the current year.
 QString ChampionshipYearFromPath(const QString& path, int currentYear);
 
-// What an opening came to. A file that is not opened closes dbConn; `error` then says why for the
-// operator (shown as a "Database Error"), or is empty where nothing is said (a missing file, No to
-// the upgrade question).
-struct OpenResult {
-    bool opened = false;
-    QString error;
-    QString notice; // told once after an open that succeeded (OpenedNotice)
-    explicit operator bool() const { return opened; }
-};
-
 // Asked once before an older file is upgraded (the text is UpgradeQuestion's); true upgrades.
 using ConfirmUpgrade = std::function<bool(const QString& question)>;
 
-// Connects dbConn, checks the version, remembers the path and loads the options. An older file is
-// upgraded only when confirmUpgrade answers true; without it the file is not upgraded.
-OpenResult OpenChampionshipFile(const QString& path, const ConfirmUpgrade& confirmUpgrade = {});
+// What opening a championship file on a connection came to. Unless the file opened, the connection is closed.
+struct FileOpening {
+    enum class Result {
+        Opened,   // of this program's version (upgraded when it was older) and complete
+        Missing,  // no file at the path: nothing is said
+        Declined, // an older file the operator chose not to upgrade, left untouched: nothing is said
+        Refused,  // not opened: `reason` is what the operator is told (shown as a "Database Error")
+    };
+    Result result = Result::Missing;
+    QString reason;
+};
+
+// Opens conn on path and checks the file: its version, SQLite's integrity check, and the tables, views and
+// columns of the schema. An older file is upgraded only when confirmUpgrade answers true (without it, not
+// at all); one that would still lack any of them once upgraded is refused before the question, untouched.
+FileOpening OpenChampionshipFile(db::Connection& conn, const QString& path,
+                                 const ConfirmUpgrade& confirmUpgrade = {});
+
+// What the operator is told when the engine refuses a read of a file being opened: not a database, in use
+// by another program, or damaged (the engine's message).
+QString OpenRefusedText(const db::Error& e);
 
 // What the operator is told once after a file opened read only (its owner or its medium allows no writes).
 inline const QString ReadOnlyOpenedText =

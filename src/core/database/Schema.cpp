@@ -3,8 +3,12 @@
 #include "core/database/Db.h"
 #include "core/database/SeedSchools.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <sqlite3.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -284,6 +288,56 @@ QStringList SchemaTableNames() {
 QStringList SchemaViewNames() {
     static const QStringList names = createdNames(viewsScript(), QStringLiteral("VIEW"));
     return names;
+}
+
+namespace {
+// The columns of each table as the creation script makes them, in the order made: read once from a database
+// built in memory by the script itself, so the list cannot drift from it.
+const std::vector<std::pair<QString, QStringList>>& schemaColumns() {
+    static const std::vector<std::pair<QString, QStringList>> columns = [] {
+        sqlite3* mem = nullptr;
+        if (sqlite3_open(":memory:", &mem) != SQLITE_OK) {
+            sqlite3_close(mem);
+            throw db::Error("cannot build the schema in memory");
+        }
+        std::vector<std::pair<QString, QStringList>> tables;
+        sqlite3_stmt* q = nullptr;
+        const bool built =
+            sqlite3_exec(mem, tablesScript().toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(
+                mem,
+                "SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+                "WHERE m.type = 'table' ORDER BY m.rowid, p.cid",
+                -1, &q, nullptr) == SQLITE_OK;
+        while (built && sqlite3_step(q) == SQLITE_ROW) {
+            const QString table = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
+            if (tables.empty() || tables.back().first != table) tables.emplace_back(table, QStringList());
+            tables.back().second << QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(q, 1)));
+        }
+        sqlite3_finalize(q);
+        sqlite3_close(mem);
+        if (!built || tables.empty()) throw db::Error("cannot build the schema in memory");
+        return tables;
+    }();
+    return columns;
+}
+} // namespace
+
+QStringList MissingSchemaColumns(db::Connection& conn) {
+    QHash<QString, QSet<QString>> present; // lower-case table name -> its lower-case column names
+    db::Statement q = conn.query("SELECT lower(m.name), lower(p.name) FROM sqlite_master AS m, "
+                                 "pragma_table_info(m.name) AS p WHERE m.type = 'table'");
+    while (q.next())
+        present[q.text(0)].insert(q.text(1));
+    QStringList missing;
+    for (const auto& [table, columns] : schemaColumns()) {
+        const auto found = present.constFind(table.toLower());
+        if (found == present.cend()) continue; // a missing table is named as such
+        for (const QString& column : columns)
+            if (!found->contains(column.toLower())) missing << table + QLatin1Char('.') + column;
+    }
+    return missing;
 }
 
 QStringList MissingSchemaObjects(db::Connection& conn) {

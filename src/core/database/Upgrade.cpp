@@ -156,15 +156,16 @@ void UpgradeChampionshipFile(db::Connection& conn) {
     throw db::Error("the upgrade steps did not reach the current version");
 }
 
-std::optional<QString> OfferUpgrade(db::Connection& conn, const QString& version,
-                                    const std::function<bool(const QString& question)>& confirm) {
-    if (!confirm || !confirm(UpgradeQuestion(version))) return QString();
+UpgradeOffer OfferUpgrade(db::Connection& conn, const QString& version,
+                          const std::function<bool(const QString& question)>& confirm) {
+    if (!confirm || !confirm(UpgradeQuestion(version))) return {UpgradeOffer::Result::Declined, QString()};
     try {
         UpgradeChampionshipFile(conn);
-        return std::nullopt;
+        return {UpgradeOffer::Result::Upgraded, QString()};
     } catch (const db::Error& e) {
-        return QStringLiteral("The database is not the proper version.\r\n\r\nThe upgrade from version %1 "
-                              "failed and was undone: the file is as it was.\r\n\r\n%2")
-            .arg(version, e.message());
+        return {UpgradeOffer::Result::Failed,
+                QStringLiteral("The database is not the proper version.\r\n\r\nThe upgrade from version %1 "
+                               "failed and was undone: the file is as it was.\r\n\r\n%2")
+                    .arg(version, e.message())};
     }
 }

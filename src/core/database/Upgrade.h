@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <optional>
 
 namespace db {
 class Connection;
@@ -24,8 +23,17 @@ QStringList FirstFormTeamPointsViews();
 // throws db::Error and the file is left exactly at its old version.
 void UpgradeChampionshipFile(db::Connection& conn);
 
-// The opening's hook: asks once through confirm (no function: not upgraded), upgrades on true. Empty
-// when the file now has the current version; otherwise what the operator is to be told: an empty text
-// after No (the file untouched), the reason after a failed upgrade (rolled back).
-std::optional<QString> OfferUpgrade(db::Connection& conn, const QString& version,
-                                    const std::function<bool(const QString& question)>& confirm);
+// What the one question of an opening came to.
+struct UpgradeOffer {
+    enum class Result {
+        Upgraded, // the file now has the current version
+        Declined, // No, or no function to ask: the file is untouched
+        Failed,   // the upgrade failed and was rolled back; `reason` is what the operator is told
+    };
+    Result result = Result::Declined;
+    QString reason;
+};
+
+// The opening's hook: asks once through confirm (no function: not upgraded) and upgrades on true.
+UpgradeOffer OfferUpgrade(db::Connection& conn, const QString& version,
+                          const std::function<bool(const QString& question)>& confirm);

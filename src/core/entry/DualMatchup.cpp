@@ -118,7 +118,7 @@ std::map<int, QString> ReadStripNames(db::Connection& conn, int weapon, int roun
 }
 
 std::map<int, QString> ReadWeaponNames(db::Connection& conn) {
-    const ChampionshipWeapons weapons = ReadChampionshipWeapons(conn);
+    const ChampionshipWeapons weapons = RereadWeapons(conn);
     std::map<int, QString> names;
     for (int w = 0; w < int(weapons.names.size()); ++w)
         if (!weapons.names[size_t(w)].isEmpty()) names[w] = weapons.names[size_t(w)];

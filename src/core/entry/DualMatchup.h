@@ -51,6 +51,6 @@ std::optional<MatchupGroups> ReadMatchupGroups(db::Connection& conn, int round, 
 
 // Strip set -> strip name for a weapon; rounds 4 and later are fenced on the second names.
 std::map<int, QString> ReadStripNames(db::Connection& conn, int weapon, int round);
-// Weapon number -> weapon name of the six weapons, read from the table again: the windows that start
-// from it find out at their opening that the database no longer answers. Throws db::Error.
+// Weapon number -> weapon name of the six weapons, read from the table again (RereadWeapons): the windows
+// that start from it find out at their opening that the database no longer answers. Throws db::Error.
 std::map<int, QString> ReadWeaponNames(db::Connection& conn);

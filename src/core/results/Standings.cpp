@@ -92,10 +92,8 @@ Options optionsFromContext(db::Connection& conn) {
     o.wdRule = c.wdRule;
     o.bronzeBout = c.bronzeBout;
     o.weaponOverride = c.weaponOverride;
-    // The names the standings engine read with the schools: an export after every save asks for them.
-    const std::shared_ptr<const SharedData> shared = TheEngine().shared(conn);
-    for (size_t w = 0; w < 6; ++w)
-        if (!shared->weaponNames[w].isEmpty()) o.weaponNames[w] = shared->weaponNames[w];
+    const ChampionshipWeapons weapons = WeaponsOf(conn);
+    std::copy_n(weapons.names.begin(), o.weaponNames.size(), o.weaponNames.begin());
     return o;
 }
 

@@ -118,10 +118,6 @@ SharedData readShared(db::Connection& conn) {
     db::Statement w = conn.query("SELECT DISTINCT Weapon FROM Roster ORDER BY Weapon");
     while (w.next())
         s.rosterWeapons.push_back(w.integer(0));
-    db::Statement n = conn.query("SELECT Weapon, WeaponName FROM Weapons");
-    while (n.next())
-        if (const int weapon = n.integer(0); weapon >= 0 && weapon <= 6)
-            s.weaponNames[size_t(weapon)] = n.text(1);
     return s;
 }
 

@@ -87,14 +87,12 @@ struct SchoolData {
     bool operator==(const SchoolData&) const = default;
 };
 
-// What every weapon shares: the schools, the schedule's group pairs by round, the weapons on the roster,
-// the weapons' names.
+// What every weapon shares: the schools, the schedule's group pairs by round, the weapons on the roster.
 struct SharedData {
     quint64 serial = 0;
     std::map<int, SchoolData> schools;
     std::array<std::vector<std::pair<int, int>>, 7> schedule{}; // round 0..6: (group1, group2)
     std::vector<int> rosterWeapons;
-    std::array<QString, 7> weaponNames{}; // WeaponName of the Weapons rows 0 to 6
     const SchoolData* school(const std::optional<int>& team) const;
     bool operator==(const SharedData&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "gui/app/frmMain.h"
 
+#include "core/app/OpenChampionship.h"
 #include "core/app/Settings.h"
 #include "core/app/ZEVAMain.h"
 #include "core/database/ChampionshipFile.h"
@@ -110,16 +111,17 @@ void frmMain::OpenChampionshipDatabase(const QString& path) {
         return MsgBox(question, MessageBoxes::Buttons::YesNo | MessageBoxes::Icon::Critical,
                       "Database Error") == MessageBoxes::Answer::Yes;
     };
-    const OpenResult opened = OpenChampionshipFile(path, confirmUpgrade);
-    if (!opened.error.isEmpty())
-        MsgBox(opened.error, MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Critical, "Database Error");
-    if (opened) {
-        setWindowTitle(CaptionPrefix + path);
-        if (!opened.notice.isEmpty())
-            MsgBox(opened.notice, MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Warning, "Read Only");
-    } else {
+    const Outcome<OpenedChampionship> opened = OpenChampionship(path, confirmUpgrade);
+    if (!opened) {
+        if (!opened.reason().isEmpty())
+            MsgBox(opened.reason(), MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Critical,
+                   "Database Error");
         setWindowTitle("ZEVA Championships"); // never name a database that is not open
+        return;
     }
+    setWindowTitle(CaptionPrefix + path);
+    if (!opened->notice.isEmpty())
+        MsgBox(opened->notice, MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Warning, "Read Only");
 }
 
 void frmMain::CreateNewDatabase(const QString& FileName) {
