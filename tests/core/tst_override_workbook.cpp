@@ -229,7 +229,7 @@ private slots:
         expected << QString(9000, 'x') << QString(3000, QChar(0x017C));
         const Outcome<xls::Workbook> wb = xls::Workbook::open(dataPath("SharedStrings.xls"));
         QVERIFY2(wb, qPrintable(wb.reason()));
-        const std::optional<xls::Sheet> s = wb->sheet("Texts");
+        const Outcome<xls::Sheet> s = wb->sheet("Texts");
         QVERIFY(s);
         QCOMPARE(s->rowCount(), expected.size());
         for (int r = 0; r < s->rowCount(); ++r)
@@ -239,7 +239,7 @@ private slots:
     void miniStream() {
         const Outcome<xls::Workbook> wb = xls::Workbook::open(dataPath("MiniStream.xls"));
         QVERIFY2(wb, qPrintable(wb.reason()));
-        const std::optional<xls::Sheet> s = wb->sheet("Tiny");
+        const Outcome<xls::Sheet> s = wb->sheet("Tiny");
         QVERIFY(s);
         QCOMPARE(s->rowCount(), 1);
         QCOMPARE(s->cell(0, s->column("LName")).text, "Arden");
@@ -248,11 +248,11 @@ private slots:
 
     void sheetsAndColumnsByName() {
         const xls::Workbook wb = fixture();
-        QString error;
         QVERIFY(wb.sheet("data5")); // sheet DATA5
-        QVERIFY(!wb.sheet("Data4", &error));
-        QVERIFY(error.contains("Data4"));
-        const std::optional<xls::Sheet> data2 = wb.sheet("Data2");
+        const Outcome<xls::Sheet> missing = wb.sheet("Data4");
+        QVERIFY(!missing);
+        QVERIFY(missing.reason().contains("Data4"));
+        const Outcome<xls::Sheet> data2 = wb.sheet("Data2");
         QVERIFY(data2);
         QCOMPARE(data2->column("FName"), data2->column("FNAME")); // the sheet says "fname"
         QVERIFY(data2->column("FName") >= 0);
@@ -261,7 +261,7 @@ private slots:
     }
 
     void cellKinds() {
-        const std::optional<xls::Sheet> s = fixture().sheet("Data2");
+        const Outcome<xls::Sheet> s = fixture().sheet("Data2");
         QVERIFY(s);
         const int excluded = s->column("Excluded"), pl = s->column("Pl"), vpct = s->column("VPct");
         QCOMPARE(s->cell(0, excluded).kind, xls::Cell::Kind::Boolean);

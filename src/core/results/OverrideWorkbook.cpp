@@ -25,12 +25,12 @@ Columns findColumns(const xls::Workbook& workbook, const QString& sheetName, con
                     WorkbookNotice& notice) {
     Columns out;
     notice.sheet = sheetName;
-    QString error;
-    out.sheet = workbook.sheet(sheetName, &error);
-    if (!out.sheet) {
-        notice.error = error;
+    Outcome<xls::Sheet> found = workbook.sheet(sheetName);
+    if (!found) {
+        notice.error = found.reason();
         return out;
     }
+    out.sheet = std::move(found).value();
     QStringList missing;
     for (const QString& name : names) {
         out.index.push_back(out.sheet->column(name));

@@ -522,11 +522,10 @@ Outcome<Workbook> Workbook::read(const QString& path) {
     return wb;
 }
 
-std::optional<Sheet> Workbook::sheet(const QString& name, QString* error) const {
+Outcome<Sheet> Workbook::sheet(const QString& name) const {
     for (const Sheet& s : m_sheets)
         if (s.m_name.compare(name, Qt::CaseInsensitive) == 0) return s;
-    if (error) *error = QStringLiteral("The workbook has no sheet \"%1\".").arg(name);
-    return std::nullopt;
+    return Failure{QStringLiteral("The workbook has no sheet \"%1\".").arg(name)};
 }
 
 } // namespace xls

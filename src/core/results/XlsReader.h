@@ -58,8 +58,8 @@ public:
     // Opens the file; the reason when it is missing, damaged or no workbook.
     static Outcome<Workbook> open(const QString& path);
 
-    // The worksheet by name, matched without regard to case; nothing (and the reason) when it is missing.
-    std::optional<Sheet> sheet(const QString& name, QString* error = nullptr) const;
+    // The worksheet by name, matched without regard to case; the reason when it is missing.
+    Outcome<Sheet> sheet(const QString& name) const;
 
 private:
     static Outcome<Workbook> read(const QString& path);
