@@ -26,10 +26,12 @@ std::optional<Pair> LoadMatchupReferees(db::Connection& conn, int weapon, int gr
     return Pair{numbers[0], numbers[1]};
 }
 
-bool StoreMatchupReferees(db::Connection& conn, int weapon, int group1, int group2, const Pair& pair) {
+Outcome<> StoreMatchupReferees(db::Connection& conn, int weapon, int group1, int group2, const Pair& pair) {
     // Group1 255 would read back as a final-four row.
-    if (group1 < 0 || group1 > 7 || group2 < 0 || group2 > 7 || group1 > group2) return false;
-    if (!isRefNumber(pair.first) || !isRefNumber(pair.second)) return false;
+    if (group1 < 0 || group1 > 7 || group2 < 0 || group2 > 7 || group1 > group2)
+        return Failure{QStringLiteral("No matchup is shown.")};
+    if (!isRefNumber(pair.first) || !isRefNumber(pair.second))
+        return Failure{QStringLiteral("A referee number must be from 0 to 255.")};
     const db::Params key{weapon, group1, group2};
     if (conn.scalar("SELECT 1 FROM RefAssign WHERE Weapon = ? AND Group1 = ? AND Group2 = ?", key)
             .isValid()) {
@@ -39,7 +41,7 @@ bool StoreMatchupReferees(db::Connection& conn, int weapon, int group1, int grou
         conn.exec("INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1, Ref2) VALUES (?, ?, ?, ?, ?)",
                   {weapon, group1, group2, pair.first, pair.second});
     }
-    return true;
+    return {};
 }
 
 bool StoreFinalFourReferee(db::Connection& conn, int weapon, int box, int refNum) {

@@ -2,6 +2,7 @@
 // referee numbers that travels between an entry window, the referee chooser and the file.
 #pragma once
 
+#include "core/app/Outcome.h"
 #include "core/database/Db.h"
 
 #include <QString>
@@ -31,9 +32,9 @@ bool IsFinalFourBox(int box);
 std::optional<Pair> LoadMatchupReferees(db::Connection& conn, int weapon, int group1, int group2);
 
 // Stores the chooser's pair for a pool or dual matchup: inserts the row the first time, else updates.
-// Refuses (returns false, writes nothing) a pair that is no matchup, such as 255 while none is shown,
-// and numbers outside 0 to 255.
-bool StoreMatchupReferees(db::Connection& conn, int weapon, int group1, int group2, const Pair& pair);
+// Refuses (writes nothing) a pair of groups that is no matchup, such as 255 while none is shown, and
+// referee numbers outside 0 to 255.
+Outcome<> StoreMatchupReferees(db::Connection& conn, int weapon, int group1, int group2, const Pair& pair);
 
 // Stores the referee of the final-four bout whose winner box is box (10, 11, 20, 21).
 bool StoreFinalFourReferee(db::Connection& conn, int weapon, int box, int refNum);

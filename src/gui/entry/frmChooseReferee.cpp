@@ -1,5 +1,6 @@
 #include "gui/entry/frmChooseReferee.h"
 
+#include "core/app/InputRefused.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/Referees.h"
 #include "gui/app/CFullDrop.h"
@@ -46,7 +47,12 @@ bool choose(QWidget* window, QLabel* lblReferees, quint8 RefGroup1, quint8 RefGr
     // A matchup without a row gets one even for an unchanged "<none>": the choice was made.
     if (!choice || choice == stored) return false;
     try {
-        if (!StoreMatchupReferees(Ctx().dbConn, Ctx().curWeapon, RefGroup1, RefGroup2, *choice)) return false;
+        const Outcome<> saved =
+            StoreMatchupReferees(Ctx().dbConn, Ctx().curWeapon, RefGroup1, RefGroup2, *choice);
+        if (!saved) {
+            reportRefusedInput(InputRefused(saved.reason()), "The referees could not be saved.");
+            return false;
+        }
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The referees could not be saved.");
         return false; // the label keeps the referees that are stored
