@@ -26,13 +26,13 @@ using testing_support::storeResult;
 using testing_support::whenModal;
 
 namespace {
-// Waits until the newest modal window is active and has the focus (a timer of a test fires as soon
+// Waits until the window the operator types into is active and has the focus (a timer of a test fires as soon
 // as the window's own loop runs, before the window is on screen).
 void waitForModal(const char* className) {
     // The offscreen platform has no window manager to give the focus back when a chooser closes.
-    if (QWidget* m = QApplication::activeModalWidget(); m && !m->isActiveWindow()) m->activateWindow();
+    if (QWidget* m = testing_support::topWindow(); m && !m->isActiveWindow()) m->activateWindow();
     const bool ready = QTest::qWaitFor([=] {
-        QWidget* m = QApplication::activeModalWidget();
+        QWidget* m = testing_support::topWindow();
         return m && m->inherits(className) && m->isActiveWindow() && focused() && focused()->window() == m;
     });
     if (!ready) qWarning("%s is not ready for keys", className);
@@ -462,7 +462,7 @@ private slots:
     void previousRoundHandsOverToThePool() {
         Ctx().curStripset = 2;
         int pools = 0;
-        ChildWindows::EnterPool = [&](QWidget*, TypedKeys) -> std::optional<int> {
+        ChildWindows::EnterPool = [&](QWidget*) -> std::optional<int> {
             ++pools;
             [] {
                 QCOMPARE(Ctx().curRound, qint16(0));
@@ -470,9 +470,9 @@ private slots:
             }();
             return std::nullopt;
         };
-        ChildWindows::EnterDual = [](QWidget* owner, TypedKeys) {
+        ChildWindows::EnterDual = [](QWidget* owner) {
             whenModal("frmEnterDual", [] {
-                auto* w = qobject_cast<frmEnterDual*>(QApplication::activeModalWidget());
+                auto* w = qobject_cast<frmEnterDual*>(testing_support::topWindow());
                 QVERIFY(w);
                 type("53");
                 MessageBoxes::answerNext(MessageBoxes::Answer::No);
@@ -560,7 +560,7 @@ private slots:
             });
             key(Qt::Key_G, Qt::ControlModifier);
             waitForModal("frmEnterDual");
-            auto* w = qobject_cast<frmEnterDual*>(QApplication::activeModalWidget());
+            auto* w = qobject_cast<frmEnterDual*>(testing_support::topWindow());
             QCOMPARE(w->lRefNum->text(), QString("Ref #212"));
             whenModal("frmChooseRefNum", [] {
                 type("211");

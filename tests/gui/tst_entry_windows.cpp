@@ -1,5 +1,6 @@
 // What the three entry windows share, driven through the main window's entry loop: a scan read at
 // scanner speed into Go To, and a database that cannot be read.
+#include "KeyboardTestSupport.h"
 #include "TestSupport.h"
 #include "core/app/ZEVAMain.h"
 #include "gui/app/ChildWindows.h"
@@ -37,9 +38,9 @@ void when(std::function<bool()> cond, std::function<void()> fn) {
     t->start();
 }
 
-// The newest modal window is of this class, active and focused: ready for keys.
+// The window the operator types into is of this class, active and focused: ready for keys.
 bool readyForKeys(const char* className) {
-    QWidget* m = QApplication::activeModalWidget();
+    QWidget* m = testing_support::topWindow();
     if (!m || !m->inherits(className)) return false;
     // The offscreen platform has no window manager to activate a window again after a dialog closed.
     if (!m->isActiveWindow()) m->activateWindow();
@@ -110,11 +111,11 @@ private slots:
         QStringList seen;
         QString emptyPool;
         auto record = [&seen] {
-            QWidget* m = QApplication::activeModalWidget();
+            QWidget* m = testing_support::topWindow();
             seen << m->objectName() + " " + refNumOf(m);
         };
         whenModal("frmEnterPool", [&, record, keypadSlash] {
-            auto* pool = qobject_cast<frmEnterPool*>(QApplication::activeModalWidget());
+            auto* pool = qobject_cast<frmEnterPool*>(testing_support::topWindow());
             emptyPool = poolCells(pool);
             record();
             scan("0132", keypadSlash); // pool 2 of weapon 2
@@ -126,7 +127,7 @@ private slots:
                      scan("0211", keypadSlash); // round 1, weapon 0, strip set 0
                      whenModal("frmEnterDual", [&, record, keypadSlash] {
                          record();
-                         auto* dual = qobject_cast<frmEnterDual*>(QApplication::activeModalWidget());
+                         auto* dual = qobject_cast<frmEnterDual*>(testing_support::topWindow());
                          scan("0234", keypadSlash); // round 1, weapon 2, strip set 3
                          when([dual] { return refNumOf(dual) == "Ref #234" && readyForKeys("frmEnterDual"); },
                               [&, record, keypadSlash, dual] {
@@ -145,7 +146,7 @@ private slots:
         // A scan that went astray leaves a window waiting: close whatever is still open.
         QTimer watchdog;
         connect(&watchdog, &QTimer::timeout, this, [&] {
-            if (QWidget* m = QApplication::activeModalWidget()) {
+            if (QWidget* m = testing_support::topWindow()) {
                 seen << "left open: " + m->objectName();
                 MessageBoxes::answerNext(MessageBoxes::Answer::No);
                 m->close();
@@ -156,7 +157,7 @@ private slots:
         QCOMPARE(seen, (QStringList{"frmEnterPool Ref #111", "frmEnterPool Ref #132", "frmEnterDual Ref #211",
                                     "frmEnterDual Ref #234", "frmEnterPool Ref #114"}));
         QCOMPARE(MessageBoxes::count(), 0);
-        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!testing_support::topWindow());
     }
 
     void unreadableWeaponsKeepsTheWindowShut_data() {
@@ -174,7 +175,7 @@ private slots:
         bool opened = false;
         QTimer guard;
         connect(&guard, &QTimer::timeout, this, [&] {
-            if (QWidget* m = QApplication::activeModalWidget()) {
+            if (QWidget* m = testing_support::topWindow()) {
                 opened = true;
                 m->close();
             }

@@ -1,5 +1,6 @@
 // A whole weapon as the operator meets it: seven rounds entered, the final four seeded and fenced,
 // referees assigned, and the overview showing what is complete and what is missing.
+#include "KeyboardTestSupport.h"
 #include "TestSupport.h"
 #include "core/app/ZEVAMain.h"
 #include "core/entry/FinalFour.h"
@@ -27,7 +28,7 @@ template <class T> void onModal(std::function<void(T*)> act) {
     auto* timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+        if (auto* w = qobject_cast<T*>(testing_support::topWindow()); w && w->isVisible()) {
             timer->stop();
             timer->deleteLater();
             act(w);
@@ -142,7 +143,7 @@ private slots:
 
         // The overview: weapon 0 complete, weapon 1 missing everything; a click opens its dual window.
         QString opened;
-        ChildWindows::EnterDual = [&](QWidget*, TypedKeys) -> std::optional<int> {
+        ChildWindows::EnterDual = [&](QWidget*) -> std::optional<int> {
             opened = QStringLiteral("%1 %2 %3").arg(c.curWeapon).arg(c.curRound).arg(c.curStripset);
             return std::nullopt;
         };

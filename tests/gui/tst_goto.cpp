@@ -1,10 +1,14 @@
+#include "KeyboardTestSupport.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "core/app/ZEVAMain.h"
+#include "core/entry/DualMatchup.h"
+#include "core/entry/PoolGrid.h"
 #include "core/entry/RefNum.h"
 #include "gui/app/ChildWindows.h"
 #include "gui/app/MessageBoxes.h"
 #include "gui/entry/EntryWindow.h"
+#include "gui/entry/ScanKeys.h"
 #include "gui/entry/frmChooseRefNum.h"
 #include "gui/entry/frmEnterDual.h"
 #include "gui/entry/frmEnterPool.h"
@@ -14,11 +18,13 @@
 #include <QInputDevice>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -107,9 +113,13 @@ private:
 // taken the key.
 class KeyboardThread : public QObject {
 public:
-    // `windowBelow`: the window that has the keyboard once `hidden` is hidden.
-    explicit KeyboardThread(std::function<QWindow*(QWidget* hidden)> windowBelow)
-        : m_windowBelow(std::move(windowBelow)), m_window(QGuiApplication::focusWindow()) {
+    // `windowBelow`: the window that has the keyboard once `hidden` is hidden. `lagMs`: how long a
+    // window manager takes to give the keyboard to a window shown: for the first half of it keys still
+    // go to the window that had the keyboard, for the second half to the new window before it is
+    // active, and then the new window is activated; a window hidden gives the keyboard to the window
+    // below, which is activated.
+    explicit KeyboardThread(std::function<QWindow*(QWidget* hidden)> windowBelow, int lagMs = 0)
+        : m_windowBelow(std::move(windowBelow)), m_lagMs(lagMs), m_window(QGuiApplication::focusWindow()) {
         qApp->installEventFilter(this);
     }
     ~KeyboardThread() override {
@@ -127,14 +137,8 @@ public:
             for (QChar ch : text) {
                 if (m_stop) break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(msPerKey));
-                for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
-                    QWindow* window;
-                    {
-                        std::lock_guard<std::mutex> hold(m_lock);
-                        window = m_window;
-                    }
-                    qt_handleKeyEvent(window, t, keyOf(ch), Qt::NoModifier, textOf(ch));
-                }
+                for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+                    qt_handleKeyEvent(windowNow(), t, keyOf(ch), Qt::NoModifier, textOf(ch));
             }
             m_done = true;
         });
@@ -147,23 +151,99 @@ protected:
         if (!w || !w->isWindow() || w->windowType() == Qt::ToolTip) return false;
         if (event->type() == QEvent::Show) {
             std::lock_guard<std::mutex> hold(m_lock);
-            m_window = w->windowHandle();
+            if (m_lagMs == 0) {
+                m_window = w->windowHandle();
+            } else {
+                m_next = w->windowHandle();
+                m_nextShown.start();
+            }
         } else if (event->type() == QEvent::Hide) {
             // Taken under the lock, so no key is typed to a window about to go.
             std::lock_guard<std::mutex> hold(m_lock);
-            if (m_window == w->windowHandle()) m_window = m_windowBelow(w);
+            if (m_next == w->windowHandle()) m_next = nullptr;
+            if (m_window == w->windowHandle()) {
+                m_window = m_windowBelow(w);
+                if (m_lagMs > 0) activate(m_window);
+            }
         }
         return false;
     }
 
 private:
+    QWindow* windowNow() {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_next && m_nextShown.elapsed() >= m_lagMs) {
+            m_window = m_next;
+            m_next = nullptr;
+            activate(m_window);
+        }
+        return m_next && m_nextShown.elapsed() >= m_lagMs / 2 ? m_next : m_window;
+    }
+    static void activate(QWindow* window) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [window = QPointer<QWindow>(window)] {
+                if (window) window->requestActivate();
+            },
+            Qt::QueuedConnection);
+    }
     std::function<QWindow*(QWidget*)> m_windowBelow;
+    const int m_lagMs;
     std::mutex m_lock;
     QWindow* m_window;
+    QWindow* m_next = nullptr; // shown, the keyboard not yet given to it
+    QElapsedTimer m_nextShown;
     std::atomic<bool> m_done{true};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
+
+// Drives the entry loop for a keyboard: types `typed` once the first entry window is active, and once
+// the keyboard is done and nothing happened for a while, closes the entry window left open. `stuck`
+// when a chooser was still open, or the window did not close, having kept keys that were not its own or
+// scores that were not saved.
+class EntryLoopDriver : public QObject {
+public:
+    EntryLoopDriver(KeyboardThread& keyboard, const QString& typed, int msPerKey) {
+        connect(&m_timer, &QTimer::timeout, this, [this, &keyboard, typed, msPerKey] {
+            using testing_support::shownWindow;
+            EntryWindow* entry = shownWindow<EntryWindow>();
+            if (!m_idle.isValid() && entry && entry->isActiveWindow()) {
+                m_idle.start();
+                keyboard.type(typed, msPerKey);
+                return;
+            }
+            if (!keyboard.done() || !m_idle.isValid()) return;
+            if (m_idle.elapsed() < 500) return;
+            if (auto* open = shownWindow<frmChooseRefNum>()) {
+                stuck = true;
+                open->reject();
+            } else if (entry) {
+                if (m_idle.elapsed() < 1500) return entry->reject();
+                stuck = true;
+                entry->done(QDialog::Rejected);
+            }
+        });
+        connect(&m_timer, &QTimer::timeout, this, [this, &keyboard] {
+            if (!keyboard.done()) m_idle.restart();
+        });
+        m_timer.start(20);
+    }
+    void stop() { m_timer.stop(); }
+    bool stuck = false;
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_idle;
+};
+
+// What the message boxes said, in order.
+QStringList saidTexts() {
+    QStringList said;
+    for (const auto& box : MessageBoxes::history())
+        said << box.text;
+    return said;
+}
 
 // One row per rate a scanner types at, "msPerKey" milliseconds a key.
 void keyRates(std::initializer_list<int> rates) {
@@ -338,7 +418,7 @@ private slots:
             if (!scanner.done()) return idle.invalidate();
             if (!idle.isValid()) idle.start();
             if (idle.elapsed() < 1000) return;
-            if (auto* open = qobject_cast<frmChooseRefNum*>(QApplication::activeModalWidget())) {
+            if (auto* open = testing_support::shownWindow<frmChooseRefNum>()) {
                 stuck = true;
                 open->reject();
             }
@@ -389,41 +469,13 @@ private slots:
                 if (w != hidden && w->isVisible() && qobject_cast<EntryWindow*>(w)) return w->windowHandle();
             return main.windowHandle();
         });
-        bool stuck = false;
         EntryWindowsShown windows;
         qApp->installEventFilter(&windows);
-        QTimer driver;
-        QElapsedTimer idle;
-        connect(&driver, &QTimer::timeout, [&] {
-            QWidget* top = QApplication::activeModalWidget();
-            if (!idle.isValid() && qobject_cast<EntryWindow*>(top) && top->isActiveWindow()) {
-                idle.start();
-                keyboard.type(typed, msPerKey);
-                return;
-            }
-            if (!keyboard.done() || !idle.isValid()) return;
-            if (idle.elapsed() < 500) return;
-            // A chooser still open well after the last key kept keys that were not its own; an entry
-            // window that does not close holds scores that were not saved.
-            if (auto* open = qobject_cast<frmChooseRefNum*>(top)) {
-                stuck = true;
-                open->reject();
-            } else if (auto* entry = qobject_cast<EntryWindow*>(top)) {
-                if (idle.elapsed() < 1500) return entry->reject();
-                stuck = true;
-                entry->done(QDialog::Rejected);
-            }
-        });
-        connect(&driver, &QTimer::timeout, [&] {
-            if (!keyboard.done()) idle.restart();
-        });
-        driver.start(20);
+        EntryLoopDriver driver(keyboard, typed, msPerKey);
         RunEntryLoop(&main);
         driver.stop();
-        QStringList said;
-        for (const auto& box : MessageBoxes::history())
-            said << box.text;
-        QVERIFY2(!stuck, qPrintable(said.join(" | ")));
+        const QStringList said = saidTexts();
+        QVERIFY2(!driver.stuck, qPrintable(said.join(" | ")));
         QCOMPARE(windows.names, QStringList({"frmEnterPool", "frmEnterDual", "frmEnterPool", "frmEnterDual",
                                              "frmEnterPool"}));
         QCOMPARE(said, QStringList());
@@ -447,6 +499,8 @@ private slots:
         testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
         testing_support::seedDrawnWeapon(0);
         Ctx().curRound = 1;
+        // The entry loop's holder, for the two windows opened here.
+        ScanKeys keys;
         frmEnterDual dual(nullptr);
         dual.show();
         QVERIFY(QTest::qWaitForWindowActive(&dual));
@@ -454,7 +508,7 @@ private slots:
         QTRY_VERIFY(!dual.isVisible());
         QCOMPARE(dual.handOverRound(), std::optional<int>(0));
         QCOMPARE(Ctx().curStripset, qint16(1));
-        frmEnterPool pool(nullptr, dual.takeHandOverKeys());
+        frmEnterPool pool(nullptr);
         pool.show();
         QTRY_COMPARE(pool.lScore[2]->text(), QString("4"));
         QCOMPARE(pool.lScore[1]->text(), QString("5"));
@@ -463,8 +517,8 @@ private slots:
         // Typed as the operator would have: the focus moved on after each score.
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pool.lScore[3]));
         QVERIFY(pool.DataToSave() != 0);
-        // The keys went with the hand-over once.
-        QVERIFY(dual.takeHandOverKeys().empty());
+        // The keys went to the pool window, and none is held for another.
+        QVERIFY(!keys.holding());
     }
 
     // The other way: a dual scoresheet scanned in the pool window, its score typed at once, shown in
@@ -474,13 +528,14 @@ private slots:
         testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
         testing_support::seedDrawnWeapon(0);
         Ctx().curRound = 0;
+        ScanKeys keys;
         frmEnterPool pool(nullptr);
         pool.show();
         QVERIFY(QTest::qWaitForWindowActive(&pool));
         queueBurst(pool.windowHandle(), "/212\r53\r");
         QTRY_VERIFY(!pool.isVisible());
         QCOMPARE(pool.handOverRound(), std::optional<int>(1));
-        frmEnterDual dual(nullptr, pool.takeHandOverKeys());
+        frmEnterDual dual(nullptr);
         dual.show();
         // "53" and Enter: the first bout 5-3, and the focus on to the next box.
         QTRY_COMPARE(dual.Score[0]->text(), QString("5-3"));
@@ -496,29 +551,26 @@ private slots:
             1);
     }
 
-    // The entry loop gives the next window the keys the closing one handed over, and nothing after.
-    void entryLoopPassesTheKeysOn() {
+    // The entry loop keeps one holder of a scan's keys for every window it opens, and none after it.
+    void entryLoopKeepsOneHolder() {
         Ctx().curRound = 1;
-        std::vector<int> received;
-        bool wrongKey = false;
-        ChildWindows::EnterDual = [&](QWidget*, TypedKeys typed) -> std::optional<EntryHandOver> {
-            received.push_back(int(typed.size()));
-            TypedKeys keys;
-            keys.push_back(std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5"));
-            keys.push_back(std::make_unique<QKeyEvent>(QEvent::KeyRelease, Qt::Key_5, Qt::NoModifier, "5"));
-            return EntryHandOver(0, std::move(keys));
+        std::vector<ScanKeys*> holders;
+        ChildWindows::EnterDual = [&](QWidget*) -> std::optional<int> {
+            holders.push_back(ScanKeys::current());
+            return 0;
         };
-        ChildWindows::EnterPool = [&](QWidget*, TypedKeys typed) -> std::optional<EntryHandOver> {
-            received.push_back(int(typed.size()));
-            if (!typed.empty() && typed.front()->key() != Qt::Key_5) wrongKey = true;
-            if (received.size() < 4) return EntryHandOver(1);
+        ChildWindows::EnterPool = [&](QWidget*) -> std::optional<int> {
+            holders.push_back(ScanKeys::current());
+            if (holders.size() < 4) return 1;
             return std::nullopt;
         };
         RunEntryLoop(nullptr);
         ChildWindows::EnterDual = nullptr;
         ChildWindows::EnterPool = nullptr;
-        QCOMPARE(received, (std::vector<int>{0, 2, 0, 2}));
-        QVERIFY(!wrongKey);
+        QCOMPARE(int(holders.size()), 4);
+        QVERIFY(holders.front());
+        QCOMPARE(std::count(holders.begin(), holders.end(), holders.front()), 4);
+        QCOMPARE(ScanKeys::current(), nullptr);
     }
 
     // With unsaved changes the same scan saves first, without the automatic export.
@@ -541,6 +593,144 @@ private slots:
         QCOMPARE(Ctx().dbConn.scalar("SELECT COUNT(*) FROM Results").toInt(), 2);
         QCOMPARE(Ctx().dbConn.scalar("SELECT Touches FROM Results WHERE FencerNumber = 0").toInt(), 5);
         SetExportAfterSaveStandIn({});
+    }
+    // Scores typed right after a scan that opens the other kind of window, while a window manager takes
+    // its time to give the keyboard to the window that opens: keys go to the main window meanwhile, then
+    // to the new window before it is active. Every score lands in the box it was typed for.
+    void scoresReachTheWindowThatOpensDespiteTheKeyboardsLag_data() {
+        QTest::addColumn<bool>("fromPool");
+        QTest::addColumn<int>("msPerKey");
+        for (bool fromPool : {true, false})
+            for (int ms : {1, 2, 5, 10, 20})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2 ms a key")
+                                             .arg(fromPool ? "pool to dual" : "dual to pool")
+                                             .arg(ms)))
+                    << fromPool << ms;
+    }
+    void scoresReachTheWindowThatOpensDespiteTheKeyboardsLag() {
+        QFETCH(bool, fromPool);
+        QFETCH(int, msPerKey);
+        auto dir = testing_support::makeTempDir();
+        testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
+        testing_support::seedDrawnWeapon(0);
+        ChildWindows::installDefaults();
+        Ctx().curRound = qint16(fromPool ? 0 : 1);
+        QWidget main;
+        main.resize(400, 300);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        // Each bout of the dual its own score; each cell of the pool its own touches.
+        const QStringList bouts{"50", "51", "52", "53", "54", "05", "15", "25", "35"};
+        QString cells;
+        for (int r = 0; r < PoolSize; ++r)
+            for (int c = 0; c < PoolSize; ++c)
+                if (c != r) cells += c > r ? QChar('5') : QChar('0' + (7 * r + c) % 5);
+        // The dual's scores are saved by the scan of the next matchup, the pool's by F5.
+        const QString typed = fromPool ? "/0211\r" + bouts.join('\r') + "\r/0212\r" : "/0112\r" + cells + "F";
+        KeyboardThread keyboard([&](QWidget*) { return main.windowHandle(); }, 40);
+        EntryLoopDriver driver(keyboard, typed, msPerKey);
+        RunEntryLoop(&main);
+        driver.stop();
+        const QStringList said = saidTexts();
+        QVERIFY2(!driver.stuck, qPrintable(said.join(" | ")));
+        QCOMPARE(said, QStringList());
+        db::Connection& conn = Ctx().dbConn;
+        if (fromPool) {
+            const DualMatchupView stored = ReadDualMatchup(conn, 0, 1, 0, ReadBoutPositions(conn));
+            QStringList shown;
+            for (const DualBox& box : stored.boxes)
+                shown << box.text;
+            QStringList expected;
+            for (const QString& b : bouts)
+                expected << QStringLiteral("%1-%2").arg(b[0]).arg(b[1]);
+            QCOMPARE(shown, expected);
+            QCOMPARE(conn.scalar("SELECT COUNT(*) FROM Results").toInt(), 2 * 9);
+        } else {
+            const PoolCells stored = LoadPoolData(conn, 0, 1).cells;
+            QString shown;
+            for (int r = 0; r < PoolSize; ++r)
+                for (int c = 0; c < PoolSize; ++c)
+                    if (c != r) shown += stored.text[r][c];
+            QCOMPARE(shown, cells);
+            QCOMPARE(conn.scalar("SELECT COUNT(*) FROM Results").toInt(), 30);
+        }
+    }
+
+    // A scan refused in the pool window, which holds an unsaved edit: the scan's keys, its Enter
+    // included, do not answer the message, which stays until the operator answers it; nothing of the
+    // scan is typed into the grid.
+    void refusedScanLeavesItsMessageUp_data() { keyRates({5, 10, 20}); }
+    void refusedScanLeavesItsMessageUp() {
+        QFETCH(int, msPerKey);
+        auto dir = testing_support::makeTempDir();
+        testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
+        testing_support::seedDrawnWeapon(0);
+        Ctx().curRound = 0;
+        frmEnterPool pool(nullptr);
+        pool.show();
+        QVERIFY(QTest::qWaitForWindowActive(&pool));
+        QTest::keyClick(pool.lScore[1], '5');
+        QVERIFY(pool.DataToSave() != 0);
+        MessageBoxes::setTestMode(false);
+        MessageBoxes::installWidgetHandler();
+        Scanner scanner([&] { return pool.windowHandle(); });
+        // Looked at from the box's own loop, once the scan is over: the box still up, then answered.
+        QString up;
+        QTimer look;
+        QElapsedTimer quiet;
+        connect(&look, &QTimer::timeout, [&] {
+            if (!scanner.done()) return quiet.invalidate();
+            if (!quiet.isValid()) quiet.start();
+            if (quiet.elapsed() < 300) return;
+            look.stop();
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                up = box->text();
+                box->accept();
+            }
+        });
+        look.start(10);
+        scanner.type("/0212\r", msPerKey);
+        QTRY_VERIFY_WITH_TIMEOUT(!look.isActive(), 5000);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        MessageBoxes::setHandler({});
+        MessageBoxes::setTestMode(true);
+        QCOMPARE(up, QString("You must save the pool totals first."));
+        QCOMPARE(saidTexts(), QStringList({"You must save the pool totals first."}));
+        QVERIFY(pool.isVisible());
+        QCOMPARE(pool.lRefNum->text(), QString("Ref #111"));
+        for (int x = 0; x < 56; ++x)
+            if (pool.lScore[x]) QCOMPARE(pool.lScore[x]->text(), QString(x == 1 ? "5" : ""));
+        QVERIFY(pool.DataToSave() != 0);
+    }
+
+    // A click on the entry window while Go To's chooser is open: the chooser stays above the window it
+    // serves and keeps the keyboard, so nothing it takes is out of sight.
+    void chooserStaysAboveItsWindow() {
+        auto dir = testing_support::makeTempDir();
+        testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
+        testing_support::seedDrawnWeapon(0);
+        Ctx().curRound = 1;
+        frmEnterDual dual(nullptr);
+        dual.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dual));
+        bool above = false;
+        bool active = false;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(testing_support::shownWindow<frmChooseRefNum>());
+            frmChooseRefNum* chooser = testing_support::shownWindow<frmChooseRefNum>();
+            QTRY_VERIFY(chooser->isActiveWindow());
+            // The click, and the window manager activating the window clicked.
+            QTest::mouseClick(dual.lWeaponName, Qt::LeftButton);
+            dual.windowHandle()->requestActivate();
+            QTest::qWait(100);
+            above = chooser->windowHandle()->transientParent() == dual.windowHandle();
+            active = chooser->isActiveWindow() && chooser->isVisible();
+            QTest::keyClick(chooser->tRefNum, Qt::Key_Escape);
+        });
+        dual.mGoto->trigger();
+        QVERIFY(above);
+        QVERIFY(active);
+        QVERIFY(dual.isVisible());
     }
 };
 

@@ -1,4 +1,5 @@
 // The main window: start-up, File > New and Open, the enabling rule and the result-entry loop.
+#include "KeyboardTestSupport.h"
 #include "TestSupport.h"
 #include "core/app/ZEVAMain.h"
 #include "gui/app/ChildWindows.h"
@@ -222,16 +223,16 @@ private slots:
         QStringList shown;
         // The dual window hands over to the pool round, the pool window to the final four,
         // and the final-four window is closed by the operator.
-        ChildWindows::EnterDual = [&](QWidget* owner, TypedKeys) -> std::optional<int> {
+        ChildWindows::EnterDual = [&](QWidget* owner) -> std::optional<int> {
             [&] { QCOMPARE(owner, &w); }();
             shown << QStringLiteral("dual %1").arg(Ctx().curRound);
             return 0;
         };
-        ChildWindows::EnterPool = [&](QWidget*, TypedKeys) -> std::optional<int> {
+        ChildWindows::EnterPool = [&](QWidget*) -> std::optional<int> {
             shown << "pool";
             return 8;
         };
-        ChildWindows::EnterFinal4 = [&](QWidget*, TypedKeys) -> std::optional<int> {
+        ChildWindows::EnterFinal4 = [&](QWidget*) -> std::optional<int> {
             shown << "final";
             return std::nullopt;
         };
@@ -314,7 +315,7 @@ private slots:
         QWidget* owner = nullptr;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget* m = QApplication::activeModalWidget();
+            QWidget* m = testing_support::topWindow();
             if (!m || !m->isVisible()) return;
             shown = m->metaObject()->className();
             owner = m->parentWidget();

@@ -97,7 +97,7 @@ private slots:
             bout(0, a, b);
         bout(0, 0, 1); // pool 1 of round 1 partly entered
         QList<QString> opened;
-        ChildWindows::EnterPool = [&](QWidget* owner, TypedKeys) -> std::optional<int> {
+        ChildWindows::EnterPool = [&](QWidget* owner) -> std::optional<int> {
             opened << QStringLiteral("pool %1 %2 %3")
                           .arg(Ctx().curWeapon)
                           .arg(Ctx().curRound)
@@ -108,7 +108,7 @@ private slots:
                               "VALUES (2, 0, 1, -1, 5), (2, 1, 0, 0, 1)");
             return 2;
         };
-        ChildWindows::EnterDual = [&](QWidget*, TypedKeys) -> std::optional<int> {
+        ChildWindows::EnterDual = [&](QWidget*) -> std::optional<int> {
             opened << QStringLiteral("dual %1 %2 %3")
                           .arg(Ctx().curWeapon)
                           .arg(Ctx().curRound)

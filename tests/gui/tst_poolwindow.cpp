@@ -493,7 +493,7 @@ private slots:
         keyChar('5');
         bool chooserShown = false;
         QTimer::singleShot(0, this, [&] {
-            if (auto* d = qobject_cast<frmChooseRefNum*>(QApplication::activeModalWidget())) {
+            if (auto* d = qobject_cast<frmChooseRefNum*>(testing_support::topWindow())) {
                 chooserShown = true;
                 d->bCancel_Click();
             }
@@ -525,7 +525,7 @@ private slots:
     void gotoDualHandsOver() {
         frmEnterPool& w = open();
         whenModal("frmChooseRefNum", [] {
-            auto* d = qobject_cast<frmChooseRefNum*>(QApplication::activeModalWidget());
+            auto* d = qobject_cast<frmChooseRefNum*>(testing_support::topWindow());
             d->tRefNum->setText("243");
             d->bGo_Click();
         });
@@ -655,7 +655,7 @@ private slots:
         Ctx().dbConn.exec("UPDATE Roster SET Excluded = -1 WHERE Weapon = 0 AND FencerNumber = 8");
         int dualShown = 0;
         int dualRound = -1, dualWeapon = -1, dualStrip = -1;
-        ChildWindows::EnterDual = [&](QWidget*, TypedKeys) -> std::optional<int> {
+        ChildWindows::EnterDual = [&](QWidget*) -> std::optional<int> {
             ++dualShown;
             dualRound = Ctx().curRound;
             dualWeapon = Ctx().curWeapon;
@@ -664,7 +664,7 @@ private slots:
         };
         QStringList problems;
         QTimer::singleShot(0, this, [&] {
-            auto* w = qobject_cast<frmEnterPool*>(QApplication::activeModalWidget());
+            auto* w = qobject_cast<frmEnterPool*>(testing_support::topWindow());
             if (!w) {
                 problems << "no pool window";
                 return;

@@ -2,6 +2,7 @@
 // and the printed barcodes, painted at printer resolution and scanned, opening the same pool or
 // matchup through Go To in the entry windows.
 #include "BarcodeReader.h"
+#include "KeyboardTestSupport.h"
 #include "PrintTestSupport.h"
 #include "TestSupport.h"
 #include "core/app/ZEVAMain.h"
@@ -42,7 +43,7 @@ QString scanPage(const print::Document& doc, size_t page) {
 // (the dual window lets pending messages run before it opens it).
 void scanIntoChooser(const QString& text, int attempts = 200) {
     QTimer::singleShot(5, [text, attempts] {
-        auto* dlg = qobject_cast<frmChooseRefNum*>(QApplication::activeModalWidget());
+        auto* dlg = qobject_cast<frmChooseRefNum*>(testing_support::topWindow());
         if (!dlg) {
             if (attempts > 0) scanIntoChooser(text, attempts - 1);
             return;

@@ -1,6 +1,7 @@
 #include "gui/app/ChildWindows.h"
 
 #include "core/app/ZEVAMain.h"
+#include "gui/entry/ScanKeys.h"
 
 ChildWindows::Enter ChildWindows::EnterPool;
 ChildWindows::Enter ChildWindows::EnterDual;
@@ -15,15 +16,15 @@ ChildWindows::Show ChildWindows::Utilities;
 
 void RunEntryLoop(QWidget* owner) {
     auto& c = Ctx();
-    TypedKeys typedAhead;
+    // Outlives the windows: keys typed after a scan reach the window that opens for it.
+    ScanKeys keys;
     for (;;) {
         const ChildWindows::Enter& show = c.curRound == 0   ? ChildWindows::EnterPool
                                           : c.curRound == 8 ? ChildWindows::EnterFinal4
                                                             : ChildWindows::EnterDual;
         if (!show) return;
-        std::optional<EntryHandOver> next = show(owner, std::move(typedAhead));
+        const std::optional<int> next = show(owner);
         if (!next) return;
-        c.curRound = qint16(next->round);
-        typedAhead = std::move(next->keys);
+        c.curRound = qint16(*next);
     }
 }

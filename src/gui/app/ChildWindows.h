@@ -3,33 +3,15 @@
 // there.
 #pragma once
 
-#include <QKeyEvent>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <vector>
 
 class QWidget;
 
-// Keys typed ahead of the window they are meant for, in the order typed; `typing` when the keyboard
-// was still typing for the next window as the last one closed, so keys may still be on their way.
-struct TypedKeys : std::vector<std::unique_ptr<QKeyEvent>> {
-    bool typing = false;
-};
-
-// What an entry window hands over as it closes for another kind of round: the round, and the keys
-// typed after the Go To that chose it, which the next window replays into its first score box.
-struct EntryHandOver {
-    EntryHandOver(int toRound, TypedKeys typed = {}) : round(toRound), keys(std::move(typed)) {}
-    int round;
-    TypedKeys keys;
-};
-
 struct ChildWindows {
     using Show = std::function<void(QWidget* owner)>;
-    // An entry window, given the keys the previous one handed over: what it hands over when it closes
-    // for another kind of round, else none.
-    using Enter = std::function<std::optional<EntryHandOver>(QWidget* owner, TypedKeys typedAhead)>;
+    // An entry window: the round it hands over to when it closes for another kind of round, else none.
+    using Enter = std::function<std::optional<int>(QWidget* owner)>;
     static Enter EnterPool;
     static Enter EnterDual;
     static Enter EnterFinal4;
@@ -45,5 +27,6 @@ struct ChildWindows {
     static void installDefaults();
 };
 
-// The result-entry loop: shows the entry window for curRound, and the next one while a window hands over.
+// The result-entry loop: shows the entry window for curRound, and the next one while a window hands over;
+// one holder of a scan's keys (gui/entry/ScanKeys.h) serves all of them.
 void RunEntryLoop(QWidget* owner);

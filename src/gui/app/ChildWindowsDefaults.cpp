@@ -2,6 +2,7 @@
 #include "core/app/ZEVAMain.h"
 #include "gui/app/ChildWindows.h"
 #include "gui/app/OpenWindow.h"
+#include "gui/entry/ScanKeys.h"
 #include "gui/entry/frmEnterDual.h"
 #include "gui/entry/frmEnterFinal4.h"
 #include "gui/entry/frmEnterPool.h"
@@ -14,12 +15,13 @@
 #include "gui/setup/frmUtilities.h"
 
 namespace {
-// What an entry window handed over; none when it did not open or the operator closed it.
-template <class W> std::optional<EntryHandOver> handOver(const std::unique_ptr<W>& w) {
+// The round an entry window handed over to; none when it did not open or the operator closed it. A
+// window that hands over the keys of a scan lives until they reach the next window.
+template <class W> std::optional<int> handOver(std::unique_ptr<W> w) {
     if (!w) return std::nullopt;
     const std::optional<int> round = w->handOverRound();
-    if (!round) return std::nullopt;
-    return EntryHandOver(*round, w->takeHandOverKeys());
+    if (round && ScanKeys::current()) ScanKeys::current()->keepUntilReleased(std::move(w));
+    return round;
 }
 
 } // namespace
@@ -28,16 +30,13 @@ void ChildWindows::installDefaults() {
     EditRosters = [](QWidget* owner) {
         openWindow<frmEditRosters>(owner, "The roster window could not be opened.");
     };
-    EnterPool = [](QWidget* owner, TypedKeys typedAhead) {
-        return handOver(
-            openWindow<frmEnterPool>(owner, "The pool window could not be opened.", std::move(typedAhead)));
+    EnterPool = [](QWidget* owner) {
+        return handOver(openWindow<frmEnterPool>(owner, "The pool window could not be opened."));
     };
-    EnterDual = [](QWidget* owner, TypedKeys typedAhead) {
-        return handOver(openWindow<frmEnterDual>(owner, "The dual entry window could not be opened.",
-                                                 std::move(typedAhead)));
+    EnterDual = [](QWidget* owner) {
+        return handOver(openWindow<frmEnterDual>(owner, "The dual entry window could not be opened."));
     };
-    // Go To never hands over to the final four: nothing is typed ahead for it.
-    EnterFinal4 = [](QWidget* owner, TypedKeys) {
+    EnterFinal4 = [](QWidget* owner) {
         return handOver(openWindow<frmEnterFinal4>(owner, "The final-four window could not be opened."));
     };
     FindMissing = [](QWidget* owner) {

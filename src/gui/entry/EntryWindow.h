@@ -1,18 +1,17 @@
 // What every result-entry window shares: the menu bar of weapons, rounds and strips, the About item,
-// the unsaved-changes question, the weapon names and colour, Ctrl+1..6, and the keys of a scan kept
-// for Go To.
+// the unsaved-changes question, the weapon names and colour, Ctrl+1..6, and Go To's chooser fed with
+// the keys of a scan.
 #pragma once
 
 #include "core/database/Db.h"
-#include "gui/app/ChildWindows.h"
 #include "gui/app/ErrorReports.h"
+#include "gui/entry/ScanKeys.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QPointer>
 #include <QString>
 #include <array>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,7 +22,6 @@
 
 class QKeyEvent;
 class QMenuBar;
-class frmChooseRefNum;
 
 // Which menus a window has beyond the weapon and round menus, "&Tools" and "&Help".
 struct EntryMenuLayout {
@@ -61,22 +59,20 @@ public:
     void mAbout_Click();
     // The round the window handed over to as it closed; none when the operator closed it.
     std::optional<int> handOverRound() const { return m_handOver; }
-    // The keys typed after the Go To that handed over, up to the window's close and after it, for the
-    // window that opens next; taken once.
-    TypedKeys takeHandOverKeys();
+    // Shows the window and returns once it is closed: modal for the operator, a window blocked for Qt
+    // for none (see ScanKeys::run).
+    int exec() override;
     // Switches the automatic export and keeps the choice; the menu check follows.
     void mAutoDownload_Click();
 
 protected:
     EntryWindow(QWidget* owner, const QString& name);
 
-    // Makes `round` the current round and marks the window as handing over to it; the keys being kept
-    // go on being kept, for the next window; the caller closes.
+    // Makes `round` the current round and marks the window as handing over to it; the keys being held
+    // go to the next entry window; the caller closes.
     void handOverTo(int round);
-    // Keys handed over by the window that closed for this one: replayed once this window is active,
-    // as replayTypedAhead() does, before any key typed while it opens, those typed to the owner
-    // meanwhile included.
-    void replayHandedOver(TypedKeys typedAhead);
+    // The holder of a scan's keys: the entry loop's, or the window's own when it runs alone.
+    ScanKeys& keys() { return *m_keys; }
     // Builds the menu bar into the window's top layout and connects the weapon, round and strip items.
     QMenuBar* buildMenus(const EntryMenuLayout& layout);
     // The weapon items take the names of the open championship; a database error is thrown.
@@ -96,47 +92,18 @@ protected:
     // Ctrl+1..6 chooses the weapon; true when the key was one of them.
     bool weaponKey(const QKeyEvent* e);
 
-    // The keys of a scan: from here until they are taken, replayed or dropped every key meant for this
-    // window is kept instead of delivered, so the digits after the "/" reach Go To and never a score cell.
-    void beginTypeAhead();
-    // The keys kept so far, in order, and the end of keeping; queued keys are taken first.
-    std::vector<std::unique_ptr<QKeyEvent>> takeTypedAhead();
-    // Ends keeping and drops what was kept (Go To did not open).
-    void dropTypedAhead();
-    // The window's part of the keeping; a window with its own filter calls it first.
-    bool keepTypedAhead(QObject* watched, QEvent* event);
-    // Go To's chooser, typed into with the keys kept since the "/" and then with every key typed for
-    // this window or the chooser, in the order typed, until a key closes it; the number chosen, 0 when
-    // cancelled. A key the window system still sends to this window while the chooser waits for the
-    // keyboard is one Qt would drop (the window is blocked): it is taken where the window is first
-    // asked about it. Keys typed after the one that closed the chooser stay kept for
-    // replayTypedAhead().
+    // Go To's chooser, above this window and typed into with the keys held since the "/" and then with
+    // every key typed, in the order typed, until a key closes it; the number chosen, 0 when cancelled.
+    // Keys typed after the one that closed it stay held.
     int runGoToChooser();
-    // Once the window shows what Go To opened: the keys kept after the chooser closed go to the focused
-    // control as typed, and keeping ends.
-    void replayTypedAhead();
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    // Takes what the window system still holds for the owner before the window blocks it, and starts
-    // replaying the keys handed over; a window with its own showEvent calls this first.
-    void showEvent(QShowEvent* event) override;
 
 private:
     std::array<QString, 6> m_weaponNames; // as the championship names them; empty until read
     std::map<int, QString> m_stripNames;  // strip set -> name, as last put into the strip items
     QString m_stripCaption;               // the strip items' caption until a name is read
     std::optional<int> m_handOver;
-    void feedChooser();
-    void replayWhenActive(int tries);
-    bool m_typingAhead = false;
-    bool m_keepOwnersKeys = false; // keys typed to the owner's window are kept too (a hand-over)
-    bool m_replayOnShow = false;   // keys were handed over: replayed once the window shows
-    std::vector<std::pair<QWidget*, int>> m_releasesMade; // window and key of releases kept with their press
-    std::vector<std::unique_ptr<QKeyEvent>> m_typedAhead;
-    QPointer<frmChooseRefNum> m_chooser; // Go To's chooser while it runs
-    bool m_chooserRunning = false;       // its loop runs, so a key may close it
-    bool m_feeding = false;
-    const QEvent* m_feedingKey = nullptr;            // the key being handed to the chooser passes the keeping
-    std::deque<std::unique_ptr<QKeyEvent>> m_replay; // kept keys not yet handed to a control
+    std::unique_ptr<ScanKeys> m_ownKeys; // when no entry loop runs
+    ScanKeys* m_keys = nullptr;
 };
 
 template <size_t N> void EntryWindow::checkOnly(const std::array<QAction*, N>& items, int checked) {

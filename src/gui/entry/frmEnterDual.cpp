@@ -75,11 +75,10 @@ private:
 const QColor InactiveBorderGrey(0xB4, 0xB4, 0xB4);
 } // namespace
 
-frmEnterDual::frmEnterDual(QWidget* owner, TypedKeys typedAhead) : EntryWindow(owner, "frmEnterDual") {
+frmEnterDual::frmEnterDual(QWidget* owner) : EntryWindow(owner, "frmEnterDual") {
     buildLayout();
     connectCommands();
     load();
-    replayHandedOver(std::move(typedAhead));
 }
 
 void frmEnterDual::buildLayout() {
@@ -386,7 +385,7 @@ void frmEnterDual::FocusFirstScore() {
 }
 
 void frmEnterDual::showEvent(QShowEvent* event) {
-    EntryWindow::showEvent(event);
+    QDialog::showEvent(event);
     // The first showing puts the focus on the first enabled box, as a reload does.
     if (!event->spontaneous()) focusFirstEnabledBox();
 }
@@ -462,7 +461,7 @@ void frmEnterDual::Score_KeyUp(int index, int key, Qt::KeyboardModifiers mods) {
     Score[target]->setFocus(Qt::OtherFocusReason);
 }
 
-bool frmEnterDual::bSave_Click() {
+bool frmEnterDual::save(bool exportAfter) {
     auto& c = Ctx();
     // A keyboard save leaves the focus in the box: its text is checked first, as leaving it would.
     if (m_refocusPending || !m_watch->checkCurrent()) return false;
@@ -473,13 +472,11 @@ bool frmEnterDual::bSave_Click() {
     } catch (const db::Error& e) {
         QApplication::restoreOverrideCursor();
         setUnsaved(true);
-        m_exportThisSave = true;
         reportDatabaseError(e, "The results were not saved.");
         return false;
     }
     QCoreApplication::processEvents();
-    if (m_exportThisSave) ExportAfterSave();
-    m_exportThisSave = true;
+    if (exportAfter) ExportAfterSave();
     mSave->setEnabled(false);
     QApplication::restoreOverrideCursor();
     return true;
@@ -554,16 +551,10 @@ void frmEnterDual::mFinalFour_Click() {
 
 void frmEnterDual::mGoto_Click() {
     // Keys typed or scanned before the chooser is open belong to the chooser, not to a score box.
-    beginTypeAhead();
-    if (!settleChanges()) {
-        dropTypedAhead();
-        return;
-    }
+    keys().hold();
+    if (!settleChanges()) return keys().drop();
     const int n = runGoToChooser();
-    if (n == 0) {
-        replayTypedAhead();
-        return;
-    }
+    if (n == 0) return keys().releaseTo(this);
     auto& c = Ctx();
     const DecodedRef r = DecodeRefNum(n);
     c.curWeapon = qint16(r.weapon);
@@ -571,29 +562,18 @@ void frmEnterDual::mGoto_Click() {
     c.curStripset = qint16(r.stripset);
     if (c.curRound != 0) {
         LoadNewMatchup();
-        replayTypedAhead();
-        return;
+        return keys().releaseTo(this);
     }
     // The scores typed after the scan go with the hand-over to the pool window.
     handOver(0);
 }
 
 void frmEnterDual::saveAndGoTo() {
-    beginTypeAhead();
+    keys().hold();
     // A box typed in and not yet left counts as a change of this save.
-    if (!m_watch->checkCurrent()) {
-        dropTypedAhead();
-        return;
-    }
-    if (unsaved()) {
-        m_exportThisSave = false;
-        if (!bSave_Click()) {
-            // The typed-ahead keys of a refused save are dropped, never typed into a box.
-            m_exportThisSave = true;
-            dropTypedAhead();
-            return;
-        }
-    }
+    if (!m_watch->checkCurrent()) return keys().drop();
+    // The keys of a refused save are dropped, never typed into a box.
+    if (unsaved() && !save(false)) return keys().drop();
     QCoreApplication::processEvents();
     mGoto_Click();
 }
@@ -635,7 +615,6 @@ bool frmEnterDual::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
         return EntryWindow::eventFilter(watched, event);
-    if (keepTypedAhead(watched, event)) return true;
     auto* key = static_cast<QKeyEvent*>(event);
     // A key reaches the window's filter once from each widget it passes: act on the first only.
     if (type != QEvent::KeyRelease || key->isAutoRepeat() || watched != QApplication::focusWidget())

@@ -22,8 +22,7 @@ class ScoreFocusWatcher;
 class frmEnterDual : public EntryWindow {
     Q_OBJECT
 public:
-    // `typedAhead`: the keys a pool window's Go To handed over, replayed into the first score box.
-    explicit frmEnterDual(QWidget* owner, TypedKeys typedAhead = {});
+    explicit frmEnterDual(QWidget* owner);
     ~frmEnterDual() override;
 
     void LoadNewMatchup();
@@ -35,7 +34,7 @@ public:
     bool Score_LostFocus(int index); // false when the text was refused
     void Score_KeyUp(int index, int key, Qt::KeyboardModifiers mods);
 
-    bool bSave_Click(); // false when nothing was stored
+    bool bSave_Click() { return save(true); } // false when nothing was stored
     void bNext_Click();
     void bPrev_Click();
     void bNextRound_Click();
@@ -75,7 +74,6 @@ public:
 
     quint8 RefGroup1 = 255; // the shown matchup's groups, smaller first: its referee row's key
     quint8 RefGroup2 = 255;
-    bool m_exportThisSave = true; // false for the save a scanned Go To makes, so the scan is not held up
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -103,6 +101,9 @@ private:
     // Settles the changes and hands over to the entry window of another kind of round.
     void handOver(int round);
     void syncMenuChecks();
+    // Stores the matchup; `exportAfter`: the automatic export follows (not for the save a scanned Go To
+    // makes, so the scan is not held up). False when nothing was stored.
+    bool save(bool exportAfter);
     // "/" and Ctrl+B: save without the automatic export, then Go To.
     void saveAndGoTo();
 

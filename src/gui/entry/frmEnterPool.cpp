@@ -88,11 +88,10 @@ void PoolScoreBox::focusInEvent(QFocusEvent* e) {
 
 // ---- the window ----
 
-frmEnterPool::frmEnterPool(QWidget* owner, TypedKeys typedAhead) : EntryWindow(owner, "frmEnterPool") {
+frmEnterPool::frmEnterPool(QWidget* owner) : EntryWindow(owner, "frmEnterPool") {
     buildLayout();
     connectCommands();
     load();
-    replayHandedOver(std::move(typedAhead));
 }
 
 void frmEnterPool::buildLayout() {
@@ -240,7 +239,7 @@ void frmEnterPool::load() {
 }
 
 void frmEnterPool::showEvent(QShowEvent* e) {
-    EntryWindow::showEvent(e);
+    QDialog::showEvent(e);
     if (canFocus(1)) focusCell(1);
 }
 
@@ -580,31 +579,26 @@ void frmEnterPool::handOver(int round, bool editsDeclined) {
 }
 
 void frmEnterPool::mGoto_Click() {
-    beginTypeAhead();
+    keys().hold();
     if (DataToSave() != 0) {
-        // The rest of a scan is dropped, never typed into the cells.
-        takeTypedAhead();
+        // The rest of a scan is dropped, never typed into the cells, and its Enter answers no message.
+        keys().dropScan();
         MsgBox("You must save the pool totals first.",
                MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Warning, "ZEVA Fencing");
         return;
     }
     const int n = runGoToChooser();
-    if (n == 0) {
-        replayTypedAhead();
-        return;
-    }
+    if (n == 0) return keys().releaseTo(this);
     const DecodedRef ref = DecodeRefNum(n);
     auto& c = Ctx();
     if (ref.round == 0) {
         c.curWeapon = qint16(ref.weapon);
         c.curStripset = qint16(ref.stripset);
         LoadPool();
-        replayTypedAhead();
-        return;
+        return keys().releaseTo(this);
     }
-    // The scores typed after the scan go with the hand-over to the dual window; a refused check
-    // drops them.
-    if (!ComputePoolTotals(false)) return dropTypedAhead();
+    // The scores typed after the scan go to the dual window; a refused check drops them.
+    if (!ComputePoolTotals(false)) return keys().drop();
     c.curWeapon = qint16(ref.weapon);
     c.curStripset = qint16(ref.stripset);
     handOver(ref.round, true);

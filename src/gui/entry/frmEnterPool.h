@@ -38,8 +38,7 @@ private:
 class frmEnterPool : public EntryWindow {
     Q_OBJECT
 public:
-    // `typedAhead`: the keys a dual window's Go To handed over, replayed into the first score box.
-    explicit frmEnterPool(QWidget* owner, TypedKeys typedAhead = {});
+    explicit frmEnterPool(QWidget* owner);
 
     // The unsaved-data flag: 0 nothing to save, 1 save without asking, 2 edited.
     int DataToSave() const;
