@@ -44,8 +44,9 @@ Outcome<> StoreMatchupReferees(db::Connection& conn, int weapon, int group1, int
     return {};
 }
 
-bool StoreFinalFourReferee(db::Connection& conn, int weapon, int box, int refNum) {
-    if (!IsFinalFourBox(box) || !isRefNumber(refNum)) return false;
+Outcome<> StoreFinalFourReferee(db::Connection& conn, int weapon, int box, int refNum) {
+    if (!IsFinalFourBox(box)) return Failure{QStringLiteral("No final-four bout is shown.")};
+    if (!isRefNumber(refNum)) return Failure{QStringLiteral("A referee number must be from 0 to 255.")};
     const db::Params key{weapon, FinalFourAssignGroup, box};
     if (conn.scalar("SELECT 1 FROM RefAssign WHERE Weapon = ? AND Group1 = ? AND Group2 = ?", key)
             .isValid()) {
@@ -55,7 +56,7 @@ bool StoreFinalFourReferee(db::Connection& conn, int weapon, int box, int refNum
         conn.exec("INSERT INTO RefAssign (Weapon, Group1, Group2, Ref1) VALUES (?, ?, ?, ?)",
                   {weapon, FinalFourAssignGroup, box, refNum});
     }
-    return true;
+    return {};
 }
 
 std::map<int, BoutReferee> LoadFinalFourReferees(db::Connection& conn, int weapon) {

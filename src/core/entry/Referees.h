@@ -36,8 +36,9 @@ std::optional<Pair> LoadMatchupReferees(db::Connection& conn, int weapon, int gr
 // referee numbers outside 0 to 255.
 Outcome<> StoreMatchupReferees(db::Connection& conn, int weapon, int group1, int group2, const Pair& pair);
 
-// Stores the referee of the final-four bout whose winner box is box (10, 11, 20, 21).
-bool StoreFinalFourReferee(db::Connection& conn, int weapon, int box, int refNum);
+// Stores the referee of the final-four bout whose winner box is box (10, 11, 20, 21); refuses (writes
+// nothing) another box and referee numbers outside 0 to 255.
+Outcome<> StoreFinalFourReferee(db::Connection& conn, int weapon, int box, int refNum);
 
 // The stored referee of each final-four bout that names a listed referee: box -> (number, "Ref: Last, F").
 struct BoutReferee {

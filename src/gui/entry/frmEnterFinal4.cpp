@@ -353,7 +353,12 @@ void frmEnterFinal4::bRef_Click(int Index) {
     const auto choice = frmChooseReferee::Choose(this, referees::Pair{before, referees::NoReferee});
     if (!choice || choice->first == before) return;
     try {
-        referees::StoreFinalFourReferee(Ctx().dbConn, Ctx().curWeapon, Index, choice->first);
+        const Outcome<> saved =
+            referees::StoreFinalFourReferee(Ctx().dbConn, Ctx().curWeapon, Index, choice->first);
+        if (!saved) {
+            reportRefusedInput(InputRefused(saved.reason()), "The referee could not be saved.");
+            return;
+        }
     } catch (const db::Error& e) {
         reportDatabaseError(e, "The referee could not be saved.");
         return;
