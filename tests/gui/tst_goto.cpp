@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlatformSurfaceEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -30,6 +31,7 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -108,16 +110,17 @@ private:
 };
 // A keyboard of its own: a thread types each key at its time, whatever the program is doing, to the
 // window that has the keyboard then, as a window manager gives it: to a window as it is shown, to the
-// window below as it is hidden. A key typed while the program is busy waits in the window system's
-// queue for it, addressed to the window it was typed to; the keyboard goes on once the program has
-// taken the key.
+// window below as it is hidden. A key typed while the program is busy waits in the queue for it,
+// addressed to the window it was typed to; the keyboard does not wait for the program.
 class KeyboardThread : public QObject {
 public:
     // `windowBelow`: the window that has the keyboard once `hidden` is hidden. `lagMs`: how long a
     // window manager takes to give the keyboard to a window shown: for the first half of it keys still
     // go to the window that had the keyboard, for the second half to the new window before it is
-    // active, and then the new window is activated; a window hidden gives the keyboard to the window
-    // below, which is activated.
+    // active, and then the new window is activated. A window hidden gives the keyboard to the window
+    // below; with a lag, keys still go to the hidden window for the first half of it, unless another
+    // window is activated meanwhile, and are lost when the program no longer has that window; then the
+    // window below is activated.
     explicit KeyboardThread(std::function<QWindow*(QWidget* hidden)> windowBelow, int lagMs = 0)
         : m_windowBelow(std::move(windowBelow)), m_lagMs(lagMs), m_window(QGuiApplication::focusWindow()) {
         qApp->installEventFilter(this);
@@ -137,8 +140,22 @@ public:
             for (QChar ch : text) {
                 if (m_stop) break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(msPerKey));
-                for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
-                    qt_handleKeyEvent(windowNow(), t, keyOf(ch), Qt::NoModifier, textOf(ch));
+                for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    QPointer<QWindow> window;
+                    {
+                        // Under the lock, so the window is not destroyed meanwhile.
+                        std::lock_guard<std::mutex> hold(m_lock);
+                        window = windowNow();
+                    }
+                    // Waits in the queue for the program, addressed to the window it was typed to; lost
+                    // when that window is gone by the time the program takes it.
+                    QMetaObject::invokeMethod(
+                        qApp,
+                        [=] {
+                            if (window) qt_handleKeyEvent(window, t, keyOf(ch), Qt::NoModifier, textOf(ch));
+                        },
+                        Qt::QueuedConnection);
+                }
             }
             m_done = true;
         });
@@ -147,6 +164,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::PlatformSurface &&
+            static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+                QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
+            std::lock_guard<std::mutex> hold(m_lock);
+            if (watched == m_hidden) m_hidden = nullptr;
+        }
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w || !w->isWindow() || w->windowType() == Qt::ToolTip) return false;
         if (event->type() == QEvent::Show) {
@@ -162,16 +185,28 @@ protected:
             std::lock_guard<std::mutex> hold(m_lock);
             if (m_next == w->windowHandle()) m_next = nullptr;
             if (m_window == w->windowHandle()) {
+                if (m_lagMs > 0) {
+                    m_hidden = m_window;
+                    m_hiddenAt.start();
+                }
                 m_window = m_windowBelow(w);
-                if (m_lagMs > 0) activate(m_window);
             }
+        } else if (event->type() == QEvent::WindowActivate && w->windowHandle() != m_hidden) {
+            // The keyboard moved to another window: nothing more goes to the one hidden.
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_hiddenAt.invalidate();
         }
         return false;
     }
 
 private:
+    // Called under the lock; none when the key is lost.
     QWindow* windowNow() {
-        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_hiddenAt.isValid()) {
+            if (m_hiddenAt.elapsed() < m_lagMs / 2) return m_hidden;
+            m_hiddenAt.invalidate();
+            activate(m_window);
+        }
         if (m_next && m_nextShown.elapsed() >= m_lagMs) {
             m_window = m_next;
             m_next = nullptr;
@@ -193,6 +228,8 @@ private:
     QWindow* m_window;
     QWindow* m_next = nullptr; // shown, the keyboard not yet given to it
     QElapsedTimer m_nextShown;
+    QWindow* m_hidden = nullptr; // hidden, the keyboard not yet taken from it; none once destroyed
+    QElapsedTimer m_hiddenAt;
     std::atomic<bool> m_done{true};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
@@ -268,14 +305,38 @@ protected:
 // Queues the keys of `text` as the window system delivers a scanner's burst: all to the window that
 // has the focus as they are typed, before the program acts on any of them.
 void queueBurst(QWindow* target, const QString& text) {
+    const QPointer<QWindow> window = target;
     for (QChar ch : text) {
         const Qt::Key key = keyOf(ch);
+        // Lost when the window is gone by the time the program takes the key.
         for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
             QMetaObject::invokeMethod(
-                qApp, [=] { qt_handleKeyEvent(target, t, key, Qt::NoModifier, textOf(ch)); },
+                qApp,
+                [=] {
+                    if (window) qt_handleKeyEvent(window, t, key, Qt::NoModifier, textOf(ch));
+                },
                 Qt::QueuedConnection);
     }
 }
+
+// Calls `fn` with each window of the program as it is hidden.
+class OnHide : public QObject {
+public:
+    explicit OnHide(std::function<void(QWidget*)> fn) : m_fn(std::move(fn)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow())
+            m_fn(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*)> m_fn;
+};
 } // namespace
 
 class tst_goto : public QObject {
@@ -283,6 +344,15 @@ class tst_goto : public QObject {
 private slots:
     void initTestCase() { testing_support::initTestEnvironment(); }
     void init() {
+        // The timing tables type at key rates in real time: ZEVA_GOTO_TESTS=quick skips them, =timing
+        // runs them alone (the build registers both halves).
+        static const QStringList timing{"scansAtScannerSpeed", "entryLoopAtScannerSpeed",
+                                        "scoresReachTheWindowThatOpensDespiteTheKeyboardsLag",
+                                        "refusedScanLeavesItsMessageUp"};
+        const QByteArray half = qgetenv("ZEVA_GOTO_TESTS");
+        const bool timed = timing.contains(QLatin1String(QTest::currentTestFunction()));
+        if (half == "quick" && timed) QSKIP("a timing table: run by tst_goto_timing");
+        if (half == "timing" && !timed) QSKIP("no timing table: run by tst_goto");
         testing_support::resetState();
         Ctx().maxRound = 6;
         Ctx().maxStripset = 3;
@@ -594,21 +664,26 @@ private slots:
         QCOMPARE(Ctx().dbConn.scalar("SELECT Touches FROM Results WHERE FencerNumber = 0").toInt(), 5);
         SetExportAfterSaveStandIn({});
     }
-    // Scores typed right after a scan that opens the other kind of window, while a window manager takes
-    // its time to give the keyboard to the window that opens: keys go to the main window meanwhile, then
-    // to the new window before it is active. Every score lands in the box it was typed for.
+    // Scores typed right after a scan that opens the other kind of window, or another matchup in the
+    // same window, while a window manager takes its time to move the keyboard: keys still go to the
+    // chooser closed meanwhile, then to the main window, then to the new window before it is active.
+    // Every score lands in the box it was typed for.
     void scoresReachTheWindowThatOpensDespiteTheKeyboardsLag_data() {
         QTest::addColumn<bool>("fromPool");
+        QTest::addColumn<bool>("toPool");
         QTest::addColumn<int>("msPerKey");
-        for (bool fromPool : {true, false})
+        const std::pair<bool, bool> routes[] = {{true, false}, {false, true}, {false, false}};
+        for (auto [fromPool, toPool] : routes)
             for (int ms : {1, 2, 5, 10, 20})
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2 ms a key")
-                                             .arg(fromPool ? "pool to dual" : "dual to pool")
+                QTest::newRow(qPrintable(QStringLiteral("%1 to %2, %3 ms a key")
+                                             .arg(fromPool ? "pool" : "dual")
+                                             .arg(toPool ? "pool" : "dual")
                                              .arg(ms)))
-                    << fromPool << ms;
+                    << fromPool << toPool << ms;
     }
     void scoresReachTheWindowThatOpensDespiteTheKeyboardsLag() {
         QFETCH(bool, fromPool);
+        QFETCH(bool, toPool);
         QFETCH(int, msPerKey);
         auto dir = testing_support::makeTempDir();
         testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
@@ -625,8 +700,12 @@ private slots:
         for (int r = 0; r < PoolSize; ++r)
             for (int c = 0; c < PoolSize; ++c)
                 if (c != r) cells += c > r ? QChar('5') : QChar('0' + (7 * r + c) % 5);
-        // The dual's scores are saved by the scan of the next matchup, the pool's by F5.
-        const QString typed = fromPool ? "/0211\r" + bouts.join('\r') + "\r/0212\r" : "/0112\r" + cells + "F";
+        // The dual's scores are saved by the scan of the next matchup, the pool's by F5. From the dual
+        // window on strip set 0, the dual scanned is that of strip set 1.
+        const int stripset = fromPool ? 0 : 1;
+        const QString typed = toPool     ? "/0112\r" + cells + "F"
+                              : fromPool ? "/0211\r" + bouts.join('\r') + "\r/0212\r"
+                                         : "/0212\r" + bouts.join('\r') + "\r/0211\r";
         KeyboardThread keyboard([&](QWidget*) { return main.windowHandle(); }, 40);
         EntryLoopDriver driver(keyboard, typed, msPerKey);
         RunEntryLoop(&main);
@@ -635,8 +714,8 @@ private slots:
         QVERIFY2(!driver.stuck, qPrintable(said.join(" | ")));
         QCOMPARE(said, QStringList());
         db::Connection& conn = Ctx().dbConn;
-        if (fromPool) {
-            const DualMatchupView stored = ReadDualMatchup(conn, 0, 1, 0, ReadBoutPositions(conn));
+        if (!toPool) {
+            const DualMatchupView stored = ReadDualMatchup(conn, 0, 1, stripset, ReadBoutPositions(conn));
             QStringList shown;
             for (const DualBox& box : stored.boxes)
                 shown << box.text;
@@ -656,24 +735,45 @@ private slots:
         }
     }
 
-    // A scan refused in the pool window, which holds an unsaved edit: the scan's keys, its Enter
-    // included, do not answer the message, which stays until the operator answers it; nothing of the
-    // scan is typed into the grid.
-    void refusedScanLeavesItsMessageUp_data() { keyRates({5, 10, 20}); }
+    // A scan refused, in the pool window for an unsaved edit, in the dual window for a score it cannot
+    // take: the scan's keys, its Enter included, do not answer the message, which stays until the
+    // operator answers it; nothing of the scan is typed into the window.
+    void refusedScanLeavesItsMessageUp_data() {
+        QTest::addColumn<bool>("pool");
+        QTest::addColumn<int>("msPerKey");
+        for (bool pool : {true, false})
+            for (int ms : {5, 10, 20})
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2 ms a key").arg(pool ? "pool" : "dual").arg(ms)))
+                    << pool << ms;
+    }
     void refusedScanLeavesItsMessageUp() {
+        QFETCH(bool, pool);
         QFETCH(int, msPerKey);
         auto dir = testing_support::makeTempDir();
         testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
         testing_support::seedDrawnWeapon(0);
-        Ctx().curRound = 0;
-        frmEnterPool pool(nullptr);
-        pool.show();
-        QVERIFY(QTest::qWaitForWindowActive(&pool));
-        QTest::keyClick(pool.lScore[1], '5');
-        QVERIFY(pool.DataToSave() != 0);
+        Ctx().curRound = qint16(pool ? 0 : 1);
+        std::unique_ptr<EntryWindow> window;
+        if (pool)
+            window = std::make_unique<frmEnterPool>(nullptr);
+        else
+            window = std::make_unique<frmEnterDual>(nullptr);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto* poolWindow = qobject_cast<frmEnterPool*>(window.get());
+        auto* dualWindow = qobject_cast<frmEnterDual*>(window.get());
+        // An edit the pool window must save first; a score the dual window refuses as it is left.
+        if (pool) {
+            QTest::keyClick(poolWindow->lScore[1], '5');
+            QVERIFY(poolWindow->DataToSave() != 0);
+        } else {
+            QTest::keyClicks(dualWindow->Score[0], "77");
+        }
+        const QString message = pool ? "You must save the pool totals first." : "Invalid Score";
         MessageBoxes::setTestMode(false);
         MessageBoxes::installWidgetHandler();
-        Scanner scanner([&] { return pool.windowHandle(); });
+        Scanner scanner([&] { return window->windowHandle(); });
         // Looked at from the box's own loop, once the scan is over: the box still up, then answered.
         QString up;
         QTimer look;
@@ -694,13 +794,74 @@ private slots:
         QTRY_VERIFY(!QApplication::activeModalWidget());
         MessageBoxes::setHandler({});
         MessageBoxes::setTestMode(true);
-        QCOMPARE(up, QString("You must save the pool totals first."));
+        QCOMPARE(up, message);
+        QCOMPARE(saidTexts(), QStringList({message}));
+        QVERIFY(window->isVisible());
+        if (pool) {
+            QCOMPARE(poolWindow->lRefNum->text(), QString("Ref #111"));
+            for (int x = 0; x < 56; ++x)
+                if (poolWindow->lScore[x])
+                    QCOMPARE(poolWindow->lScore[x]->text(), QString(x == 1 ? "5" : ""));
+            QVERIFY(poolWindow->DataToSave() != 0);
+        } else {
+            QCOMPARE(dualWindow->lRefNum->text(), QString("Ref #211"));
+            for (int i = 1; i < 9; ++i)
+                QCOMPARE(dualWindow->Score[i]->text(), QString());
+        }
+    }
+
+    // Go To from the menu or by Ctrl+G, refused in the pool window for an unsaved edit: no scan's keys
+    // follow, so the message is shown at once.
+    void refusedGoToByHandSaysSoAtOnce_data() {
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("menu") << true;
+        QTest::newRow("Ctrl+G") << false;
+    }
+    void refusedGoToByHandSaysSoAtOnce() {
+        QFETCH(bool, menu);
+        auto dir = testing_support::makeTempDir();
+        testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
+        testing_support::seedDrawnWeapon(0);
+        Ctx().curRound = 0;
+        frmEnterPool pool(nullptr);
+        pool.show();
+        QVERIFY(QTest::qWaitForWindowActive(&pool));
+        QTest::keyClick(pool.lScore[1], '5');
+        QElapsedTimer shown;
+        shown.start();
+        if (menu)
+            pool.mGoto->trigger();
+        else
+            QTest::keyClick(pool.lScore[2], Qt::Key_G, Qt::ControlModifier);
         QCOMPARE(saidTexts(), QStringList({"You must save the pool totals first."}));
-        QVERIFY(pool.isVisible());
-        QCOMPARE(pool.lRefNum->text(), QString("Ref #111"));
-        for (int x = 0; x < 56; ++x)
-            if (pool.lScore[x]) QCOMPARE(pool.lScore[x]->text(), QString(x == 1 ? "5" : ""));
-        QVERIFY(pool.DataToSave() != 0);
+        QVERIFY2(shown.elapsed() < 100, qPrintable(QString::number(shown.elapsed())));
+        QVERIFY(!ScanKeys::current() || !ScanKeys::current()->holding());
+    }
+
+    // Keys the window system still addresses to the chooser after the Enter that closes it, typed
+    // before the keyboard moves on: they are the next window's, in the order typed.
+    void keysForTheClosedChooserReachTheNextWindow() {
+        auto dir = testing_support::makeTempDir();
+        testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
+        testing_support::seedDrawnWeapon(0);
+        Ctx().curRound = 0;
+        ScanKeys keys;
+        frmEnterPool pool(nullptr);
+        pool.show();
+        QVERIFY(QTest::qWaitForWindowActive(&pool));
+        // Queued for the chooser's window as it hides, before the program acts on any of them.
+        OnHide late([](QWidget* hidden) {
+            if (auto* chooser = qobject_cast<frmChooseRefNum*>(hidden))
+                queueBurst(chooser->windowHandle(), "53\r");
+        });
+        queueBurst(pool.windowHandle(), "/212\r");
+        QTRY_VERIFY(!pool.isVisible());
+        QCOMPARE(pool.handOverRound(), std::optional<int>(1));
+        frmEnterDual dual(nullptr);
+        dual.show();
+        QTRY_COMPARE(dual.Score[0]->text(), QString("5-3"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dual.Score[1]));
+        QCOMPARE(saidTexts(), QStringList());
     }
 
     // A click on the entry window while Go To's chooser is open: the chooser stays above the window it

@@ -155,10 +155,11 @@ bool EntryWindow::weaponKey(const QKeyEvent* e) {
 }
 
 int EntryWindow::runGoToChooser() {
-    // A child of this window, so it stays above it; modal for no window (see ScanKeys::runChooser).
-    frmChooseRefNum dlg(this);
-    dlg.adjustSize();
-    dlg.move(frameGeometry().center() - dlg.rect().center());
-    m_keys->runChooser(&dlg, dlg.tRefNum);
-    return dlg.chosen();
+    // A child of this window, so it stays above it; modal for no window, and deleted by the holder
+    // once the keys typed after it are released (see ScanKeys::runChooser).
+    const QPointer<frmChooseRefNum> dlg = new frmChooseRefNum(this);
+    dlg->adjustSize();
+    dlg->move(frameGeometry().center() - dlg->rect().center());
+    m_keys->runChooser(dlg, dlg->tRefNum);
+    return dlg ? dlg->chosen() : 0;
 }

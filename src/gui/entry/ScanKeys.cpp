@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 ScanKeys* s_current = nullptr;
@@ -44,11 +46,18 @@ std::unique_ptr<QKeyEvent> keyCopy(const QKeyEvent& key) {
 
 ScanKeys::ScanKeys() : m_previous(s_current) {
     s_current = this;
+    m_refusedQuiet.setSingleShot(true);
+    m_refusedQuiet.setInterval(ScanQuietMs);
+    connect(&m_refusedQuiet, &QTimer::timeout, this, [this] { m_refused = false; });
     // On the application, so a key is taken before any control of a window sees it.
     qApp->installEventFilter(this);
+    qApp->installNativeEventFilter(this);
 }
 
 ScanKeys::~ScanKeys() {
+    letKeyboardGo();
+    delete m_closedChooser.data();
+    qApp->removeNativeEventFilter(this);
     qApp->removeEventFilter(this);
     if (s_current == this) s_current = m_previous;
 }
@@ -74,13 +83,15 @@ int ScanKeys::run(QDialog* window) {
     return window->result();
 }
 
-void ScanKeys::hold() {
+void ScanKeys::hold(bool scan) {
     if (m_holding) return;
     m_holding = true;
+    m_scan = scan;
     // A key pressed before the scan is let go here: its release belongs to no window of the scan.
     m_elsewhere = m_down;
     m_releaseTo = nullptr;
     m_releaseToNext = false;
+    m_lost = false;
 }
 
 void ScanKeys::drop() {
@@ -90,11 +101,28 @@ void ScanKeys::drop() {
 
 void ScanKeys::endHolding() {
     m_holding = false;
+    m_scan = false;
     m_releaseTo = nullptr;
     m_releaseToNext = false;
     m_closing = nullptr;
     m_elsewhere.clear();
-    m_kept.reset();
+    letKeyboardGo();
+    // Deleted later: holding may end inside the activation of the next window, while the window
+    // system still sends its events to the windows that closed.
+    if (m_closedChooser) m_closedChooser->deleteLater();
+    m_closedChooser = nullptr;
+    if (m_kept) m_kept.release()->deleteLater();
+}
+
+void ScanKeys::keepKeyboard() {
+    if (m_keyboardKept || !m_owner || !m_owner->isVisible() || !m_owner->windowHandle()) return;
+    // No window system but X11 grabs the keyboard here; the others move it without a gap.
+    if (m_owner->windowHandle()->setKeyboardGrabEnabled(true)) m_keyboardKept = m_owner->windowHandle();
+}
+
+void ScanKeys::letKeyboardGo() {
+    if (m_keyboardKept) m_keyboardKept->setKeyboardGrabEnabled(false);
+    m_keyboardKept = nullptr;
 }
 
 void ScanKeys::dropScan() {
@@ -118,7 +146,21 @@ void ScanKeys::dropScan() {
     drop();
 }
 
+void ScanKeys::scanRefused() {
+    m_scan = false;
+    const bool ended = std::any_of(m_held.begin(), m_held.end(), [](const auto& k) {
+        return k->type() == QEvent::KeyRelease && isEnter(k->key());
+    });
+    m_held.clear();
+    if (ended) return;
+    m_refused = true;
+    m_refusedQuiet.start();
+}
+
 void ScanKeys::runChooser(QDialog* chooser, QWidget* box) {
+    // One closed chooser kept at a time; its window deletes it when it goes first.
+    if (m_closedChooser && m_closedChooser != chooser) delete m_closedChooser.data();
+    m_closedChooser = chooser;
     m_chooser = chooser;
     m_chooserBox = box;
     QEventLoop loop;
@@ -152,10 +194,15 @@ void ScanKeys::feedChooser() {
         }
         // Its release, wherever it comes, is the chooser's.
         m_elsewhere.insert(key->key());
+        // A key that may close the chooser: the keys after it are typed while windows close and open.
+        const bool closing = isEnter(key->key()) || key->key() == Qt::Key_Escape;
+        if (closing) keepKeyboard();
         const QEvent* outer = m_delivering;
         m_delivering = key.get();
         QApplication::sendEvent(m_chooserBox, key.get());
         m_delivering = outer;
+        // Still open: the number was refused, and the operator types into the chooser again.
+        if (closing && m_chooser && m_chooser->isVisible()) letKeyboardGo();
     }
     m_feeding = false;
 }
@@ -235,7 +282,7 @@ void ScanKeys::deliver() {
         keys.push_back(std::move(key));
     }
     m_held = std::move(keys);
-    if (lost) {
+    if (lost || m_lost) {
         drop();
         MsgBox("Keys typed after the scan were lost, so none of them was entered. Type the scores again.",
                MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Warning);
@@ -257,7 +304,8 @@ void ScanKeys::deliver() {
 }
 
 bool ScanKeys::isOurs(QWidget* top) const {
-    return top == m_owner || top == m_chooser || top == m_kept.get() || top->inherits("EntryWindow");
+    return top == m_owner || top == m_chooser || top == m_closedChooser || top == m_kept.get() ||
+           top->inherits("EntryWindow");
 }
 
 bool ScanKeys::isGuarded(QWidget* top) const {
@@ -285,8 +333,9 @@ bool ScanKeys::keyArrived(QKeyEvent* key, QWidget* top) {
     }
     // A key the window system still addresses to the owner's window, or to a window that closed, is the
     // running entry window's.
-    const bool elsewhere = isGuarded(top) || (m_window && m_window->isVisible() && top != m_window &&
-                                              !top->isVisible() && top->inherits("EntryWindow"));
+    const bool elsewhere =
+        isGuarded(top) || (m_window && m_window->isVisible() && top != m_window && !top->isVisible() &&
+                           (top->inherits("EntryWindow") || top == m_closedChooser));
     if (!elsewhere) return false;
     key->accept();
     if (type == QEvent::ShortcutOverride) return true;
@@ -303,6 +352,10 @@ bool ScanKeys::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (!watched->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(watched);
+    // A question asked meanwhile takes its own keys.
+    if (type == QEvent::Show && w->isWindow() && m_keyboardKept && !isOurs(w)) letKeyboardGo();
+    if (type == QEvent::Show && w->isWindow() && m_holding && m_scan && !m_chooser && !isOurs(w))
+        scanRefused();
     switch (type) {
     case QEvent::WindowActivate:
         if (w->isWindow()) windowActivated(w);
@@ -326,7 +379,34 @@ bool ScanKeys::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     if (!isKeyEvent(type) || event == m_delivering) return false;
+    if (m_refused) {
+        // The refused scan's keys, wherever they go.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (type == QEvent::KeyRelease && isEnter(key->key()))
+            m_refused = false;
+        else
+            m_refusedQuiet.start();
+        key->accept();
+        return true;
+    }
     QWidget* top = w->window();
     if (!isOurs(top)) return false; // a question's own keys stay its own
     return keyArrived(static_cast<QKeyEvent*>(event), top);
+}
+
+bool ScanKeys::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    // An X11 key event for a window the program no longer has is dropped before any filter sees it:
+    // seen here, it makes the keys held lost. The event's first byte is its type (KeyPress 2,
+    // KeyRelease 3, the top bit set when sent by a client); the window it is for is at byte 12.
+    if (!m_holding || eventType != "xcb_generic_event_t") return false;
+    const auto* bytes = static_cast<const unsigned char*>(message);
+    const int type = bytes[0] & 0x7f;
+    if (type != 2 && type != 3) return false;
+    quint32 id = 0;
+    std::memcpy(&id, bytes + 12, sizeof id);
+    const QList<QWindow*> windows = QGuiApplication::allWindows();
+    const bool known = std::any_of(windows.begin(), windows.end(),
+                                   [id](QWindow* w) { return w->handle() && w->winId() == id; });
+    if (!known) m_lost = true;
+    return false;
 }

@@ -3,6 +3,7 @@
 // serves the entry loop, whichever of its windows closes and opens meanwhile.
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QObject>
@@ -14,8 +15,9 @@
 
 class QDialog;
 class QWidget;
+class QWindow;
 
-class ScanKeys : public QObject {
+class ScanKeys : public QObject, public QAbstractNativeEventFilter {
 public:
     // The current holder until it is destroyed.
     ScanKeys();
@@ -31,8 +33,10 @@ public:
     int run(QDialog* window);
 
     // From here on every key typed to one of the program's windows, but a question's own, is held
-    // instead of delivered.
-    void hold();
+    // instead of delivered. `scan` when a scanner's "/" started it: a message shown before the chooser
+    // opens refuses the scan, and the rest of its keys, up to its Enter, are dropped, the message's
+    // own included, so the scan does not answer it.
+    void hold(bool scan = false);
     bool holding() const { return m_holding; }
     // Drops the keys held and ends holding.
     void drop();
@@ -42,7 +46,9 @@ public:
     // Shows the chooser and returns once it is closed. Its box is typed into with the keys held and
     // then with every key typed to the program's windows, in order, until a key closes it; the keys
     // after that one stay held. The chooser stays above the window it serves, and that window takes
-    // no click meanwhile.
+    // no click meanwhile. Once closed it lives until the keys held are released, for the keys the
+    // window system still sends it, and is then deleted: `chooser` is a child of its window, which
+    // deletes it when it goes first.
     void runChooser(QDialog* chooser, QWidget* box);
     // The keys held go to the focused control of `window` once it is active, and holding ends.
     void releaseTo(QWidget* window);
@@ -54,6 +60,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     bool isOurs(QWidget* top) const;
@@ -65,6 +72,9 @@ private:
     void feedChooser();
     void deliver();
     void endHolding();
+    void scanRefused();
+    void keepKeyboard();
+    void letKeyboardGo();
 
     ScanKeys* m_previous = nullptr;
     QPointer<QDialog> m_window; // the entry window that runs
@@ -72,12 +82,16 @@ private:
     QEventLoop* m_windowLoop = nullptr;
 
     bool m_holding = false;
+    bool m_scan = false;
+    bool m_refused = false; // a scan's message is up: its keys are dropped until its Enter
+    QTimer m_refusedQuiet;
     std::deque<std::unique_ptr<QKeyEvent>> m_held;
     std::set<int> m_down;      // keys pressed in the program's windows and not yet let go
     std::set<int> m_elsewhere; // keys whose press was not held: typed before the scan, or the chooser's
     const QEvent* m_delivering = nullptr;
 
     QPointer<QDialog> m_chooser;
+    QPointer<QDialog> m_closedChooser; // until the keys held are released
     QWidget* m_chooserBox = nullptr;
     bool m_chooserRunning = false;
     bool m_feeding = false;
@@ -88,6 +102,11 @@ private:
     bool m_releaseToNext = false;
     bool m_deliveryQueued = false;
     std::unique_ptr<QWidget> m_kept; // the window that handed over, until the keys are released
+    // The owner's window has the keyboard from the key that closes the chooser until the keys are
+    // released: a window manager moving the keyboard between windows that close and open sends some
+    // keys to no window of ours otherwise.
+    QPointer<QWindow> m_keyboardKept;
+    bool m_lost = false; // a key came for a window the program no longer has
     QEventLoop* m_scanEndLoop = nullptr;
     QTimer* m_quiet = nullptr;
 };

@@ -568,8 +568,8 @@ void frmEnterDual::mGoto_Click() {
     handOver(0);
 }
 
-void frmEnterDual::saveAndGoTo() {
-    keys().hold();
+void frmEnterDual::saveAndGoTo(bool scan) {
+    keys().hold(scan);
     // A box typed in and not yet left counts as a change of this save.
     if (!m_watch->checkCurrent()) return keys().drop();
     // The keys of a refused save are dropped, never typed into a box.
@@ -600,7 +600,7 @@ bool frmEnterDual::Form_KeyUp(const QKeyEvent* e) {
         return true;
     }
     if (key == Qt::Key_Slash || (key == Qt::Key_B && ctrlAlone)) {
-        saveAndGoTo();
+        saveAndGoTo(key == Qt::Key_Slash);
         return true;
     }
     if (key == Qt::Key_Plus && (e->modifiers() & Qt::KeypadModifier)) {

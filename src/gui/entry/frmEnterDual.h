@@ -104,8 +104,9 @@ private:
     // Stores the matchup; `exportAfter`: the automatic export follows (not for the save a scanned Go To
     // makes, so the scan is not held up). False when nothing was stored.
     bool save(bool exportAfter);
-    // "/" and Ctrl+B: save without the automatic export, then Go To.
-    void saveAndGoTo();
+    // "/" and Ctrl+B: save without the automatic export, then Go To; `scan` for the "/" of a scanner,
+    // whose other keys follow.
+    void saveAndGoTo(bool scan);
 
     ScoreFocusWatcher* m_watch = nullptr;
     BoutPositionTable m_positions;

@@ -482,7 +482,7 @@ void frmEnterPool::lScore_KeyUp(int Index, int key, Qt::KeyboardModifiers modifi
             return;
         case Qt::Key_Slash:
             // A scan begins with "/", of the keypad or of the main row: the digits after it go to Go To.
-            mGoto_Click();
+            goTo(true);
             return;
         default:
             return;
@@ -579,10 +579,17 @@ void frmEnterPool::handOver(int round, bool editsDeclined) {
 }
 
 void frmEnterPool::mGoto_Click() {
-    keys().hold();
+    goTo(false);
+}
+
+void frmEnterPool::goTo(bool scan) {
+    keys().hold(scan);
     if (DataToSave() != 0) {
         // The rest of a scan is dropped, never typed into the cells, and its Enter answers no message.
-        keys().dropScan();
+        if (scan)
+            keys().dropScan();
+        else
+            keys().drop();
         MsgBox("You must save the pool totals first.",
                MessageBoxes::Buttons::Ok | MessageBoxes::Icon::Warning, "ZEVA Fencing");
         return;

@@ -94,6 +94,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Go To; `scan` when a scanner's "/" started it, whose other keys follow.
+    void goTo(bool scan);
     void buildLayout();
     QGridLayout* buildGrid();
     QHBoxLayout* buildButtons();
