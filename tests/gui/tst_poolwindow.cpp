@@ -488,6 +488,31 @@ private slots:
         QCOMPARE(w.DataToSave(), 2);
     }
 
+    // The window system reports a key typed again within a few milliseconds of its release (a scanner's
+    // "5 5") as the release and press of a repeat: each is still a cell of its own.
+    void keyTypedAgainAtOnceIsACellOfItsOwn() {
+        open();
+        const auto send = [](QEvent::Type type, int key, const QString& text, bool repeat) {
+            QKeyEvent e(type, key, Qt::NoModifier, text, repeat);
+            QApplication::sendEvent(focused(), &e);
+        };
+        const std::pair<int, QString> typed[] = {
+            {Qt::Key_5, "5"}, {Qt::Key_5, "5"}, {Qt::Key_V, "v"}, {Qt::Key_V, "v"}, {Qt::Key_3, "3"}};
+        for (size_t i = 0; i < std::size(typed); ++i) {
+            const auto& [key, text] = typed[i];
+            const bool again = i > 0 && typed[i - 1].first == key;
+            const bool typedAgainNext = i + 1 < std::size(typed) && typed[i + 1].first == key;
+            send(QEvent::KeyPress, key, text, again);
+            send(QEvent::KeyRelease, key, text, typedAgainNext);
+        }
+        QCOMPARE(cell(1)->text(), QString("5"));
+        QCOMPARE(cell(2)->text(), QString("5"));
+        QCOMPARE(cell(3)->text(), QString("V"));
+        QCOMPARE(cell(4)->text(), QString("V"));
+        QCOMPARE(cell(5)->text(), QString("3"));
+        QCOMPARE(focusedName(), QString("lScore(10)"));
+    }
+
     void gotoRefusedWhileUnsaved() {
         frmEnterPool& w = open();
         keyChar('5');

@@ -41,6 +41,14 @@ void setCellColour(QLineEdit* box, const QColor& colour) {
 
 // ---- the bout cell ----
 
+namespace {
+bool repeatsAsTyped(const QKeyEvent* e) {
+    const int key = e->key();
+    return (key >= Qt::Key_0 && key <= Qt::Key_5) || key == Qt::Key_V || key == Qt::Key_Space ||
+           key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+} // namespace
+
 PoolScoreBox::PoolScoreBox(frmEnterPool* window, int index, QWidget* parent)
     : QLineEdit(parent), m_window(window), m_index(index) {
     setObjectName(QStringLiteral("lScore(%1)").arg(index));
@@ -75,7 +83,10 @@ void PoolScoreBox::keyPressEvent(QKeyEvent* e) {
 }
 
 void PoolScoreBox::keyReleaseEvent(QKeyEvent* e) {
-    if (e->isAutoRepeat()) return;
+    // The window system calls a key typed again within a few milliseconds of its release a repeat of it
+    // (a scanner's or a fast typist's "5 5"): a result character or a move acts on each release, so each
+    // lands in a cell of its own; the window's commands act once per press held.
+    if (e->isAutoRepeat() && !repeatsAsTyped(e)) return;
     if (!m_pressed.remove(e->key())) return; // the press went elsewhere
     m_window->lScore_KeyUp(m_index, e->key(), e->modifiers());
 }
