@@ -337,6 +337,14 @@ protected:
 private:
     std::function<void(QWidget*)> m_fn;
 };
+// A new championship, open, with the men's saber drawn: what every window test of Go To starts from.
+std::unique_ptr<QTemporaryDir> championshipDrawn() {
+    auto dir = testing_support::makeTempDir();
+    testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
+    testing_support::seedDrawnWeapon(0);
+    return dir;
+}
+
 } // namespace
 
 class tst_goto : public QObject {
@@ -433,9 +441,7 @@ private slots:
     // A barcode scanner types "/0243" and Enter faster than any window opens: the keys are
     // queued for the dual window, which has the focus when they are typed.
     void scannerBurstOpensTheMatchup() {
-        auto dir = testing_support::makeTempDir();
-        testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
-        testing_support::seedDrawnWeapon(0);
+        const auto dir = championshipDrawn();
         testing_support::seedDrawnWeapon(3);
         Ctx().curRound = 1;
         frmEnterDual w(nullptr);
@@ -461,9 +467,7 @@ private slots:
     void scansAtScannerSpeed_data() { keyRates({1, 2, 3, 5, 7, 10, 60}); }
     void scansAtScannerSpeed() {
         QFETCH(int, msPerKey);
-        auto dir = testing_support::makeTempDir();
-        testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
-        testing_support::seedDrawnWeapon(0);
+        const auto dir = championshipDrawn();
         testing_support::seedDrawnWeapon(1);
         Ctx().curRound = 1;
         frmEnterDual w(nullptr);
@@ -516,9 +520,7 @@ private slots:
     void entryLoopAtScannerSpeed_data() { keyRates({1, 2, 3, 5, 7, 10}); }
     void entryLoopAtScannerSpeed() {
         QFETCH(int, msPerKey);
-        auto dir = testing_support::makeTempDir();
-        testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
-        testing_support::seedDrawnWeapon(0);
+        const auto dir = championshipDrawn();
         testing_support::seedDrawnWeapon(1);
         ChildWindows::installDefaults();
         Ctx().curRound = 0;
@@ -565,9 +567,7 @@ private slots:
     // window hands the scores over with the round, and the pool window that opens types them into
     // its first score boxes.
     void scoresFollowTheScanFromDualToPool() {
-        auto dir = testing_support::makeTempDir();
-        testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
-        testing_support::seedDrawnWeapon(0);
+        const auto dir = championshipDrawn();
         Ctx().curRound = 1;
         // The entry loop's holder, for the two windows opened here.
         ScanKeys keys;
@@ -594,9 +594,7 @@ private slots:
     // The other way: a dual scoresheet scanned in the pool window, its score typed at once, shown in
     // the dual window that opens and saved by the next scan there.
     void scoresFollowTheScanFromPoolToDual() {
-        auto dir = testing_support::makeTempDir();
-        testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
-        testing_support::seedDrawnWeapon(0);
+        const auto dir = championshipDrawn();
         Ctx().curRound = 0;
         ScanKeys keys;
         frmEnterPool pool(nullptr);
@@ -645,9 +643,7 @@ private slots:
 
     // With unsaved changes the same scan saves first, without the automatic export.
     void scannerBurstSavesPendingChanges() {
-        auto dir = testing_support::makeTempDir();
-        testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
-        testing_support::seedDrawnWeapon(0);
+        const auto dir = championshipDrawn();
         Ctx().curRound = 1;
         Ctx().autoDownload = true;
         int exports = 0;
@@ -685,9 +681,7 @@ private slots:
         QFETCH(bool, fromPool);
         QFETCH(bool, toPool);
         QFETCH(int, msPerKey);
-        auto dir = testing_support::makeTempDir();
-        testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
-        testing_support::seedDrawnWeapon(0);
+        const auto dir = championshipDrawn();
         ChildWindows::installDefaults();
         Ctx().curRound = qint16(fromPool ? 0 : 1);
         QWidget main;
@@ -750,9 +744,7 @@ private slots:
     void refusedScanLeavesItsMessageUp() {
         QFETCH(bool, pool);
         QFETCH(int, msPerKey);
-        auto dir = testing_support::makeTempDir();
-        testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
-        testing_support::seedDrawnWeapon(0);
+        const auto dir = championshipDrawn();
         Ctx().curRound = qint16(pool ? 0 : 1);
         std::unique_ptr<EntryWindow> window;
         if (pool)
@@ -819,9 +811,7 @@ private slots:
     }
     void refusedGoToByHandSaysSoAtOnce() {
         QFETCH(bool, menu);
-        auto dir = testing_support::makeTempDir();
-        testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
-        testing_support::seedDrawnWeapon(0);
+        const auto dir = championshipDrawn();
         Ctx().curRound = 0;
         frmEnterPool pool(nullptr);
         pool.show();
@@ -841,9 +831,7 @@ private slots:
     // Keys the window system still addresses to the chooser after the Enter that closes it, typed
     // before the keyboard moves on: they are the next window's, in the order typed.
     void keysForTheClosedChooserReachTheNextWindow() {
-        auto dir = testing_support::makeTempDir();
-        testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
-        testing_support::seedDrawnWeapon(0);
+        const auto dir = championshipDrawn();
         Ctx().curRound = 0;
         ScanKeys keys;
         frmEnterPool pool(nullptr);
@@ -867,9 +855,7 @@ private slots:
     // A click on the entry window while Go To's chooser is open: the chooser stays above the window it
     // serves and keeps the keyboard, so nothing it takes is out of sight.
     void chooserStaysAboveItsWindow() {
-        auto dir = testing_support::makeTempDir();
-        testing_support::createAndOpen(dir->filePath("ZEVA2025.mdb"));
-        testing_support::seedDrawnWeapon(0);
+        const auto dir = championshipDrawn();
         Ctx().curRound = 1;
         frmEnterDual dual(nullptr);
         dual.show();
