@@ -169,7 +169,7 @@ private slots:
         knownViews.sort();
         QCOMPARE(known, tables);
         QCOMPARE(knownViews, views);
-        QCOMPARE(MissingSchemaObjects(conn()), QStringList());
+        QCOMPARE(MissingFromSchema(conn()).objects, QStringList());
     }
 
     void indexes() {

@@ -94,11 +94,13 @@ QString damagedText(const QString& reason) {
 
 // What the open file lacks of the schema, in the operator's words; empty when it lacks nothing.
 QString schemaLacks(db::Connection& conn) {
+    const SchemaGaps gaps = MissingFromSchema(conn);
     QStringList sentences;
-    if (const QStringList objects = MissingSchemaObjects(conn); !objects.isEmpty())
-        sentences << QStringLiteral("Missing tables or views: %1.").arg(objects.join(QStringLiteral(", ")));
-    if (const QStringList columns = MissingSchemaColumns(conn); !columns.isEmpty())
-        sentences << QStringLiteral("Missing columns: %1.").arg(columns.join(QStringLiteral(", ")));
+    if (!gaps.objects.isEmpty())
+        sentences
+            << QStringLiteral("Missing tables or views: %1.").arg(gaps.objects.join(QStringLiteral(", ")));
+    if (!gaps.columns.isEmpty())
+        sentences << QStringLiteral("Missing columns: %1.").arg(gaps.columns.join(QStringLiteral(", ")));
     return sentences.join(QStringLiteral("\r\n"));
 }
 

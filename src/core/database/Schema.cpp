@@ -324,34 +324,32 @@ const std::vector<std::pair<QString, QStringList>>& schemaColumns() {
 }
 } // namespace
 
-QStringList MissingSchemaColumns(db::Connection& conn) {
-    QHash<QString, QSet<QString>> present; // lower-case table name -> its lower-case column names
-    db::Statement q = conn.query("SELECT lower(m.name), lower(p.name) FROM sqlite_master AS m, "
-                                 "pragma_table_info(m.name) AS p WHERE m.type = 'table'");
-    while (q.next())
-        present[q.text(0)].insert(q.text(1));
-    QStringList missing;
-    for (const auto& [table, columns] : schemaColumns()) {
-        const auto found = present.constFind(table.toLower());
-        if (found == present.cend()) continue; // a missing table is named as such
-        for (const QString& column : columns)
-            if (!found->contains(column.toLower())) missing << table + QLatin1Char('.') + column;
+SchemaGaps MissingFromSchema(db::Connection& conn) {
+    QSet<QString> views;
+    QHash<QString, QSet<QString>> tables; // lower-case table name -> its lower-case column names
+    db::Statement q = conn.query("SELECT m.type, lower(m.name), lower(p.name) FROM sqlite_master AS m "
+                                 "LEFT JOIN pragma_table_info(iif(m.type = 'table', m.name, NULL)) AS p "
+                                 "WHERE m.type IN ('table', 'view')");
+    while (q.next()) {
+        if (q.text(0) == QLatin1String("view")) {
+            views.insert(q.text(1));
+            continue;
+        }
+        QSet<QString>& columns = tables[q.text(1)];
+        if (!q.isNull(2)) columns.insert(q.text(2));
     }
-    return missing;
-}
-
-QStringList MissingSchemaObjects(db::Connection& conn) {
-    QSet<QString> tables, views;
-    db::Statement q =
-        conn.query("SELECT type, lower(name) FROM sqlite_master WHERE type IN ('table', 'view')");
-    while (q.next())
-        (q.text(0) == QLatin1String("table") ? tables : views).insert(q.text(1));
-    QStringList missing;
+    SchemaGaps gaps;
     for (const QString& name : SchemaTableNames())
-        if (!tables.contains(name.toLower())) missing << name;
+        if (!tables.contains(name.toLower())) gaps.objects << name;
     for (const QString& name : SchemaViewNames())
-        if (!views.contains(name.toLower())) missing << name;
-    return missing;
+        if (!views.contains(name.toLower())) gaps.objects << name;
+    for (const auto& [table, columns] : schemaColumns()) {
+        const auto found = tables.constFind(table.toLower());
+        if (found == tables.cend()) continue; // a missing table is named as such
+        for (const QString& column : columns)
+            if (!found->contains(column.toLower())) gaps.columns << table + QLatin1Char('.') + column;
+    }
+    return gaps;
 }
 
 QString FirstLastNameSql(const QString& roster) {

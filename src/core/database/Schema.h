@@ -27,12 +27,14 @@ void CreateChampionshipSchema(db::Connection& conn);
 QStringList SchemaTableNames();
 QStringList SchemaViewNames();
 
-// The tables and views of the schema that the open file lacks, tables first; empty when none is missing.
-QStringList MissingSchemaObjects(db::Connection& conn);
-// The columns the creation script gives the tables the open file has, as "Table.Column", that the file's
-// tables lack, in the order made; a column the file has beyond them is no concern. Empty when none is
-// missing.
-QStringList MissingSchemaColumns(db::Connection& conn);
+// What the open file lacks of the schema, from one read of its tables, views and columns.
+struct SchemaGaps {
+    QStringList objects; // the tables and views, tables first
+    // The columns the creation script gives the tables the file has, as "Table.Column", in the order made;
+    // a column the file has beyond them is no concern.
+    QStringList columns;
+};
+SchemaGaps MissingFromSchema(db::Connection& conn);
 
 // The four team-points views (vTeamPoints, vTeamPoints2, vTeamPointsCT, vTeamPointsCT2) in the order they are
 // created, each one "CREATE VIEW" statement without a closing semicolon.
